@@ -1,0 +1,416 @@
+#include "core/DocumentFile.h"
+
+#include "core/ItemRecord.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unordered_set>
+
+namespace kelmora {
+
+namespace {
+
+// Text payloads below this many bytes are the ones the format always read.
+constexpr std::int64_t kTextPayloadLimit = 1024000;
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// The unread part of the file. Every payload is taken from here, so no length in a damaged file can
+// make the reader allocate more than the bytes that are actually left.
+class Cursor {
+public:
+    explicit Cursor(std::span<const std::uint8_t> bytes) : p_(bytes.data()), left_(bytes.size()) {}
+    std::size_t left() const { return left_; }
+    const std::uint8_t* take(std::size_t n) {
+        const std::uint8_t* at = p_;
+        p_ += n;
+        left_ -= n;
+        return at;
+    }
+    void takeAll() { take(left_); }
+
+private:
+    const std::uint8_t* p_;
+    std::size_t left_;
+};
+
+// A payload of `length` bytes. When it is all in the file it is taken and returned. When the file
+// ends first, the bytes that are there are consumed and nothing is returned (the record keeps no
+// payload), except for oversize text lengths, which the format never consumed. Zero and negative
+// lengths take nothing.
+const std::uint8_t* takePayload(Cursor& in, std::int32_t length, bool textLike) {
+    if (length <= 0)
+        return nullptr;
+    if (std::size_t(length) <= in.left())
+        return in.take(std::size_t(length));
+    if (!textLike || length < kTextPayloadLimit)
+        in.takeAll();
+    return nullptr;
+}
+
+std::u16string utf16FromBytes(const std::uint8_t* bytes, std::int32_t length) {
+    std::u16string text(std::size_t(length) / 2, u'\0');
+    std::memcpy(text.data(), bytes, text.size() * 2);
+    return text;
+}
+
+void readTextPayload(Cursor& in, itemRec_t& item, std::int32_t length) {
+    if (const std::uint8_t* bytes = takePayload(in, length, true))
+        item.text = utf16FromBytes(bytes, length);
+}
+
+void resetUnitScale(itemRec_t& header, const ScreenResolution& screen) {
+    HeaderBody& h = header.header;
+    if (h.units >= 1 && h.units <= 3) {
+        const PointF scale = unitScale(h.units, screen);
+        h.unitScaleX = scale.x;
+        h.unitScaleY = scale.y;
+    }
+}
+
+void readPoints(Cursor& in, itemRec_t& item) {
+    const std::int32_t length = item.body.payloadLength;
+    const std::uint8_t* bytes = takePayload(in, length, false);
+    if (!bytes)
+        return;
+    const std::size_t count = std::size_t(length) / sizeof(PointNodeBytes);
+    item.points.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        PointNodeBytes raw;
+        std::memcpy(&raw, bytes + i * sizeof raw, sizeof raw);
+        PointNode& node = item.points[i];
+        node.vertex = {raw.vertexX, raw.vertexY};
+        node.vertexStart = {raw.vertexStartX, raw.vertexStartY};
+        node.handleOut = {raw.handleOutX, raw.handleOutY};
+        node.handleIn = {raw.handleInX, raw.handleInY};
+        node.handleOutStart = {raw.handleOutStartX, raw.handleOutStartY};
+        node.handleInStart = {raw.handleInStartX, raw.handleInStartY};
+        node.flagA = raw.flagA;
+        node.flagB = raw.flagB;
+    }
+}
+
+void readGridlines(Cursor& in, itemRec_t& item) {
+    const std::int32_t length = item.body.payloadLength;
+    const std::uint8_t* bytes = takePayload(in, length, false);
+    if (!bytes || length < std::int32_t(sizeof(GridlineBytes)))
+        return;
+    const std::size_t count = std::size_t(length) / sizeof(GridlineBytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        GridlineBytes raw;
+        std::memcpy(&raw, bytes + i * sizeof raw, sizeof raw);
+        if (raw.orientation == gridVertical)
+            appendGridline(item.gridX, gridVertical, raw.position);
+        else if (raw.orientation == gridHorizontal)
+            appendGridline(item.gridY, gridHorizontal, raw.position);
+    }
+}
+
+void readPictureSource(Cursor& in, itemRec_t& item) {
+    const std::int32_t length = item.body.payloadLength;
+    if (const std::uint8_t* bytes = takePayload(in, length, false))
+        item.stream = std::make_shared<const std::vector<std::uint8_t>>(bytes, bytes + length);
+    readTextPayload(in, item, item.body.diagonal);
+}
+
+bool plausibleDpi(double dpi) { return dpi >= 1.0 && dpi <= 100000.0; }
+
+// The screen to divide the stored scaled coordinates by. The scaled coordinates hold pixels times
+// the saving screen's pixels per millimetre; dividing by that screen gives the saved pixels back, and
+// a document read on another screen scales its items by the ratio of the two resolutions, like its
+// page. A file that does not say where it was saved is taken as saved on this screen.
+ScreenResolution geometryScreenFor(const itemRec_t& header, const ScreenResolution& screen) {
+    const HeaderBody& h = header.header;
+    if (!plausibleDpi(h.savedDpiX) || !plausibleDpi(h.savedDpiY))
+        return screen;
+    return {h.savedDpiX * h.savedDpiX / screen.dpiX, h.savedDpiY * h.savedDpiY / screen.dpiY};
+}
+
+// Item coordinates in this screen's pixels, and the scaled coordinates that go with them.
+void readGeometry(itemRec_t& item, const ScreenResolution& geometryScreen, const ScreenResolution& screen) {
+    updatePixelGeometry(item, geometryScreen);
+    updateScaledCoords(item, screen);
+}
+
+} // namespace
+
+ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list,
+                             const ReadCallbacks& callbacks) {
+    ReadResult result;
+    const ScreenResolution& screen = list.screen();
+    ItemList loaded(screen);
+    Cursor in(bytes);
+    bool checking = true;
+    bool keep = false;
+    std::int32_t counter = 0;
+    ScreenResolution geometryScreen = screen;
+
+    while (in.left() >= kBodySize) {
+        auto* item = new itemRec_t;
+        std::memcpy(item->bytes(), in.take(kBodySize), kBodySize);
+        loaded.linkLast(item);
+        ItemBody& b = item->body;
+
+        if (checking && b.signature != kSignature) {
+            if (!callbacks.confirmBadSignature || !callbacks.confirmBadSignature()) {
+                result.status = ReadStatus::Refused;
+                return result;
+            }
+            checking = false;
+            result.signatureAccepted = true;
+        }
+
+        bool renumber = true;
+        if (b.kind == ikDocument) {
+            result.version = item->header.fileVersion;
+            keep = item->header.keepNumbers != 0;
+            if (loaded.header() == item) // the first header decides
+                geometryScreen = geometryScreenFor(*item, screen);
+            readTextPayload(in, *item, b.payloadLength);
+            resetUnitScale(*item, screen);
+            updateHeaderGeometry(*item);
+            renumber = false;
+        } else if (b.kind == ikText) {
+            readGeometry(*item, geometryScreen, screen);
+            readTextPayload(in, *item, b.payloadLength);
+            takePayload(in, b.extraLength1, true);
+            takePayload(in, b.extraLength2, true);
+        } else if (isShape(b.kind)) {
+            readGeometry(*item, geometryScreen, screen);
+            readPoints(in, *item);
+        } else if (b.kind == ikGridlines) {
+            readGeometry(*item, geometryScreen, screen);
+            readGridlines(in, *item);
+        } else if (b.kind == ikPicture) {
+            readPictureSource(in, *item);
+            renumber = false;
+        } else {
+            readGeometry(*item, geometryScreen, screen);
+        }
+
+        if (renumber && !keep) {
+            b.historyState = 0;
+            b.replaces = 0;
+            b.sequence = ++counter;
+        }
+    }
+
+    loaded.invalidateCaches();
+    if (itemRec_t* header = loaded.header())
+        header->header.modified = result.signatureAccepted ? 1 : 0;
+    list = std::move(loaded);
+    if (result.version > kFileVersion && callbacks.newerVersion)
+        callbacks.newerVersion(result.version);
+    return result;
+}
+
+ReadResult readDocument(const std::string& fileName, ItemList& list, const ReadCallbacks& callbacks) {
+    ReadResult result;
+    const std::string name = trimmed(fileName);
+    if (name.empty()) {
+        result.status = ReadStatus::EmptyName;
+        return result;
+    }
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+        result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::IoError;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+    if (!file || !S_ISREG(st.st_mode)) {
+        result.status = ReadStatus::IoError;
+        result.error = file ? std::strerror(EISDIR) : std::strerror(errno);
+        return result;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[1 << 16];
+    std::size_t n;
+    bytes.reserve(std::size_t(st.st_size));
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    if (std::ferror(file.get())) {
+        result.status = ReadStatus::IoError;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    return readDocumentBytes(bytes, list, callbacks);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+struct VectorSink {
+    std::vector<std::uint8_t>& out;
+    bool write(const void* data, std::size_t size) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        out.insert(out.end(), p, p + size);
+        return true;
+    }
+};
+
+bool writeText(auto& sink, const itemRec_t& item, std::size_t length) {
+    return length == 0 || sink.write(item.text->data(), length * 2);
+}
+
+bool isWritten(const itemRec_t& item, const std::unordered_set<std::int32_t>& visibleClipPictures) {
+    const ItemBody& b = item.body;
+    if (b.subState == subItem) {
+        if (b.hidden)
+            return false;
+        if (b.kind == ikText)
+            return lineCount(item) >= 1;
+        return b.kind != ikDiscarded;
+    }
+    if (b.subState == subPicture)
+        return visibleClipPictures.count(b.pictureId) > 0;
+    return true;
+}
+
+template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
+    WriteResult result;
+    itemRec_t* header = list.header();
+    if (!header) {
+        result.status = WriteStatus::NoHeader;
+        return result;
+    }
+    header->header.keepNumbers = 0;
+
+    std::unordered_set<std::int32_t> visibleClipPictures;
+    for (const itemRec_t& item : list)
+        if (item.body.kind == ikClip && !item.body.hidden)
+            visibleClipPictures.insert(item.body.pictureId);
+
+    auto tooLarge = [&result] {
+        result.status = WriteStatus::TooLarge;
+        result.error = "a record's payload is too large for the file format";
+        return result;
+    };
+    auto ioError = [&result] {
+        result.status = WriteStatus::IoError;
+        return result;
+    };
+
+    std::vector<std::uint8_t> payload;
+    for (itemRec_t& item : list) {
+        ItemBody& b = item.body;
+        b.signature = kSignature;
+        if (&item == header) {
+            item.header.fileVersion = kFileVersion;
+            item.header.savedDpiX = list.screen().dpiX;
+            item.header.savedDpiY = list.screen().dpiY;
+        }
+        if (!isWritten(item, visibleClipPictures))
+            continue;
+
+        const std::int32_t kind = b.kind;
+        std::size_t textChars = 0;
+        payload.clear();
+        if (kind == ikDocument || kind == ikText) {
+            textChars = textLength(item);
+            b.payloadLength = std::int32_t(textChars * 2);
+            if (kind == ikText)
+                b.extraLength1 = b.extraLength2 = 0;
+        } else if (isShape(kind)) {
+            if (item.points.size() > std::size_t(INT32_MAX) / sizeof(PointNodeBytes))
+                return tooLarge();
+            payload.resize(item.points.size() * sizeof(PointNodeBytes));
+            std::uint8_t* out = payload.data();
+            for (const PointNode& node : item.points) {
+                const PointNodeBytes raw{node.vertex.x,         node.vertex.y,         node.vertexStart.x,
+                                         node.vertexStart.y,    node.handleOut.x,      node.handleOut.y,
+                                         node.handleIn.x,       node.handleIn.y,       node.handleOutStart.x,
+                                         node.handleOutStart.y, node.handleInStart.x,  node.handleInStart.y,
+                                         node.flagA,            node.flagB,            {}};
+                std::memcpy(out, &raw, sizeof raw);
+                out += sizeof raw;
+            }
+            b.payloadLength = std::int32_t(payload.size());
+        } else if (kind == ikGridlines) {
+            for (const GridAnchorList* anchors : {&item.gridX, &item.gridY}) {
+                const std::int32_t orientation = anchors == &item.gridX ? gridVertical : gridHorizontal;
+                for (const GridAnchor& anchor : *anchors) {
+                    if (anchor.deleted)
+                        continue;
+                    const GridlineBytes raw{orientation, anchor.position};
+                    const auto* p = reinterpret_cast<const std::uint8_t*>(&raw);
+                    payload.insert(payload.end(), p, p + sizeof raw);
+                }
+            }
+            if (payload.size() > std::size_t(INT32_MAX))
+                return tooLarge();
+            b.payloadLength = std::int32_t(payload.size());
+        } else if (kind == ikPicture) {
+            const std::size_t streamSize = item.stream ? item.stream->size() : 0;
+            if (streamSize > std::size_t(INT32_MAX))
+                return tooLarge();
+            textChars = textLength(item);
+            b.payloadLength = std::int32_t(streamSize);
+            b.diagonal = std::int32_t(textChars * 2);
+        }
+
+        // The file holds a saved document: its header is written unmodified.
+        std::uint8_t modified = 0;
+        if (&item == header)
+            std::swap(modified, item.header.modified);
+        const bool bodyWritten = sink.write(item.bytes(), kBodySize);
+        if (&item == header)
+            item.header.modified = modified;
+        if (!bodyWritten)
+            return ioError();
+
+        bool ok = true;
+        if (kind == ikDocument || kind == ikText)
+            ok = writeText(sink, item, textChars);
+        else if (kind == ikPicture)
+            ok = (b.payloadLength == 0 || sink.write(item.stream->data(), item.stream->size())) &&
+                 writeText(sink, item, textChars);
+        else if (!payload.empty())
+            ok = sink.write(payload.data(), payload.size());
+        if (!ok)
+            return ioError();
+    }
+    return result;
+}
+
+} // namespace
+
+WriteResult writeDocumentBytes(ItemList& list, std::vector<std::uint8_t>& out) {
+    VectorSink sink{out};
+    return serialize(list, sink);
+}
+
+WriteResult writeDocument(const std::string& fileName, ItemList& list, const WriteFaults* faults) {
+    if (!list.header())
+        return {WriteStatus::NoHeader, {}};
+    SafeFileWriter file(fileName, faults);
+    if (!file.open())
+        return {WriteStatus::IoError, file.error()};
+    WriteResult result = serialize(list, file);
+    if (!result.ok()) {
+        if (result.status == WriteStatus::IoError)
+            result.error = file.error();
+        return result;
+    }
+    if (!file.commit())
+        return {WriteStatus::IoError, file.error()};
+    list.header()->header.modified = 0;
+    return result;
+}
+
+} // namespace kelmora

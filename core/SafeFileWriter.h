@@ -1,0 +1,56 @@
+#pragma once
+// Writes a file so that the previous file survives any failure: the bytes go to a temporary file in
+// the same folder, which is flushed to disk and then renamed over the target, and the folder is
+// flushed too. Until commit() succeeds the target is untouched; a writer that is destroyed without a
+// successful commit removes its temporary file.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelmora {
+
+enum class WriteStep { CreateTemp, Write, SyncFile, CloseFile, Rename, SyncFolder };
+
+// Failure injection for tests: make one step fail. With WriteStep::Write the write that reaches byte
+// `failAtByte` fails after writing the bytes before it.
+struct WriteFaults {
+    std::optional<WriteStep> failStep;
+    std::uint64_t failAtByte = 0;
+};
+
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(std::string target, const WriteFaults* faults = nullptr);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    bool open();
+    // Buffered; false once anything has failed.
+    bool write(const void* data, std::size_t size);
+    bool commit();
+
+    // What went wrong, for the caller's message.
+    const std::string& error() const { return error_; }
+
+private:
+    bool flushBuffer();
+    bool injected(WriteStep step) const;
+    bool fail(const std::string& what, int errorNumber);
+    void discardTemp();
+
+    std::string target_;
+    std::string tempPath_;
+    const WriteFaults* faults_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool committed_ = false;
+    std::uint64_t written_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::string error_;
+};
+
+} // namespace kelmora

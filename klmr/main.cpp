@@ -1,0 +1,34 @@
+// klmr: the command-line tool. Every subcommand prints one clear line on failure and exits non-zero.
+
+#include "klmr/InfoCommand.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void printUsage(std::FILE* to) {
+    std::fputs("usage: klmr info FILE [--json] [--force]\n", to);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        printUsage(stderr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "info")
+        return kelmora::klmr::runInfo(args);
+    if (command == "--help" || command == "-h" || command == "help") {
+        printUsage(stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "klmr: unknown command \"%s\"\n", command.c_str());
+    printUsage(stderr);
+    return 2;
+}
