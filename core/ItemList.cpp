@@ -49,7 +49,7 @@ std::int32_t ItemList::maxSequence() const {
         std::int32_t best = 0;
         for (const itemRec_t* r = first_; r; r = r->next)
             if (r->body.subState == subItem)
-                best = std::max(best, r->body.sequence);
+                best = std::max(best, std::int32_t{r->body.sequence}); // a copy: packed fields take no reference
         maxSequence_ = best;
         maxSequenceKnown_ = true;
     }
@@ -73,7 +73,7 @@ void ItemList::linkLast(itemRec_t* item) {
     if (headerKnown_ && !header_ && item->body.kind == ikDocument)
         header_ = item;
     if (maxSequenceKnown_ && item->body.subState == subItem)
-        maxSequence_ = std::max(maxSequence_, item->body.sequence);
+        maxSequence_ = std::max(maxSequence_, std::int32_t{item->body.sequence});
 }
 
 void ItemList::unlink(itemRec_t* item) {
