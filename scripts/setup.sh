@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
+  imagemagick
 )
 
 missing=()
