@@ -126,7 +126,9 @@ void readPictureSource(Cursor& in, itemRec_t& item) {
     readTextPayload(in, item, item.body.diagonal);
 }
 
-bool plausibleDpi(double dpi) { return dpi >= 1.0 && dpi <= 100000.0; }
+bool plausibleDpi(double dpi) {
+    return dpi >= 1.0 && dpi <= 100000.0;
+}
 
 // The screen to divide the stored scaled coordinates by. The scaled coordinates hold pixels times
 // the saving screen's pixels per millimetre; dividing by that screen gives the saved pixels back, and
@@ -152,6 +154,7 @@ ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list
     ReadResult result;
     const ScreenResolution& screen = list.screen();
     ItemList loaded(screen);
+    loaded.invalidateCaches(); // indexed once, after the whole file is in
     Cursor in(bytes);
     bool checking = true;
     bool keep = false;
@@ -236,18 +239,24 @@ ReadResult readDocument(const std::string& fileName, ItemList& list, const ReadC
         result.error = file ? std::strerror(EISDIR) : std::strerror(errno);
         return result;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[1 << 16];
-    std::size_t n;
-    bytes.reserve(std::size_t(st.st_size));
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    // The file goes straight into one buffer of its size, left uninitialised: for a large document a
+    // second copy or a clearing pass costs a good part of the whole read. The byte past the end shows
+    // whether the file grew since stat.
+    std::size_t capacity = std::size_t(st.st_size) + 1;
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::size_t size = 0;
+    while ((size += std::fread(bytes.get() + size, 1, capacity - size, file.get())) == capacity) {
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity * 2);
+        std::memcpy(larger.get(), bytes.get(), size);
+        bytes = std::move(larger);
+        capacity *= 2;
+    }
     if (std::ferror(file.get())) {
         result.status = ReadStatus::IoError;
         result.error = std::strerror(errno);
         return result;
     }
-    return readDocumentBytes(bytes, list, callbacks);
+    return readDocumentBytes({bytes.get(), size}, list, callbacks);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,7 +287,7 @@ bool isWritten(const itemRec_t& item, const std::unordered_set<std::int32_t>& vi
         return b.kind != ikDiscarded;
     }
     if (b.subState == subPicture)
-        return visibleClipPictures.count(b.pictureId) > 0;
+        return visibleClipPictures.count(std::int32_t{b.pictureId}) > 0; // packed: pass a copy
     return true;
 }
 
@@ -294,7 +303,7 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
     std::unordered_set<std::int32_t> visibleClipPictures;
     for (const itemRec_t& item : list)
         if (item.body.kind == ikClip && !item.body.hidden)
-            visibleClipPictures.insert(item.body.pictureId);
+            visibleClipPictures.insert(std::int32_t{item.body.pictureId});
 
     auto tooLarge = [&result] {
         result.status = WriteStatus::TooLarge;
@@ -332,11 +341,21 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
             payload.resize(item.points.size() * sizeof(PointNodeBytes));
             std::uint8_t* out = payload.data();
             for (const PointNode& node : item.points) {
-                const PointNodeBytes raw{node.vertex.x,         node.vertex.y,         node.vertexStart.x,
-                                         node.vertexStart.y,    node.handleOut.x,      node.handleOut.y,
-                                         node.handleIn.x,       node.handleIn.y,       node.handleOutStart.x,
-                                         node.handleOutStart.y, node.handleInStart.x,  node.handleInStart.y,
-                                         node.flagA,            node.flagB,            {}};
+                const PointNodeBytes raw{node.vertex.x,
+                                         node.vertex.y,
+                                         node.vertexStart.x,
+                                         node.vertexStart.y,
+                                         node.handleOut.x,
+                                         node.handleOut.y,
+                                         node.handleIn.x,
+                                         node.handleIn.y,
+                                         node.handleOutStart.x,
+                                         node.handleOutStart.y,
+                                         node.handleInStart.x,
+                                         node.handleInStart.y,
+                                         node.flagA,
+                                         node.flagB,
+                                         {}};
                 std::memcpy(out, &raw, sizeof raw);
                 out += sizeof raw;
             }

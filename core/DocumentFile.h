@@ -32,8 +32,8 @@ enum class ReadStatus {
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
-    std::string error;             // the system's reason, for IoError
-    std::int32_t version = 0;      // the header's format version (0 without a header)
+    std::string error;              // the system's reason, for IoError
+    std::int32_t version = 0;       // the header's format version (0 without a header)
     bool signatureAccepted = false; // a bad signature was accepted: the document is marked modified
     bool ok() const { return status == ReadStatus::Ok; }
 };

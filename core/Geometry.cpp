@@ -24,15 +24,22 @@ std::int32_t saturate(double r) {
 
 PointF unitScale(std::int32_t units, const ScreenResolution& screen) {
     switch (units) {
-    case 2: return {screen.pxPerMmX(), screen.pxPerMmY()};
-    case 3: return {screen.dpiX, screen.dpiY};
-    default: return {1.0, 1.0};
+    case 2:
+        return {screen.pxPerMmX(), screen.pxPerMmY()};
+    case 3:
+        return {screen.dpiX, screen.dpiY};
+    default:
+        return {1.0, 1.0};
     }
 }
 
-std::int32_t roundHalfEven(double x) { return saturate(std::nearbyint(x)); }
+std::int32_t roundHalfEven(double x) {
+    return saturate(std::nearbyint(x));
+}
 
-std::int32_t truncate(double x) { return saturate(std::trunc(x)); }
+std::int32_t truncate(double x) {
+    return saturate(std::trunc(x));
+}
 
 double angleOf(Point p1, Point p2) {
     if (p2.y == p1.y)
@@ -114,9 +121,13 @@ Rect centredRect(Point p, std::int32_t width, std::int32_t height) {
     return {p.x - width / 2, p.y - height / 2, p.x + width / 2, p.y + height / 2};
 }
 
-bool nearlyEqual(double a, double b) { return std::abs(a - b) < 0.0001; }
+bool nearlyEqual(double a, double b) {
+    return std::abs(a - b) < 0.0001;
+}
 
-bool within(double a, double b, double tolerance) { return std::abs(b - a) <= tolerance; }
+bool within(double a, double b, double tolerance) {
+    return std::abs(b - a) <= tolerance;
+}
 
 namespace {
 

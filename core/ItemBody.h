@@ -18,33 +18,33 @@ constexpr std::size_t kBodySize = 448;
 constexpr std::size_t kFontNameMax = 32;
 
 // Fields 0..115, the same in every layout.
-#define KELMORA_BODY_PREFIX                                                                          \
-    std::int32_t subState;                                                                           \
-    std::int32_t kind;                                                                               \
-    std::int32_t reserved8;                                                                          \
-    std::int32_t docNumber;                                                                          \
-    std::int32_t x1;                                                                                 \
-    std::int32_t y1;                                                                                 \
-    std::int32_t x2;                                                                                 \
-    std::int32_t y2;                                                                                 \
-    std::int32_t boxLeft;                                                                            \
-    std::int32_t boxRight;                                                                           \
-    std::int32_t boxTop;                                                                             \
-    std::int32_t boxBottom;                                                                          \
-    std::int32_t boxWidth;                                                                           \
-    std::int32_t boxHeight;                                                                          \
-    std::int32_t diagonal; /* picture source: byte length of the file name payload */                \
-    std::int32_t signature;                                                                          \
-    std::uint8_t selected; /* 255 = selected */                                                      \
-    std::uint8_t editing;                                                                            \
-    std::uint8_t hidden; /* 255 = hidden, kept for undo */                                           \
-    std::uint8_t mark;                                                                               \
-    std::int32_t stackOrder;                                                                         \
-    double fx1;                                                                                      \
-    double fy1;                                                                                      \
-    double fx2;                                                                                      \
-    double fy2;                                                                                      \
-    double angle;                                                                                    \
+#define KELMORA_BODY_PREFIX                                                                                  \
+    std::int32_t subState;                                                                                   \
+    std::int32_t kind;                                                                                       \
+    std::int32_t reserved8;                                                                                  \
+    std::int32_t docNumber;                                                                                  \
+    std::int32_t x1;                                                                                         \
+    std::int32_t y1;                                                                                         \
+    std::int32_t x2;                                                                                         \
+    std::int32_t y2;                                                                                         \
+    std::int32_t boxLeft;                                                                                    \
+    std::int32_t boxRight;                                                                                   \
+    std::int32_t boxTop;                                                                                     \
+    std::int32_t boxBottom;                                                                                  \
+    std::int32_t boxWidth;                                                                                   \
+    std::int32_t boxHeight;                                                                                  \
+    std::int32_t diagonal; /* picture source: byte length of the file name payload */                        \
+    std::int32_t signature;                                                                                  \
+    std::uint8_t selected; /* 255 = selected */                                                              \
+    std::uint8_t editing;                                                                                    \
+    std::uint8_t hidden; /* 255 = hidden, kept for undo */                                                   \
+    std::uint8_t mark;                                                                                       \
+    std::int32_t stackOrder;                                                                                 \
+    double fx1;                                                                                              \
+    double fy1;                                                                                              \
+    double fx2;                                                                                              \
+    double fy2;                                                                                              \
+    double angle;                                                                                            \
     std::int32_t payloadLength;
 
 #pragma pack(push, 1)
@@ -62,7 +62,7 @@ struct ItemBody {
     std::uint8_t italic;
     std::uint8_t underline;
     std::uint8_t strikeOut;
-    std::uint8_t justification;        // 1 left, 2 centre, 3 right
+    std::uint8_t justification;              // 1 left, 2 centre, 3 right
     std::uint8_t fontName[1 + kFontNameMax]; // length byte, then 8-bit characters
     std::int32_t charset;
     std::int32_t textDirection;
@@ -71,8 +71,8 @@ struct ItemBody {
     double lineWidth;    // millimetres
     double outlineWidth; // millimetres
     std::int32_t linePattern;
-    std::int32_t fillColor; // -2 solid, -1 clear
-    double direction;       // degrees, -1 = any
+    std::int32_t fillColor;    // -2 solid, -1 clear
+    double direction;          // degrees, -1 = any
     std::int32_t historyState; // 0 plain, 1 undoable, 2 undone
     std::int32_t stackChange;
     std::int32_t sequence;

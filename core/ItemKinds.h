@@ -49,12 +49,18 @@ constexpr std::int32_t clipWhole = 0;
 constexpr std::int32_t clipRectangular = 1;
 constexpr std::int32_t clipRound = 2;
 
-constexpr bool isShape(std::int32_t kind) { return kind >= ikTriangle && kind <= ikShapeLast; }
+constexpr bool isShape(std::int32_t kind) {
+    return kind >= ikTriangle && kind <= ikShapeLast;
+}
 constexpr bool isDrawable(std::int32_t kind) {
     return kind == ikText || kind == ikLine || isShape(kind) || kind == ikClip;
 }
-constexpr bool isCopyable(std::int32_t kind) { return isDrawable(kind) || kind == ikGroup; }
-constexpr bool isPatternDefKind(std::int32_t kind) { return kind < 0; }
+constexpr bool isCopyable(std::int32_t kind) {
+    return isDrawable(kind) || kind == ikGroup;
+}
+constexpr bool isPatternDefKind(std::int32_t kind) {
+    return kind < 0;
+}
 
 // A short English name of a kind for tools and diagnostics ("text", "circle", "pattern", ...);
 // an unknown code gives "unknown".

@@ -1,17 +1,39 @@
 #pragma once
 // A document's record list: every record of a document (header, gridlines, picture sources, pattern
-// definitions, items and the hidden records of the history) in creation order, doubly linked.
+// definitions, items and the hidden records of the undo history) in creation order, doubly linked.
 // The list owns its records and frees them with itself.
+//
+// The list also keeps indexes over its ordinary (sub-state 0) records, so that finding a record by
+// sequence number, the newest undoable record or the largest step never walks the whole list:
+// a document of 100,000 items edits as quickly as one of 1,000. The indexed fields are `subState`,
+// `sequence`, `historyState`, `step`, `stackOrder` and `groupId` (and `kind` for the header). Change
+// them through the setters below, or call `reindex(item)` after changing one record directly, or
+// `invalidateCaches()` after changing many.
 
 #include "core/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
 
 namespace kelmora {
 
 struct itemRec_t;
+
+// The values a record was indexed under, kept with the record so that it can be taken out of the
+// indexes even after its fields changed.
+struct ListIndexKeys {
+    bool indexed = false;
+    std::int32_t sequence = 0;
+    std::int32_t historyState = 0;
+    std::int32_t step = 0;
+    std::int32_t stackOrder = 0;
+    std::int32_t groupId = 0;
+};
 
 class ItemList {
 public:
@@ -34,12 +56,39 @@ public:
 
     // The document header: the first record whose kind is ikDocument, or null.
     itemRec_t* header() const;
-    // The largest `sequence` among ordinary (sub-state 0) records, 0 when there is none.
-    std::int32_t maxSequence() const;
 
-    // The lookups above are cached. Code that rewrites `kind`, `subState` or `sequence` of a record
-    // that is already in the list calls this afterwards.
+    // Indexed lookups over ordinary (sub-state 0) records; each is 0 when there is none.
+    std::int32_t maxSequence() const;
+    std::int32_t maxStep() const;
+    std::int32_t maxStackOrder() const;
+    std::int32_t maxGroupId() const;
+    // The first ordinary record (in list order) with this sequence number, or null.
+    itemRec_t* withSequence(std::int32_t sequence) const;
+    // The ordinary record with the largest sequence among those in `historyState` 0, 1 or 2.
+    itemRec_t* lastInHistoryState(std::int32_t historyState) const;
+    // The ordinary record with the smallest sequence in `historyState` 0, 1 or 2.
+    itemRec_t* firstInHistoryState(std::int32_t historyState) const;
+    bool anyInHistoryState(std::int32_t historyState) const;
+    // Whether any ordinary record carries this group id.
+    bool groupIdInUse(std::int32_t groupId) const;
+    // The group ids in use by ordinary records, ascending (0 included when ungrouped items exist).
+    std::set<std::int32_t> groupIdsInUse() const;
+
+    // Setters of the indexed fields.
+    void setSequence(itemRec_t& item, std::int32_t value);
+    void setHistoryState(itemRec_t& item, std::int32_t value);
+    void setStep(itemRec_t& item, std::int32_t value);
+    void setStackOrder(itemRec_t& item, std::int32_t value);
+    void setGroupId(itemRec_t& item, std::int32_t value);
+    void setKind(itemRec_t& item, std::int32_t value);
+    void setSubState(itemRec_t& item, std::int32_t value);
+
+    // After a direct change of indexed fields of one record, or of many.
+    void reindex(itemRec_t& item);
     void invalidateCaches() const;
+
+    // For tests: whether the indexes agree with a fresh walk of the list.
+    bool indexesConsistent() const;
 
     // Low-level linking, used by the record operations (createItem, copyItem, freeItem, the reader).
     void linkLast(itemRec_t* item);
@@ -72,7 +121,21 @@ public:
     iterator end() const { return iterator(); }
 
 private:
-    void noteRemoved(const itemRec_t* item);
+    using Counts = std::map<std::int32_t, std::int32_t>;
+    using BySequence = std::set<std::pair<std::int32_t, itemRec_t*>>;
+
+    struct Indexes {
+        std::unordered_map<std::int32_t, itemRec_t*> bySequence;
+        bool duplicateSequences = false;
+        BySequence history[3]; // historyState 0, 1 and 2
+        Counts sequences, steps, stackOrders, groupIds;
+    };
+
+    void ensureIndexes() const;
+    void addToIndexes(itemRec_t& item) const;
+    void removeFromIndexes(itemRec_t& item) const;
+    void rebuildIndexes() const;
+    static std::int32_t largest(const Counts& counts);
 
     itemRec_t* first_ = nullptr;
     itemRec_t* last_ = nullptr;
@@ -81,8 +144,8 @@ private:
 
     mutable itemRec_t* header_ = nullptr;
     mutable bool headerKnown_ = true; // an empty list has no header
-    mutable std::int32_t maxSequence_ = 0;
-    mutable bool maxSequenceKnown_ = true;
+    mutable Indexes indexes_;
+    mutable bool indexesValid_ = true;
 };
 
 } // namespace kelmora

@@ -1,29 +1,43 @@
 #include "core/ItemRecord.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace kelmora {
 
+namespace {
+
+// Gridline positions come from files as they are: the anchor marks of a gridline at the edge of the
+// coordinate range stop at that edge instead of overflowing.
+std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
+    return std::int32_t(std::clamp<std::int64_t>(std::int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
 void GridAnchor::setPosition(std::int32_t newPosition, const AnchorSize& size) {
     position = newPosition;
     if (orientation == gridHorizontal) {
-        mark.top = newPosition - size.height / 2;
-        mark.bottom = mark.top + size.height;
+        mark.top = saturatingAdd(newPosition, -(size.height / 2));
+        mark.bottom = saturatingAdd(mark.top, size.height);
         mark.left = 1;
         mark.right = size.width + size.stem + 1;
         picture = {0, 0, size.width + size.stem, size.height};
     } else {
-        mark.left = newPosition - size.width / 2;
-        mark.right = mark.left + size.width;
+        mark.left = saturatingAdd(newPosition, -(size.width / 2));
+        mark.right = saturatingAdd(mark.left, size.width);
         mark.top = 1;
         mark.bottom = size.height + size.stem + 1;
         picture = {0, 0, size.width, size.height + size.stem};
     }
 }
 
-itemRec_t::itemRec_t() { std::memset(&body, 0, kBodySize); }
+itemRec_t::itemRec_t() {
+    std::memset(&body, 0, kBodySize);
+}
 
 itemRec_t::~itemRec_t() = default;
 
@@ -57,7 +71,9 @@ void applyDefaults(ItemBody& b, std::int32_t kind, std::int32_t sequence) {
     b.insertScale = 1.0;
 }
 
-template <typename T> void copyField(T& to, const T& from) { std::memcpy(&to, &from, sizeof(T)); }
+template <typename T> void copyField(T& to, const T& from) {
+    std::memcpy(&to, &from, sizeof(T));
+}
 
 void copyBodyRange(itemRec_t& to, const itemRec_t& from, std::size_t first, std::size_t lastInclusive) {
     std::memcpy(to.bytes() + first, from.bytes() + first, lastInclusive - first + 1);
@@ -150,9 +166,8 @@ itemRec_t* copyItem(ItemList& list, itemRec_t* source) {
     // Caches move: the source rebuilds its own on the next paint.
     copy->privateList = std::move(source->privateList);
     copy->renderCache = std::move(source->renderCache);
-    // createItem counted the copy as an ordinary item; a copied special record is not one.
-    if (to.subState != subItem)
-        list.invalidateCaches();
+    // createItem indexed the copy with the defaults of a new record.
+    list.reindex(*copy);
     return copy;
 }
 
@@ -191,15 +206,20 @@ std::u16string getText(const itemRec_t& item) {
     return item.text->substr(0, scanLength(item, kMaxTextScan));
 }
 
-void setText(itemRec_t& item, std::u16string_view text) { item.text = std::u16string(text); }
+void setText(itemRec_t& item, std::u16string_view text) {
+    item.text = std::u16string(text);
+}
 
-std::size_t textLength(const itemRec_t& item) { return scanLength(item, kMaxTextScan + 1); }
+std::size_t textLength(const itemRec_t& item) {
+    return scanLength(item, kMaxTextScan + 1);
+}
 
 std::size_t lineCount(const itemRec_t& item) {
     const std::size_t n = scanLength(item, kMaxTextScan);
     if (n == 0)
         return 0;
-    return 1 + static_cast<std::size_t>(std::count(item.text->begin(), item.text->begin() + n, kLineSeparator));
+    return 1 +
+           static_cast<std::size_t>(std::count(item.text->begin(), item.text->begin() + n, kLineSeparator));
 }
 
 std::u16string lineText(const itemRec_t& item, std::size_t n) {
@@ -240,11 +260,17 @@ void setFontName(ItemBody& body, std::u16string_view name) {
 
 // ---- Points and gridlines ----
 
-PointNode& appendPoint(PointList& points) { return points.emplace_back(); }
+PointNode& appendPoint(PointList& points) {
+    return points.emplace_back();
+}
 
-void clearPoints(PointList& points) { points.clear(); }
+void clearPoints(PointList& points) {
+    points.clear();
+}
 
-void copyPoints(const PointList& from, PointList& to) { to = from; }
+void copyPoints(const PointList& from, PointList& to) {
+    to = from;
+}
 
 GridAnchor& appendGridline(GridAnchorList& list, std::int32_t orientation, std::int32_t position,
                            const AnchorSize& size) {

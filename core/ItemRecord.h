@@ -91,7 +91,8 @@ struct itemRec_t {
     GridAnchorList gridY; // horizontal gridlines (ikGridlines only)
     PointList points;
     DataStream stream;
-    ItemList privateList; // a clip's two cache records
+    ItemList privateList;   // a clip's two cache records
+    ListIndexKeys listKeys; // kept by the list that holds the record
 
     // The persistent body, read through the layout of the record's kind.
     union {

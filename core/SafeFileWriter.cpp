@@ -204,4 +204,3 @@ bool SafeFileWriter::commit() {
 }
 
 } // namespace kelmora
-

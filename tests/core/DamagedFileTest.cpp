@@ -51,7 +51,9 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-Bytes filler(std::size_t n, std::uint8_t value = 0x41) { return Bytes(n, value); }
+Bytes filler(std::size_t n, std::uint8_t value = 0x41) {
+    return Bytes(n, value);
+}
 
 Bytes gridEntry(std::int32_t orientation, std::int32_t position) {
     Bytes out(8);
@@ -70,7 +72,9 @@ struct Case {
     std::function<void(const ItemList&)> check;
 };
 
-const itemRec_t* second(const ItemList& doc) { return doc.first()->next; }
+const itemRec_t* second(const ItemList& doc) {
+    return doc.first()->next;
+}
 
 } // namespace
 
@@ -90,7 +94,8 @@ TEST(DamagedFile, LengthsAreNeverTrusted) {
          }},
         {"oversize text missing", kHeader + body({ikText, 2000000}) + kLine, 3,
          [](const ItemList& d) { EXPECT_FALSE(second(d)->text); }},
-        {"extra payloads skipped", kHeader + body({ikText, 2, 0, -3, 6}) + Bytes{'x', 0} + filler(6) + kLine, 3,
+        {"extra payloads skipped", kHeader + body({ikText, 2, 0, -3, 6}) + Bytes{'x', 0} + filler(6) + kLine,
+         3,
          [](const ItemList& d) {
              EXPECT_EQ(getText(*second(d)), u"x");
              EXPECT_EQ(d.last()->body.kind, ikLine);
@@ -104,7 +109,8 @@ TEST(DamagedFile, LengthsAreNeverTrusted) {
         {"gridlines too short", kHeader + body({ikGridlines, 4}) + filler(4) + kLine, 3,
          [](const ItemList& d) { EXPECT_TRUE(second(d)->gridX.empty()); }},
         {"unknown gridline orientation",
-         kHeader + body({ikGridlines, 24}) + gridEntry(1, 10) + gridEntry(7, 20) + gridEntry(2, 30) + kLine, 3,
+         kHeader + body({ikGridlines, 24}) + gridEntry(1, 10) + gridEntry(7, 20) + gridEntry(2, 30) + kLine,
+         3,
          [](const ItemList& d) {
              ASSERT_EQ(second(d)->gridX.size(), 1u);
              ASSERT_EQ(second(d)->gridY.size(), 1u);
@@ -125,7 +131,8 @@ TEST(DamagedFile, LengthsAreNeverTrusted) {
         {"unknown kind has no payload", kHeader + body({12345, 448}) + kLine, 3,
          [](const ItemList& d) { EXPECT_EQ(d.last()->body.kind, ikLine); }},
         {"trailing fragment", kHeader + kLine + filler(447), 2, nullptr},
-        {"shorter than one record", filler(447), 0, [](const ItemList& d) { EXPECT_EQ(d.header(), nullptr); }},
+        {"shorter than one record", filler(447), 0,
+         [](const ItemList& d) { EXPECT_EQ(d.header(), nullptr); }},
         {"empty file", Bytes{}, 0, nullptr},
     };
     for (const Case& c : cases) {

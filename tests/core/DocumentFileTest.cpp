@@ -75,10 +75,10 @@ TEST(DocumentFile, SaveLoadSaveIsByteIdenticalAndKeepsEveryKind) {
 
     // Hidden items, deletion markers, texts without lines and unused picture sources are left out.
     const std::map<std::string, int> expected{
-        {"document", 1}, {"gridlines", 1}, {"pattern", 1},  {"picture", 1},  {"text", 1},
-        {"line", 1},     {"triangle", 1},  {"square", 1},   {"rectangle", 1}, {"circle", 1},
-        {"ellipse", 1},  {"polygon", 1},   {"star", 1},     {"pie", 1},      {"arc", 1},
-        {"spline", 1},   {"curve", 1},     {"clip", 2},     {"group", 1}};
+        {"document", 1}, {"gridlines", 1}, {"pattern", 1}, {"picture", 1},   {"text", 1},
+        {"line", 1},     {"triangle", 1},  {"square", 1},  {"rectangle", 1}, {"circle", 1},
+        {"ellipse", 1},  {"polygon", 1},   {"star", 1},    {"pie", 1},       {"arc", 1},
+        {"spline", 1},   {"curve", 1},     {"clip", 2},    {"group", 1}};
     EXPECT_EQ(kindsOf(loaded), expected);
 
     // Payloads come back whole.

@@ -12,9 +12,15 @@ TEST(Geometry, RoundHalfEvenAndTruncate) {
         double x;
         std::int32_t rounded, truncated;
     };
-    const Case cases[] = {{2.5, 2, 2},   {3.5, 4, 3},     {-2.5, -2, -2}, {-3.5, -4, -3},
-                          {0.49, 0, 0},  {-0.51, -1, 0},  {1e12, INT32_MAX, INT32_MAX},
-                          {-1e12, INT32_MIN, INT32_MIN},  {std::nan(""), 0, 0}};
+    const Case cases[] = {{2.5, 2, 2},
+                          {3.5, 4, 3},
+                          {-2.5, -2, -2},
+                          {-3.5, -4, -3},
+                          {0.49, 0, 0},
+                          {-0.51, -1, 0},
+                          {1e12, INT32_MAX, INT32_MAX},
+                          {-1e12, INT32_MIN, INT32_MIN},
+                          {std::nan(""), 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(roundHalfEven(c.x), c.rounded) << c.x;
         EXPECT_EQ(truncate(c.x), c.truncated) << c.x;
@@ -27,10 +33,10 @@ TEST(Geometry, AngleOfFollowsTheScreenUpwards) {
         Point p1, p2;
         double angle;
     };
-    const Case cases[] = {{{0, 0}, {10, 0}, 0},          {{0, 0}, {-10, 0}, kPi},
-                          {{0, 0}, {0, -10}, kPi / 2},   {{0, 0}, {0, 10}, 3 * kPi / 2},
-                          {{0, 0}, {10, 10}, 7 * kPi / 4}, {{0, 0}, {0, 0}, 0},
-                          {{5, 5}, {4, 4}, 3 * kPi / 4}};
+    const Case cases[] = {
+        {{0, 0}, {10, 0}, 0},           {{0, 0}, {-10, 0}, kPi},         {{0, 0}, {0, -10}, kPi / 2},
+        {{0, 0}, {0, 10}, 3 * kPi / 2}, {{0, 0}, {10, 10}, 7 * kPi / 4}, {{0, 0}, {0, 0}, 0},
+        {{5, 5}, {4, 4}, 3 * kPi / 4}};
     for (const Case& c : cases)
         EXPECT_NEAR(angleOf(c.p1, c.p2), c.angle, 1e-12) << c.p2.x << "," << c.p2.y;
 }
@@ -59,10 +65,10 @@ TEST(Geometry, PolarOffsetStepAndProjection) {
         bool inside;
     };
     const Case cases[] = {
-        {{0, 0}, {100, 0}, {50, 30}, {50, 0}, true},     // horizontal
-        {{0, 0}, {100, 0}, {150, 30}, {150, 0}, false},  // beyond the end
-        {{10, 0}, {11, 100}, {50, 40}, {10, 40}, true},  // nearly vertical
-        {{0, 0}, {100, 100}, {100, 0}, {50, 50}, true},  // diagonal
+        {{0, 0}, {100, 0}, {50, 30}, {50, 0}, true},    // horizontal
+        {{0, 0}, {100, 0}, {150, 30}, {150, 0}, false}, // beyond the end
+        {{10, 0}, {11, 100}, {50, 40}, {10, 40}, true}, // nearly vertical
+        {{0, 0}, {100, 100}, {100, 0}, {50, 50}, true}, // diagonal
         {{0, 0}, {100, 100}, {300, 0}, {150, 150}, false},
     };
     for (const Case& c : cases) {
@@ -73,9 +79,9 @@ TEST(Geometry, PolarOffsetStepAndProjection) {
 }
 
 TEST(Geometry, ScreenConversionsAndPens) {
-    EXPECT_EQ(toScreen(1.5, 11, 4), 12); // 16.5 ties to 16
-    EXPECT_EQ(toDocument(2.0, 15, 0), 8);  // 7.5 ties to 8
-    EXPECT_EQ(toDocument(2.0, 13, 0), 6);  // 6.5 ties to 6
+    EXPECT_EQ(toScreen(1.5, 11, 4), 12);  // 16.5 ties to 16
+    EXPECT_EQ(toDocument(2.0, 15, 0), 8); // 7.5 ties to 8
+    EXPECT_EQ(toDocument(2.0, 13, 0), 6); // 6.5 ties to 6
     const ScreenResolution screen;
     EXPECT_EQ(penWidthPixels(1.0, 0.0, screen), 1);
     EXPECT_EQ(penWidthPixels(2.0, 0.1, screen), 2);
@@ -102,9 +108,9 @@ TEST(Geometry, LengthTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {3, 1.0, "1 Inch"},      {3, 2.5, "2.5 Inches"},   {3, 2.0, "2 Inches"},   {3, 0.125, "0.12 Inches"},
-        {2, 0.00001, "None"},    {2, 25.4, "25 mm"},       {2, 0.3, "0 mm"},       {1, 1.0, "1 Pixel"},
-        {1, 640.0, "640 Pixels"}, {1, 2.5, "2 Pixels"},    {1, 0.0, "None"},       {3, -1.0, "None"},
+        {3, 1.0, "1 Inch"},       {3, 2.5, "2.5 Inches"}, {3, 2.0, "2 Inches"}, {3, 0.125, "0.12 Inches"},
+        {2, 0.00001, "None"},     {2, 25.4, "25 mm"},     {2, 0.3, "0 mm"},     {1, 1.0, "1 Pixel"},
+        {1, 640.0, "640 Pixels"}, {1, 2.5, "2 Pixels"},   {1, 0.0, "None"},     {3, -1.0, "None"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lengthText(c.units, c.value), c.text) << c.units << " " << c.value;

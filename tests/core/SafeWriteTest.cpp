@@ -64,8 +64,8 @@ protected:
 } // namespace
 
 TEST_F(SafeWrite, FailureAtAnyStepKeepsTheOldFile) {
-    for (WriteStep step : {WriteStep::CreateTemp, WriteStep::SyncFile, WriteStep::CloseFile, WriteStep::Rename,
-                           WriteStep::SyncFolder}) {
+    for (WriteStep step : {WriteStep::CreateTemp, WriteStep::SyncFile, WriteStep::CloseFile,
+                           WriteStep::Rename, WriteStep::SyncFolder}) {
         WriteFaults faults;
         faults.failStep = step;
         expectFailureKeepsOldFile(faults, "step " + std::to_string(int(step)));
@@ -76,7 +76,7 @@ TEST_F(SafeWrite, FailureAtAnyByteKeepsTheOldFile) {
     ItemList probe = testdocs::largeDocument(3000);
     const std::size_t size = testdocs::bytesOf(probe).size();
     ASSERT_GT(size, std::size_t(1) << 20); // more than one buffer of the writer
-    std::vector<std::uint64_t> offsets = {0, 1, 447, 448, 449, (1 << 20) - 1, 1 << 20, (1 << 20) + 1,
+    std::vector<std::uint64_t> offsets = {0,        1,   447, 448, 449, (1 << 20) - 1, 1 << 20, (1 << 20) + 1,
                                           size - 1, size};
     for (std::uint64_t at = 997; at < size; at += size / 37)
         offsets.push_back(at);

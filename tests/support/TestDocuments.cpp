@@ -128,7 +128,8 @@ ItemList documentWithEveryKind(bool withHistory, const ScreenResolution& screen)
         addPictureSource(doc, 777002, u"unused.jpg");
 
     itemRec_t* text = addItem(doc, ikText, {40, 50}, {300, 50});
-    setText(*text, std::u16string(u"Greetings") + kLineSeparator + u"from the sea" + kLineSeparator + u"\u00e9t\u00e9");
+    setText(*text, std::u16string(u"Greetings") + kLineSeparator + u"from the sea" + kLineSeparator +
+                       u"\u00e9t\u00e9");
     text->body.fontSize = 24;
     text->body.textAngle = 150;
     text->body.italic = 1;
@@ -199,9 +200,15 @@ ItemList largeDocument(std::size_t count, const ScreenResolution& screen) {
             setText(*t, u"Item " + std::u16string(1, char16_t(u'A' + i % 26)));
             break;
         }
-        case 1: addItem(doc, ikLine, {x, y}, {x + 40, y + 30}); break;
-        case 2: addShapePoints(*addItem(doc, ikRectangle, {x, y}, {x + 50, y + 20}), 4); break;
-        default: addShapePoints(*addItem(doc, ikStar, {x, y}, {x + 30, y + 30}), 10); break;
+        case 1:
+            addItem(doc, ikLine, {x, y}, {x + 40, y + 30});
+            break;
+        case 2:
+            addShapePoints(*addItem(doc, ikRectangle, {x, y}, {x + 50, y + 20}), 4);
+            break;
+        default:
+            addShapePoints(*addItem(doc, ikStar, {x, y}, {x + 30, y + 30}), 10);
+            break;
         }
     }
     return doc;

@@ -1,0 +1,218 @@
+#include "core/Clipboard.h"
+
+#include "core/History.h"
+#include "core/ListEditing.h"
+#include "core/ListQueries.h"
+
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+namespace kelmora {
+
+bool cutSelection(ItemList& document, const EditHooks& hooks) {
+    if (!firstSelected(document))
+        return false;
+    discardRedo(document, hooks);
+    const std::int32_t step = nextStep(document);
+    itemRec_t* const last = document.last();
+    for (itemRec_t* r = document.first(); r;) {
+        itemRec_t* const next = r == last ? nullptr : r->next;
+        if (isSelectedItem(*r) && isDrawable(r->body.kind)) {
+            itemRec_t* marker = copyItem(document, r);
+            r->body.hidden = 255;
+            r->body.selected = 0;
+            r->body.stackChange = 0; // a deletion does not move anything in the stack
+            r->renderCache.reset();
+            ItemBody& m = marker->body;
+            m.replaces = r->body.sequence;
+            m.stackOrder = r->body.stackOrder;
+            m.historyState = 1;
+            m.step = step;
+            m.kind = ikDiscarded;
+            document.reindex(*marker);
+        }
+        r = next;
+    }
+    deselectAll(document);
+    hooks.callCommandsChanged();
+    hooks.callRepaint();
+    return true;
+}
+
+void copySelection(ItemList& document, ItemList& clipboard, const EditHooks& hooks) {
+    hooks.callEndEdit();
+    freeAll(clipboard);
+    itemRec_t* header = document.header();
+    if (!header)
+        return;
+    itemRec_t* headerCopy = copyItem(clipboard, header);
+    // The record copy treats these header bytes as item fields: zoom, units and unit scales, and the
+    // page rectangle in units.
+    std::memcpy(headerCopy->bytes() + 116, header->bytes() + 116, 143 - 116 + 1);
+    std::memcpy(headerCopy->bytes() + 148, header->bytes() + 148, 179 - 148 + 1);
+
+    std::unordered_set<std::int32_t> pictures;
+    for (itemRec_t& r : document) {
+        if (!isSelectedItem(r) || !isCopyable(r.body.kind))
+            continue;
+        itemRec_t* copy = copyItem(clipboard, &r);
+        copy->body.selected = 0;
+        copy->renderCache.reset();
+        freeAll(copy->privateList);
+        if (r.body.kind == ikClip && pictures.insert(r.body.pictureId).second) {
+            if (itemRec_t* picture = findPicture(document, r.body.pictureId))
+                copyItem(clipboard, picture)->body.selected = 0;
+        }
+    }
+    compactGroupIds(clipboard);
+    hooks.callCommandsChanged();
+}
+
+namespace {
+
+// Places a copy of a clipboard record in the document: shifted, selected, in the paste's step.
+void placePasted(ItemList& document, itemRec_t& copy, std::int32_t step, std::int32_t groupOffset) {
+    ItemBody& b = copy.body;
+    if (b.groupId > 0)
+        b.groupId += groupOffset;
+    b.x1 += kPasteOffset;
+    b.y1 += kPasteOffset;
+    b.x2 += kPasteOffset;
+    b.y2 += kPasteOffset;
+    b.refX1 = b.x1;
+    b.refY1 = b.y1;
+    b.refX2 = b.x2;
+    b.refY2 = b.y2;
+    const Point shift{kPasteOffset, kPasteOffset};
+    auto move = [shift](Point& p) {
+        p.x += shift.x;
+        p.y += shift.y;
+    };
+    for (PointNode& node : copy.points) {
+        for (Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
+                         &node.handleOutStart, &node.handleInStart})
+            move(*p);
+    }
+    updateScaledCoords(copy, document.screen());
+    // Every defining point moved by the same amount, so the box (of the corners or of the points)
+    // moves with them and the diagonal stays.
+    b.boxLeft += kPasteOffset;
+    b.boxRight += kPasteOffset;
+    b.boxTop += kPasteOffset;
+    b.boxBottom += kPasteOffset;
+    b.selected = 255;
+    b.hidden = 0;
+    b.step = step;
+    document.reindex(copy);
+}
+
+} // namespace
+
+std::optional<std::int32_t> modeForKind(const itemRec_t& first) {
+    const bool filled = first.body.shapeStyle == 2;
+    switch (first.body.kind) {
+    case ikText:
+        return 301;
+    case ikLine:
+        return 99;
+    case ikTriangle:
+        return 200;
+    case ikSquare:
+        return 201;
+    case ikRectangle:
+        return 202;
+    case ikCircle:
+        return 203;
+    case ikEllipse:
+        return 204;
+    case ikPolygon:
+        return 299;
+    case ikStar:
+        return 206;
+    case ikPie:
+        return 207;
+    case ikSpline:
+        return filled ? 210 : 209;
+    case ikCurve:
+        return filled ? 212 : 211;
+    case ikClip:
+        return 401;
+    default:
+        return std::nullopt;
+    }
+}
+
+PasteResult pasteClipboard(ItemList& document, const ItemList& clipboard, const EditHooks& hooks) {
+    PasteResult result;
+    hooks.callEndEdit();
+    if (clipboard.empty() || !clipboard.header() || !document.header())
+        return result;
+    discardRedo(document, hooks);
+    deselectAll(document);
+    const std::int32_t step = nextStep(document);
+    const std::int32_t groupOffset = nextGroupId(document);
+
+    std::unordered_set<std::int32_t> documentPictures;
+    for (const itemRec_t& r : document)
+        if (r.body.kind == ikPicture)
+            documentPictures.insert(r.body.pictureId);
+    for (itemRec_t& r : clipboard)
+        if (r.body.subState == subPicture && documentPictures.insert(r.body.pictureId).second)
+            copyItem(document, &r)->body.selected = 0;
+
+    // The clipboard's items by stacking position (the first in list order at each position), so the
+    // pasted items keep their order on top of everything.
+    std::map<std::int32_t, itemRec_t*> byStack;
+    for (itemRec_t& r : clipboard) {
+        const ItemBody& b = r.body;
+        if (b.subState == subItem && !b.hidden && !b.editing && b.stackOrder >= 1)
+            byStack.emplace(b.stackOrder, &r);
+    }
+    for (const auto& [position, source] : byStack) {
+        itemRec_t* copy = copyItem(document, source);
+        copy->body.stackOrder = document.maxStackOrder() + 1;
+        placePasted(document, *copy, step, groupOffset);
+        result.items.push_back(copy);
+    }
+    // Groups come along with their members, so that every pasted group keeps the record that
+    // describes it.
+    for (itemRec_t& r : clipboard) {
+        const ItemBody& b = r.body;
+        if (b.subState == subItem && b.kind == ikGroup && !b.hidden && b.groupId > 0) {
+            itemRec_t* copy = copyItem(document, &r);
+            placePasted(document, *copy, step, groupOffset);
+            result.items.push_back(copy);
+        }
+    }
+
+    result.pasted = !result.items.empty();
+    if (result.pasted) {
+        if (sameKindSelected(document)) {
+            const itemRec_t* first = nullptr;
+            for (const itemRec_t& r : document)
+                if (isSelectedItem(r) && r.body.kind != ikGroup) {
+                    first = &r;
+                    break;
+                }
+            result.mode = modeForKind(*first);
+        } else {
+            result.mode = 99;
+        }
+    }
+    hooks.callCommandsChanged();
+    return result;
+}
+
+ReadResult insertDesignFile(const std::string& fileName, ItemList& document, ItemList& clipboard,
+                            const ReadCallbacks& callbacks, PasteResult& pasted, const EditHooks& hooks) {
+    clipboard.setScreen(document.screen());
+    const ReadResult result = readDocument(fileName, clipboard, callbacks);
+    if (result.ok())
+        pasted = pasteClipboard(document, clipboard, hooks);
+    else if (result.status == ReadStatus::IoError)
+        freeAll(clipboard);
+    return result;
+}
+
+} // namespace kelmora

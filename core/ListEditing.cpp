@@ -1,0 +1,278 @@
+#include "core/ListEditing.h"
+
+#include "core/History.h"
+#include "core/ListQueries.h"
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace kelmora {
+
+namespace {
+
+std::vector<const itemRec_t*> selectedItems(const ItemList& list) {
+    std::vector<const itemRec_t*> items;
+    for (const itemRec_t& r : list)
+        if (isSelectedItem(r))
+            items.push_back(&r);
+    return items;
+}
+
+// Hides `old` and makes `copy` the record that replaces it in `step`. The old record's stackChange
+// says what this step does to the stack: nothing, unless the caller says otherwise. (A value left
+// over from an earlier stacking move that was undone must not be replayed when this step is undone.)
+void replaceWithCopy(ItemList& list, itemRec_t& old, itemRec_t& copy, std::int32_t step) {
+    old.body.stackChange = 0;
+    old.body.hidden = 255;
+    old.body.selected = 0;
+    old.renderCache.reset();
+    copy.body.replaces = old.body.sequence;
+    copy.body.historyState = 1;
+    copy.body.step = step;
+    copy.body.selected = 255;
+    list.reindex(copy);
+}
+
+// Calls `visit` for every record from the first up to the record that was last when the command
+// started; records the command appends are not visited.
+template <typename Visit> void forEachUpToCurrentLast(ItemList& list, Visit visit) {
+    itemRec_t* const last = list.last();
+    for (itemRec_t* r = list.first(); r;) {
+        itemRec_t* const next = r == last ? nullptr : r->next;
+        visit(*r);
+        r = next;
+    }
+}
+
+} // namespace
+
+void shiftStackRange(ItemList& list, std::int32_t from, std::int32_t to, std::int32_t delta,
+                     const itemRec_t* except) {
+    if (from > to)
+        return;
+    for (itemRec_t& r : list) {
+        const ItemBody& b = r.body;
+        if (&r == except || b.subState != subItem || b.hidden || b.stackOrder < from || b.stackOrder > to)
+            continue;
+        list.setStackOrder(r, b.stackOrder + delta);
+    }
+}
+
+itemRec_t* createNewItem(ItemList& list, std::int32_t kind, const EditHooks& hooks) {
+    discardRedo(list, hooks);
+    const std::int32_t step = nextStep(list);
+    const std::int32_t top = list.maxStackOrder() + 1;
+    itemRec_t* item = createItem(list, kind);
+    item->body.step = step;
+    item->body.stackOrder = top;
+    list.reindex(*item);
+    hooks.callCommandsChanged();
+    return item;
+}
+
+void replaceSelected(ItemList& list, bool repaint, const EditHooks& hooks, bool fromCanvas) {
+    if (!firstSelected(list))
+        return;
+    discardRedo(list, hooks);
+    hooks.callCommandsChanged();
+    if (!fromCanvas)
+        hooks.callEndEdit();
+    const std::int32_t step = nextStep(list);
+    if (hooks.eraseItems)
+        hooks.eraseItems(selectedItems(list));
+
+    std::vector<const itemRec_t*> copies;
+    forEachUpToCurrentLast(list, [&](itemRec_t& old) {
+        if (!isSelectedItem(old))
+            return;
+        itemRec_t* copy = copyItem(list, &old);
+        replaceWithCopy(list, old, *copy, step);
+        ItemBody& c = copy->body;
+        c.stackOrder = old.body.stackOrder;
+        c.refX1 = old.body.x1;
+        c.refY1 = old.body.y1;
+        c.refX2 = old.body.x2;
+        c.refY2 = old.body.y2;
+        c.rotationStart = old.body.rotation;
+        for (PointNode& p : copy->points) {
+            p.vertexStart = p.vertex;
+            p.handleOutStart = p.handleOut;
+            p.handleInStart = p.handleIn;
+        }
+        list.reindex(*copy);
+        copies.push_back(copy);
+    });
+
+    if (repaint && hooks.drawItems)
+        hooks.drawItems(copies);
+    hooks.callCommandsChanged();
+}
+
+namespace {
+
+enum class StackMove { ToBack = 2, ToFront = 1 };
+
+void moveInStack(ItemList& list, StackMove move, const EditHooks& hooks) {
+    hooks.callEndEdit();
+    discardRedo(list, hooks);
+    const std::int32_t step = nextStep(list);
+    forEachUpToCurrentLast(list, [&](itemRec_t& old) {
+        if (!isSelectedItem(old) || !isDrawable(old.body.kind))
+            return;
+        itemRec_t* copy = copyItem(list, &old);
+        replaceWithCopy(list, old, *copy, step);
+        old.body.stackChange = std::int32_t(move);
+        const std::int32_t position = copy->body.stackOrder;
+        if (move == StackMove::ToBack) {
+            shiftStackRange(list, 1, position - 1, +1);
+            list.setStackOrder(*copy, 1);
+        } else {
+            const std::int32_t top = list.maxStackOrder();
+            shiftStackRange(list, position + 1, top, -1);
+            list.setStackOrder(*copy, top);
+        }
+    });
+    hooks.callCommandsChanged();
+    hooks.callRepaint();
+}
+
+} // namespace
+
+void sendToBack(ItemList& list, const EditHooks& hooks) {
+    moveInStack(list, StackMove::ToBack, hooks);
+}
+
+void bringToFront(ItemList& list, const EditHooks& hooks) {
+    moveInStack(list, StackMove::ToFront, hooks);
+}
+
+void joinGroup(ItemList& list, const EditHooks& hooks) {
+    // With nothing but group records selected there is nothing to join, and no step is made.
+    if (firstSelectedStep(list) < 0)
+        return;
+    replaceSelected(list, false, hooks);
+    const std::int32_t group = nextGroupId(list);
+    const std::int32_t step = firstSelectedStep(list);
+    if (step < 0)
+        return;
+    std::int64_t sumX = 0, sumY = 0, points = 0;
+    for (itemRec_t& r : list) {
+        if (!isSelectedItem(r))
+            continue;
+        list.setGroupId(r, group);
+        if (r.body.kind == ikGroup) {
+            list.setKind(r, ikDiscarded);
+            continue;
+        }
+        if (r.body.kind == ikDiscarded)
+            continue;
+        sumX += std::int64_t(r.body.x1) + r.body.x2;
+        sumY += std::int64_t(r.body.y1) + r.body.y2;
+        points += 2;
+    }
+    const std::int32_t cx = points ? roundHalfEven(double(sumX) / double(points)) : 0;
+    const std::int32_t cy = points ? roundHalfEven(double(sumY) / double(points)) : 0;
+
+    itemRec_t* g = createItem(list, ikGroup);
+    ItemBody& b = g->body;
+    b.groupId = group;
+    b.selected = 255;
+    b.step = step;
+    b.x1 = b.x2 = b.refX1 = b.refX2 = cx;
+    b.y1 = b.y2 = b.refY1 = b.refY2 = cy;
+    updateScaledCoords(*g, list.screen());
+    updateBoxFromCorners(*g);
+    b.diagonal = 0;
+    b.angle = 0.0;
+    list.reindex(*g);
+    hooks.callRepaint();
+    hooks.callCommandsChanged();
+}
+
+void splitGroup(ItemList& list, const EditHooks& hooks) {
+    replaceSelected(list, false, hooks);
+    for (itemRec_t& r : list) {
+        if (!isSelectedItem(r))
+            continue;
+        list.setGroupId(r, 0);
+        if (r.body.kind == ikGroup)
+            list.setKind(r, ikDiscarded);
+    }
+    deselectAll(list);
+    hooks.callRepaint();
+    hooks.callCommandsChanged();
+}
+
+void compactGroupIds(ItemList& list) {
+    // Repeatedly the largest id moves into the smallest gap below it. A moved id never moves again
+    // (every later gap lies above it), so the moves can be worked out first and applied in one walk.
+    std::set<std::int32_t> ids;
+    for (std::int32_t id : list.groupIdsInUse())
+        if (id > 0)
+            ids.insert(id);
+    std::vector<std::pair<std::int32_t, std::int32_t>> moves;
+    std::int32_t gap = 1;
+    while (!ids.empty()) {
+        const std::int32_t largest = *ids.rbegin();
+        if (largest <= 1)
+            break;
+        while (ids.count(gap))
+            ++gap;
+        if (gap >= largest)
+            break;
+        ids.erase(largest);
+        ids.insert(gap);
+        moves.emplace_back(largest, gap);
+    }
+    if (moves.empty())
+        return;
+    std::unordered_map<std::int32_t, std::int32_t> newId(moves.begin(), moves.end());
+    for (itemRec_t& r : list) {
+        auto it = newId.find(r.body.groupId);
+        if (it != newId.end())
+            list.setGroupId(r, it->second);
+    }
+}
+
+TagSource defaultTagSource() {
+    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+    return [engine] { return std::uniform_int_distribution<std::int32_t>(0, 2147483646)(*engine); };
+}
+
+std::int32_t tagSelection(ItemList& list, const TagSource& random) {
+    std::unordered_set<std::int32_t> used;
+    for (const itemRec_t& r : list)
+        used.insert(r.tags.begin(), r.tags.end());
+    std::int32_t tag;
+    do
+        tag = random();
+    while (used.count(tag));
+    for (itemRec_t& r : list)
+        if (isSelectedItem(r))
+            r.tags.push_back(tag);
+    return tag;
+}
+
+bool selectByTag(ItemList& list, std::int32_t tag, const EditHooks& hooks) {
+    deselectAll(list);
+    bool any = false;
+    for (itemRec_t& r : list) {
+        const ItemBody& b = r.body;
+        if (b.subState != subItem || b.editing || b.hidden || !(isDrawable(b.kind) || b.kind == ikClipFrame))
+            continue;
+        if (std::find(r.tags.begin(), r.tags.end(), tag) != r.tags.end()) {
+            r.body.selected = 255;
+            any = true;
+        }
+    }
+    if (any)
+        hooks.callRepaint();
+    return any;
+}
+
+} // namespace kelmora

@@ -1,0 +1,42 @@
+#pragma once
+// Lookups and selection helpers on a document's record list. "Items" are ordinary records
+// (sub-state 0); a selected item is one that is also not being edited, not hidden and selected.
+
+#include "core/ItemRecord.h"
+
+#include <cstdint>
+
+namespace kelmora {
+
+bool isSelectedItem(const itemRec_t& item);
+
+// Lookups.
+itemRec_t* findKind(const ItemList& list, std::int32_t kind);
+itemRec_t* findVisibleKind(const ItemList& list, std::int32_t kind);
+itemRec_t* findSequence(const ItemList& list, std::int32_t sequence);
+itemRec_t* itemAtStack(const ItemList& list, std::int32_t stackOrder);
+std::int32_t maxStackOrder(const ItemList& list);
+std::int32_t nextSequence(const ItemList& list);
+std::int32_t nextStep(const ItemList& list);
+std::int32_t nextGroupId(const ItemList& list);
+itemRec_t* findPicture(const ItemList& list, std::int32_t pictureId);
+std::int32_t countPictureUsers(const ItemList& list, std::int32_t pictureId);
+// A new, untouched document: a header that is not modified, and at most three records.
+bool isPristine(const ItemList& list);
+
+// Selection.
+void selectOnly(ItemList& list, itemRec_t* item);
+void deselectAll(ItemList& list);
+itemRec_t* firstSelected(const ItemList& list);
+itemRec_t* singleSelected(const ItemList& list);
+void selectLast(ItemList& list);
+void saveSelection(ItemList& list);
+void restoreSelection(ItemList& list);
+// With `groupsOnce` every group counts once, however many of its members are selected.
+std::int32_t countSelected(const ItemList& list, bool groupsOnce);
+bool allSelectedGrouped(const ItemList& list);
+std::int32_t selectedGroupCount(const ItemList& list);
+bool sameKindSelected(const ItemList& list);
+std::int32_t firstSelectedStep(const ItemList& list);
+
+} // namespace kelmora

@@ -1,0 +1,224 @@
+#include "ListTestDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelmora;
+using namespace kelmora::testdocs;
+
+namespace {
+
+// Five items stacked 1..5, in drawing order.
+struct FiveItems {
+    ItemList doc = newDocument();
+    std::vector<itemRec_t*> items;
+    FiveItems() {
+        for (int i = 0; i < 5; ++i)
+            items.push_back(draw(doc, ikRectangle, {10 * i, 0}, {10 * i + 5, 5}));
+    }
+    std::int32_t stackOf(std::size_t i) { return current(doc, items[i]->body.sequence)->body.stackOrder; }
+};
+
+} // namespace
+
+TEST(ListOperations, LookupsAndPristineDocuments) {
+    ItemList doc = newDocument();
+    EXPECT_TRUE(isPristine(doc));
+    EXPECT_EQ(nextStep(doc), 1);
+    itemRec_t* a = draw(doc, ikLine);
+    itemRec_t* b = draw(doc, ikCircle);
+    EXPECT_FALSE(isPristine(doc)); // the header is modified now
+    EXPECT_EQ(findSequence(doc, b->body.sequence), b);
+    EXPECT_EQ(findSequence(doc, 999), nullptr);
+    EXPECT_EQ(itemAtStack(doc, 2), b);
+    EXPECT_EQ(maxStackOrder(doc), 2);
+    EXPECT_EQ(nextStep(doc), 3);
+    EXPECT_EQ(nextSequence(doc), b->body.sequence + 1);
+    EXPECT_EQ(findKind(doc, ikGridlines), doc.first()->next);
+    a->body.hidden = 255;
+    EXPECT_EQ(findVisibleKind(doc, ikLine), nullptr);
+    EXPECT_EQ(itemAtStack(doc, 1), nullptr);
+    EXPECT_EQ(maxStackOrder(doc), 2); // hidden records count
+}
+
+TEST(ListOperations, SelectionHelpers) {
+    ItemList doc = newDocument();
+    itemRec_t* m1 = draw(doc, ikLine);
+    itemRec_t* m2 = draw(doc, ikLine);
+    itemRec_t* m3 = draw(doc, ikCircle);
+    itemRec_t* other = draw(doc, ikLine);
+    for (itemRec_t* m : {m1, m2, m3})
+        doc.setGroupId(*m, 1);
+    select(doc, {m1, m2, m3, other});
+    EXPECT_EQ(countSelected(doc, true), 2);
+    EXPECT_EQ(countSelected(doc, false), 4);
+    EXPECT_FALSE(allSelectedGrouped(doc));
+    EXPECT_FALSE(sameKindSelected(doc));
+    EXPECT_EQ(firstSelected(doc), m1);
+    EXPECT_EQ(singleSelected(doc), nullptr);
+    EXPECT_EQ(firstSelectedStep(doc), m1->body.step);
+
+    saveSelection(doc);
+    selectOnly(doc, other);
+    EXPECT_EQ(singleSelected(doc), other);
+    restoreSelection(doc);
+    EXPECT_EQ(countSelected(doc, false), 4);
+
+    select(doc, {m1, m2});
+    EXPECT_TRUE(sameKindSelected(doc));
+    EXPECT_TRUE(allSelectedGrouped(doc));
+    m2->body.editing = 1; // an item being edited point by point is not selected
+    EXPECT_EQ(countSelected(doc, false), 1);
+
+    selectLast(doc);
+    EXPECT_EQ(singleSelected(doc), other);
+}
+
+TEST(ListOperations, SplineAndCurveStylesMustAgree) {
+    ItemList doc = newDocument();
+    itemRec_t* open = draw(doc, ikSpline);
+    itemRec_t* closed = draw(doc, ikSpline);
+    closed->body.shapeStyle = 1;
+    select(doc, {open, closed});
+    EXPECT_FALSE(sameKindSelected(doc));
+    open->body.shapeStyle = 2;
+    EXPECT_TRUE(sameKindSelected(doc));
+}
+
+TEST(ListOperations, SendToBackAndBringToFront) {
+    struct Case {
+        const char* what;
+        bool toBack;
+        std::size_t item;
+        std::vector<std::int32_t> expected; // stack positions of items 0..4 afterwards
+    };
+    const Case cases[] = {
+        {"middle to back", true, 2, {2, 3, 1, 4, 5}},
+        {"bottom to back", true, 0, {1, 2, 3, 4, 5}},
+        {"middle to front", false, 1, {1, 5, 2, 3, 4}},
+        {"top to front", false, 4, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FiveItems five;
+        const std::int32_t steps = nextStep(five.doc);
+        select(five.doc, {five.items[c.item]});
+        c.toBack ? sendToBack(five.doc) : bringToFront(five.doc);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(five.stackOf(i), c.expected[i]) << i;
+        EXPECT_EQ(five.items[c.item]->body.hidden, 255);                          // the old record is hidden
+        EXPECT_EQ(five.items[c.item]->body.stackOrder, std::int32_t(c.item + 1)); // and keeps its place
+        EXPECT_EQ(nextStep(five.doc), steps + 1); // one step, even when nothing moved
+        EXPECT_TRUE(five.doc.indexesConsistent());
+
+        undo(five.doc);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(five.stackOf(i), std::int32_t(i + 1)) << "after undo " << i;
+        redo(five.doc);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(five.stackOf(i), c.expected[i]) << "after redo " << i;
+    }
+}
+
+TEST(ListOperations, JoinSplitAndGroupIds) {
+    ItemList doc = newDocument();
+    itemRec_t* a = draw(doc, ikLine, {0, 0}, {10, 10});
+    itemRec_t* b = draw(doc, ikLine, {20, 20}, {30, 30});
+    itemRec_t* c = draw(doc, ikCircle, {40, 0}, {50, 10});
+    itemRec_t* d = draw(doc, ikCircle, {60, 0}, {70, 10});
+
+    // Only group records selected: nothing happens, not even a step.
+    select(doc, {});
+    itemRec_t* lonelyGroup = createItem(doc, ikGroup);
+    lonelyGroup->body.selected = 255;
+    const std::size_t records = doc.size();
+    joinGroup(doc);
+    EXPECT_EQ(doc.size(), records);
+    freeItem(doc, lonelyGroup);
+
+    select(doc, {a, b});
+    joinGroup(doc);
+    const itemRec_t* group1 = doc.last();
+    EXPECT_EQ(group1->body.kind, ikGroup);
+    EXPECT_EQ(group1->body.groupId, 1);
+    EXPECT_EQ(group1->body.x1, 15); // the centre of the members' defining points
+    EXPECT_EQ(group1->body.refY2, 15);
+    EXPECT_EQ(group1->body.selected, 255);
+    EXPECT_EQ(current(doc, a->body.sequence)->body.groupId, 1);
+
+    select(doc, {current(doc, c->body.sequence), current(doc, d->body.sequence)});
+    joinGroup(doc);
+    EXPECT_EQ(current(doc, d->body.sequence)->body.groupId, 2);
+
+    // Joining two groups merges them into a new one; both old group records are dissolved.
+    deselectAll(doc);
+    for (itemRec_t& r : doc)
+        if (r.body.subState == subItem && !r.body.hidden && r.body.groupId > 0)
+            r.body.selected = 255;
+    joinGroup(doc);
+    for (const itemRec_t* item : {a, b, c, d})
+        EXPECT_EQ(current(doc, item->body.sequence)->body.groupId, 3);
+    std::int32_t liveGroups = 0, dissolved = 0;
+    for (const itemRec_t& r : doc) {
+        if (r.body.hidden)
+            continue;
+        liveGroups += r.body.kind == ikGroup;
+        dissolved += r.body.kind == ikDiscarded;
+    }
+    EXPECT_EQ(liveGroups, 1);
+    EXPECT_EQ(dissolved, 2);
+
+    compactGroupIds(doc); // 1 and 2 are still carried by hidden records: nothing to compact
+    EXPECT_EQ(current(doc, a->body.sequence)->body.groupId, 3);
+
+    splitGroup(doc);
+    for (const itemRec_t* item : {a, b, c, d})
+        EXPECT_EQ(current(doc, item->body.sequence)->body.groupId, 0);
+    EXPECT_EQ(firstSelected(doc), nullptr);
+    EXPECT_TRUE(doc.indexesConsistent());
+}
+
+TEST(ListOperations, CompactGroupIds) {
+    struct Case {
+        std::vector<std::int32_t> ids, expected;
+    };
+    const Case cases[] = {
+        {{1, 4}, {1, 2}}, {{4, 4, 7}, {2, 2, 1}}, {{1, 2, 3}, {1, 2, 3}}, {{5}, {1}}, {{0, 3, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        ItemList doc = newDocument();
+        std::vector<itemRec_t*> items;
+        for (std::int32_t id : c.ids) {
+            items.push_back(draw(doc, ikLine));
+            doc.setGroupId(*items.back(), id);
+        }
+        compactGroupIds(doc);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i]->body.groupId, c.expected[i]) << i;
+    }
+}
+
+TEST(ListOperations, TagsRememberASelection) {
+    ItemList doc = newDocument();
+    itemRec_t* a = draw(doc, ikLine);
+    itemRec_t* b = draw(doc, ikText);
+    itemRec_t* c = draw(doc, ikCircle);
+    a->tags.push_back(5);
+    std::vector<std::int32_t> draws = {5, 5, 9};
+    const std::int32_t tag = tagSelection(doc, [&] {
+        const std::int32_t value = draws.front();
+        draws.erase(draws.begin());
+        return value;
+    });
+    EXPECT_EQ(tag, 9); // 5 is taken
+    select(doc, {b, c});
+    const std::int32_t second = tagSelection(doc);
+    EXPECT_GE(second, 0);
+    deselectAll(doc);
+    EXPECT_TRUE(selectByTag(doc, second));
+    EXPECT_EQ(countSelected(doc, false), 2);
+    EXPECT_EQ(firstSelected(doc), b);
+    c->body.hidden = 255;
+    EXPECT_TRUE(selectByTag(doc, second));
+    EXPECT_EQ(singleSelected(doc), b);
+    EXPECT_FALSE(selectByTag(doc, 123));
+}
