@@ -11,17 +11,16 @@
 namespace kelmora {
 
 bool cutSelection(ItemList& document, const EditHooks& hooks) {
-    if (!firstSelected(document))
+    const std::vector<itemRec_t*> selected = document.selectedItems();
+    if (selected.empty())
         return false;
     discardRedo(document, hooks);
     const std::int32_t step = nextStep(document);
-    itemRec_t* const last = document.last();
-    for (itemRec_t* r = document.first(); r;) {
-        itemRec_t* const next = r == last ? nullptr : r->next;
-        if (isSelectedItem(*r) && isDrawable(r->body.kind)) {
+    for (itemRec_t* r : selected) {
+        if (isDrawable(r->body.kind)) {
             itemRec_t* marker = copyItem(document, r);
             r->body.hidden = 255;
-            r->body.selected = 0;
+            document.setSelected(*r, false);
             r->body.stackChange = 0; // a deletion does not move anything in the stack
             r->renderCache.reset();
             ItemBody& m = marker->body;
@@ -32,7 +31,6 @@ bool cutSelection(ItemList& document, const EditHooks& hooks) {
             m.kind = ikDiscarded;
             document.reindex(*marker);
         }
-        r = next;
     }
     deselectAll(document);
     hooks.callCommandsChanged();
@@ -53,16 +51,17 @@ void copySelection(ItemList& document, ItemList& clipboard, const EditHooks& hoo
     std::memcpy(headerCopy->bytes() + 148, header->bytes() + 148, 179 - 148 + 1);
 
     std::unordered_set<std::int32_t> pictures;
-    for (itemRec_t& r : document) {
-        if (!isSelectedItem(r) || !isCopyable(r.body.kind))
+    for (itemRec_t* item : document.selectedItems()) {
+        itemRec_t& r = *item;
+        if (!isCopyable(r.body.kind))
             continue;
         itemRec_t* copy = copyItem(clipboard, &r);
-        copy->body.selected = 0;
+        clipboard.setSelected(*copy, false);
         copy->renderCache.reset();
         freeAll(copy->privateList);
         if (r.body.kind == ikClip && pictures.insert(r.body.pictureId).second) {
             if (itemRec_t* picture = findPicture(document, r.body.pictureId))
-                copyItem(clipboard, picture)->body.selected = 0;
+                clipboard.setSelected(*copyItem(clipboard, picture), false);
         }
     }
     compactGroupIds(clipboard);
@@ -101,7 +100,7 @@ void placePasted(ItemList& document, itemRec_t& copy, std::int32_t step, std::in
     b.boxRight += kPasteOffset;
     b.boxTop += kPasteOffset;
     b.boxBottom += kPasteOffset;
-    b.selected = 255;
+    document.setSelected(copy, true);
     b.hidden = 0;
     b.step = step;
     document.reindex(copy);
@@ -159,7 +158,7 @@ PasteResult pasteClipboard(ItemList& document, const ItemList& clipboard, const 
             documentPictures.insert(r.body.pictureId);
     for (itemRec_t& r : clipboard)
         if (r.body.subState == subPicture && documentPictures.insert(r.body.pictureId).second)
-            copyItem(document, &r)->body.selected = 0;
+            document.setSelected(*copyItem(document, &r), false);
 
     // The clipboard's items by stacking position (the first in list order at each position), so the
     // pasted items keep their order on top of everything.
@@ -190,9 +189,9 @@ PasteResult pasteClipboard(ItemList& document, const ItemList& clipboard, const 
     if (result.pasted) {
         if (sameKindSelected(document)) {
             const itemRec_t* first = nullptr;
-            for (const itemRec_t& r : document)
-                if (isSelectedItem(r) && r.body.kind != ikGroup) {
-                    first = &r;
+            for (const itemRec_t* r : document.selectedItems())
+                if (r->body.kind != ikGroup) {
+                    first = r;
                     break;
                 }
             result.mode = modeForKind(*first);

@@ -4,6 +4,7 @@
 #include "core/ListQueries.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -91,7 +92,11 @@ itemRec_t* nextRedoable(const ItemList& list) {
         const itemRec_t* plain = list.lastInHistoryState(kPlain);
         after = plain ? plain->body.sequence : 0;
     }
-    return findSequence(list, after + 1);
+    if (itemRec_t* next = findSequence(list, after + 1))
+        return next;
+    // A gap in the numbering (a foreign file, say) must not leave Redo enabled with nothing to do:
+    // the earliest undone record is the one the next redo starts with.
+    return list.firstInHistoryState(kUndone);
 }
 
 void undo(ItemList& list, const EditHooks& hooks) {
@@ -152,9 +157,16 @@ void discardRedo(ItemList& list, const EditHooks& hooks) {
     itemRec_t* undone = list.firstInHistoryState(kUndone);
     if (!undone)
         return;
-    PictureUsers pictures(list);
+    // Counting picture users walks the document: only when an undone clip may take its picture along.
+    bool clips = false;
+    for (itemRec_t* r = undone; r && !clips; r = r->next)
+        clips = r->body.kind == ikClip && r->body.subState == subItem && r->body.historyState == kUndone;
+    std::optional<PictureUsers> pictures;
+    if (clips)
+        pictures.emplace(list);
     for (; undone; undone = list.firstInHistoryState(kUndone)) {
-        pictures.releaseBeforeFreeing(list, *undone);
+        if (pictures)
+            pictures->releaseBeforeFreeing(list, *undone);
         freeItem(list, undone);
     }
     hooks.callCommandsChanged();

@@ -29,6 +29,8 @@ ItemList& ItemList::operator=(ItemList&& other) noexcept {
     last_ = std::exchange(other.last_, nullptr);
     size_ = std::exchange(other.size_, 0);
     screen_ = other.screen_;
+    maybeSelected_ = std::move(other.maybeSelected_);
+    other.maybeSelected_.clear();
     invalidateCaches();
     other.invalidateCaches();
     return *this;
@@ -52,24 +54,14 @@ itemRec_t* ItemList::header() const {
 
 namespace {
 
-void addCount(std::map<std::int32_t, std::int32_t>& counts, std::int32_t value) {
-    ++counts[value];
-}
-
-void removeCount(std::map<std::int32_t, std::int32_t>& counts, std::int32_t value) {
-    auto it = counts.find(value);
-    if (it != counts.end() && --it->second == 0)
-        counts.erase(it);
-}
-
 bool trackedHistoryState(std::int32_t state) {
     return state >= 0 && state <= 2;
 }
 
 } // namespace
 
-std::int32_t ItemList::largest(const Counts& counts) {
-    return counts.empty() ? 0 : std::max<std::int32_t>(0, counts.rbegin()->first);
+std::int32_t ItemList::largest(const ValueCounts& counts) {
+    return std::max<std::int32_t>(0, counts.largest().value_or(0));
 }
 
 void ItemList::addToIndexes(itemRec_t& item) const {
@@ -83,15 +75,15 @@ void ItemList::addToIndexes(itemRec_t& item) const {
     keys.step = b.step;
     keys.stackOrder = b.stackOrder;
     keys.groupId = b.groupId;
-    Indexes& ix = indexes_;
-    if (!ix.bySequence.emplace(keys.sequence, &item).second)
+    Indexes& ix = *indexes_;
+    if (!ix.bySequence.insert(keys.sequence, &item))
         ix.duplicateSequences = true;
     if (trackedHistoryState(keys.historyState))
-        ix.history[keys.historyState].emplace(keys.sequence, &item);
-    addCount(ix.sequences, keys.sequence);
-    addCount(ix.steps, keys.step);
-    addCount(ix.stackOrders, keys.stackOrder);
-    addCount(ix.groupIds, keys.groupId);
+        ix.history[keys.historyState].add(keys.sequence);
+    ix.sequences.add(keys.sequence);
+    ix.steps.add(keys.step);
+    ix.stackOrders.add(keys.stackOrder);
+    ix.groupIds.add(keys.groupId);
 }
 
 void ItemList::removeFromIndexes(itemRec_t& item) const {
@@ -99,24 +91,20 @@ void ItemList::removeFromIndexes(itemRec_t& item) const {
     if (!keys.indexed)
         return;
     keys.indexed = false;
-    Indexes& ix = indexes_;
-    auto it = ix.bySequence.find(keys.sequence);
-    if (it != ix.bySequence.end() && it->second == &item) {
-        ix.bySequence.erase(it);
-        // Another record with the same number may have been shadowed by this one.
-        if (ix.duplicateSequences)
-            indexesValid_ = false;
-    }
+    Indexes& ix = *indexes_;
+    // Another record with the same number may have been shadowed by this one.
+    if (ix.bySequence.erase(keys.sequence, &item) && ix.duplicateSequences)
+        indexesValid_ = false;
     if (trackedHistoryState(keys.historyState))
-        ix.history[keys.historyState].erase({keys.sequence, &item});
-    removeCount(ix.sequences, keys.sequence);
-    removeCount(ix.steps, keys.step);
-    removeCount(ix.stackOrders, keys.stackOrder);
-    removeCount(ix.groupIds, keys.groupId);
+        ix.history[keys.historyState].remove(keys.sequence);
+    ix.sequences.remove(keys.sequence);
+    ix.steps.remove(keys.step);
+    ix.stackOrders.remove(keys.stackOrder);
+    ix.groupIds.remove(keys.groupId);
 }
 
 void ItemList::rebuildIndexes() const {
-    indexes_ = Indexes{};
+    indexes_ = std::make_unique<Indexes>();
     for (itemRec_t* r = first_; r; r = r->next)
         addToIndexes(*r);
     indexesValid_ = true;
@@ -135,44 +123,68 @@ void ItemList::invalidateCaches() const {
 void ItemList::reindex(itemRec_t& item) {
     if (item.body.kind == ikDocument || &item == header_)
         headerKnown_ = false;
+    if (item.body.selected)
+        maybeSelected_.insert(&item);
     if (!indexesValid_)
         return;
-    removeFromIndexes(item);
-    if (indexesValid_)
-        addToIndexes(item);
+    const ItemBody& b = item.body;
+    ListIndexKeys& keys = item.listKeys;
+    if (!keys.indexed || b.subState != subItem || b.sequence != keys.sequence) {
+        removeFromIndexes(item);
+        if (indexesValid_)
+            addToIndexes(item);
+        return;
+    }
+    // Only what changed moves: an undo step touches one history set, not every index.
+    Indexes& ix = *indexes_;
+    if (b.historyState != keys.historyState) {
+        if (trackedHistoryState(keys.historyState))
+            ix.history[keys.historyState].remove(keys.sequence);
+        keys.historyState = b.historyState;
+        if (trackedHistoryState(keys.historyState))
+            ix.history[keys.historyState].add(keys.sequence);
+    }
+    auto update = [](ValueCounts& counts, std::int32_t& key, std::int32_t value) {
+        if (value == key)
+            return;
+        counts.remove(key);
+        key = value;
+        counts.add(key);
+    };
+    update(ix.steps, keys.step, b.step);
+    update(ix.stackOrders, keys.stackOrder, b.stackOrder);
+    update(ix.groupIds, keys.groupId, b.groupId);
 }
 
 std::int32_t ItemList::maxSequence() const {
     ensureIndexes();
-    return largest(indexes_.sequences);
+    return largest(indexes_->sequences);
 }
 
 std::int32_t ItemList::maxStep() const {
     ensureIndexes();
-    return largest(indexes_.steps);
+    return largest(indexes_->steps);
 }
 
 std::int32_t ItemList::maxStackOrder() const {
     ensureIndexes();
-    return largest(indexes_.stackOrders);
+    return largest(indexes_->stackOrders);
 }
 
 std::int32_t ItemList::maxGroupId() const {
     ensureIndexes();
-    return largest(indexes_.groupIds);
+    return largest(indexes_->groupIds);
 }
 
 bool ItemList::groupIdInUse(std::int32_t groupId) const {
     ensureIndexes();
-    return indexes_.groupIds.count(groupId) > 0;
+    return indexes_->groupIds.contains(groupId);
 }
 
 std::set<std::int32_t> ItemList::groupIdsInUse() const {
     ensureIndexes();
-    std::set<std::int32_t> ids;
-    for (const auto& [id, count] : indexes_.groupIds)
-        ids.insert(id);
-    return ids;
+    const std::vector<std::int32_t> ids = indexes_->groupIds.values();
+    return {ids.begin(), ids.end()};
 }
 
 // The lookups below check what they found against the record itself. A record whose indexed fields
@@ -181,53 +193,54 @@ std::set<std::int32_t> ItemList::groupIdsInUse() const {
 itemRec_t* ItemList::withSequence(std::int32_t sequence) const {
     for (int attempt = 0; attempt < 2; ++attempt) {
         ensureIndexes();
-        auto it = indexes_.bySequence.find(sequence);
-        if (it == indexes_.bySequence.end())
+        itemRec_t* found = indexes_->bySequence.find(sequence);
+        if (!found)
             return nullptr;
-        const ItemBody& b = it->second->body;
-        if (b.subState == subItem && b.sequence == sequence)
-            return it->second;
+        if (found->body.subState == subItem && found->body.sequence == sequence)
+            return found;
+        indexesValid_ = false;
+    }
+    return nullptr;
+}
+
+itemRec_t* ItemList::inHistoryState(std::int32_t historyState, bool last) const {
+    if (!trackedHistoryState(historyState))
+        return nullptr;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ensureIndexes();
+        const ValueCounts& set = indexes_->history[historyState];
+        const std::optional<std::int32_t> sequence = last ? set.largest() : set.smallest();
+        if (!sequence)
+            return nullptr;
+        itemRec_t* found = indexes_->bySequence.find(*sequence);
+        if (found && found->body.subState == subItem && found->body.historyState == historyState &&
+            found->body.sequence == *sequence)
+            return found;
+        if (indexes_->duplicateSequences) {
+            // Two records share the number (a foreign file): find the one in this state.
+            for (itemRec_t* r = first_; r; r = r->next)
+                if (r->body.subState == subItem && r->body.sequence == *sequence &&
+                    r->body.historyState == historyState)
+                    return r;
+        }
         indexesValid_ = false;
     }
     return nullptr;
 }
 
 itemRec_t* ItemList::lastInHistoryState(std::int32_t historyState) const {
-    if (!trackedHistoryState(historyState))
-        return nullptr;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ensureIndexes();
-        const BySequence& set = indexes_.history[historyState];
-        if (set.empty())
-            return nullptr;
-        const auto& [sequence, item] = *set.rbegin();
-        if (item->body.subState == subItem && item->body.historyState == historyState &&
-            item->body.sequence == sequence)
-            return item;
-        indexesValid_ = false;
-    }
-    return nullptr;
+    return inHistoryState(historyState, true);
 }
 
 itemRec_t* ItemList::firstInHistoryState(std::int32_t historyState) const {
-    if (!trackedHistoryState(historyState))
-        return nullptr;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ensureIndexes();
-        const BySequence& set = indexes_.history[historyState];
-        if (set.empty())
-            return nullptr;
-        const auto& [sequence, item] = *set.begin();
-        if (item->body.subState == subItem && item->body.historyState == historyState &&
-            item->body.sequence == sequence)
-            return item;
-        indexesValid_ = false;
-    }
-    return nullptr;
+    return inHistoryState(historyState, false);
 }
 
 bool ItemList::anyInHistoryState(std::int32_t historyState) const {
-    return firstInHistoryState(historyState) != nullptr;
+    if (!trackedHistoryState(historyState))
+        return false;
+    ensureIndexes();
+    return !indexes_->history[historyState].empty();
 }
 
 void ItemList::setSequence(itemRec_t& item, std::int32_t value) {
@@ -265,20 +278,47 @@ void ItemList::setSubState(itemRec_t& item, std::int32_t value) {
     reindex(item);
 }
 
+void ItemList::setSelected(itemRec_t& item, bool selected) {
+    item.body.selected = selected ? 255 : 0;
+    if (selected)
+        maybeSelected_.insert(&item);
+}
+
+void ItemList::deselectAll() {
+    for (itemRec_t* item : maybeSelected_)
+        item->body.selected = 0;
+    maybeSelected_.clear();
+}
+
+std::vector<itemRec_t*> ItemList::selectedItems() const {
+    std::vector<itemRec_t*> items;
+    for (itemRec_t* r : maybeSelected_) {
+        const ItemBody& b = r->body;
+        if (b.selected && b.subState == subItem && !b.editing && !b.hidden)
+            items.push_back(r);
+    }
+    std::sort(items.begin(), items.end(),
+              [](const itemRec_t* a, const itemRec_t* b) { return a->body.sequence < b->body.sequence; });
+    return items;
+}
+
 bool ItemList::indexesConsistent() const {
+    for (itemRec_t* r = first_; r; r = r->next)
+        if (r->body.selected && !maybeSelected_.count(r))
+            return false;
     if (!indexesValid_)
         return true; // nothing cached to disagree
-    const Indexes current = indexes_;
+    const Indexes current = *indexes_;
     const bool headerKnown = headerKnown_;
     itemRec_t* const header = header_;
     rebuildIndexes();
     headerKnown_ = false;
-    const bool same = current.sequences == indexes_.sequences && current.steps == indexes_.steps &&
-                      current.stackOrders == indexes_.stackOrders && current.groupIds == indexes_.groupIds &&
-                      current.history[0] == indexes_.history[0] &&
-                      current.history[1] == indexes_.history[1] &&
-                      current.history[2] == indexes_.history[2] &&
-                      current.bySequence == indexes_.bySequence && (!headerKnown || header == this->header());
+    const bool same = current.sequences == indexes_->sequences && current.steps == indexes_->steps &&
+                      current.stackOrders == indexes_->stackOrders && current.groupIds == indexes_->groupIds &&
+                      current.history[0] == indexes_->history[0] &&
+                      current.history[1] == indexes_->history[1] &&
+                      current.history[2] == indexes_->history[2] &&
+                      current.bySequence == indexes_->bySequence && (!headerKnown || header == this->header());
     return same;
 }
 
@@ -298,6 +338,8 @@ void ItemList::linkLast(itemRec_t* item) {
     item->listKeys.indexed = false;
     if (indexesValid_)
         addToIndexes(*item);
+    if (item->body.selected)
+        maybeSelected_.insert(item);
 }
 
 void ItemList::unlink(itemRec_t* item) {
@@ -316,6 +358,7 @@ void ItemList::unlink(itemRec_t* item) {
     if (indexesValid_)
         removeFromIndexes(*item);
     item->listKeys.indexed = false;
+    maybeSelected_.erase(item);
 }
 
 } // namespace kelmora

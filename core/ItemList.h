@@ -6,19 +6,22 @@
 // The list also keeps indexes over its ordinary (sub-state 0) records, so that finding a record by
 // sequence number, the newest undoable record or the largest step never walks the whole list:
 // a document of 100,000 items edits as quickly as one of 1,000. The indexed fields are `subState`,
-// `sequence`, `historyState`, `step`, `stackOrder` and `groupId` (and `kind` for the header). Change
-// them through the setters below, or call `reindex(item)` after changing one record directly, or
-// `invalidateCaches()` after changing many.
+// `sequence`, `historyState`, `step`, `stackOrder`, `groupId` and `selected` (and `kind` for the
+// header). Change them through the setters below, or call `reindex(item)` after changing one record
+// directly, or `invalidateCaches()` after changing many. Selecting in particular goes through
+// `setSelected`, so that "deselect everything" touches only the records that may be selected.
 
 #include "core/Geometry.h"
+#include "core/ValueIndex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <map>
+#include <memory>
 #include <set>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace kelmora {
 
@@ -82,6 +85,12 @@ public:
     void setGroupId(itemRec_t& item, std::int32_t value);
     void setKind(itemRec_t& item, std::int32_t value);
     void setSubState(itemRec_t& item, std::int32_t value);
+    void setSelected(itemRec_t& item, bool selected);
+    // Clears `selected` on every record.
+    void deselectAll();
+    // The selected items (ordinary records that are selected, not hidden and not being edited) in
+    // creation order, found without walking the list.
+    std::vector<itemRec_t*> selectedItems() const;
 
     // After a direct change of indexed fields of one record, or of many.
     void reindex(itemRec_t& item);
@@ -121,21 +130,19 @@ public:
     iterator end() const { return iterator(); }
 
 private:
-    using Counts = std::map<std::int32_t, std::int32_t>;
-    using BySequence = std::set<std::pair<std::int32_t, itemRec_t*>>;
-
     struct Indexes {
-        std::unordered_map<std::int32_t, itemRec_t*> bySequence;
+        SequenceMap bySequence;
         bool duplicateSequences = false;
-        BySequence history[3]; // historyState 0, 1 and 2
-        Counts sequences, steps, stackOrders, groupIds;
+        ValueCounts history[3]; // sequences in historyState 0, 1 and 2
+        ValueCounts sequences, steps, stackOrders, groupIds;
     };
+    itemRec_t* inHistoryState(std::int32_t historyState, bool last) const;
 
     void ensureIndexes() const;
     void addToIndexes(itemRec_t& item) const;
     void removeFromIndexes(itemRec_t& item) const;
     void rebuildIndexes() const;
-    static std::int32_t largest(const Counts& counts);
+    static std::int32_t largest(const ValueCounts& counts);
 
     itemRec_t* first_ = nullptr;
     itemRec_t* last_ = nullptr;
@@ -144,8 +151,11 @@ private:
 
     mutable itemRec_t* header_ = nullptr;
     mutable bool headerKnown_ = true; // an empty list has no header
-    mutable Indexes indexes_;
-    mutable bool indexesValid_ = true;
+    // Built on first use: most lists (a clip's private cache list, say) never need them.
+    mutable std::unique_ptr<Indexes> indexes_;
+    mutable bool indexesValid_ = false;
+    // Every record whose `selected` may be non-zero (a superset: deselected records may linger).
+    std::unordered_set<itemRec_t*> maybeSelected_;
 };
 
 } // namespace kelmora

@@ -81,22 +81,35 @@ void copyBodyRange(itemRec_t& to, const itemRec_t& from, std::size_t first, std:
 
 } // namespace
 
-itemRec_t* createItem(ItemList& list, std::int32_t kind) {
-    const std::int32_t sequence = list.maxSequence() + 1;
+namespace {
+
+// A record with the defaults of a new record, not yet in the list.
+itemRec_t* newRecord(const ItemList& list, std::int32_t kind) {
     auto* item = new itemRec_t;
-    applyDefaults(item->body, kind, sequence);
+    applyDefaults(item->body, kind, list.maxSequence() + 1);
+    return item;
+}
+
+// Appends a finished record; any record but a header makes the document modified.
+itemRec_t* appendRecord(ItemList& list, itemRec_t* item) {
     list.linkLast(item);
-    if (kind != ikDocument) {
+    if (item->body.kind != ikDocument) {
         if (itemRec_t* header = list.header())
             header->header.modified = 1;
     }
     return item;
 }
 
+} // namespace
+
+itemRec_t* createItem(ItemList& list, std::int32_t kind) {
+    return appendRecord(list, newRecord(list, kind));
+}
+
 itemRec_t* copyItem(ItemList& list, itemRec_t* source) {
     if (!source)
         return nullptr;
-    itemRec_t* copy = createItem(list, source->body.kind);
+    itemRec_t* copy = newRecord(list, source->body.kind);
     ItemBody& to = copy->body;
     const ItemBody& from = source->body;
     copy->text = source->text;
@@ -166,9 +179,8 @@ itemRec_t* copyItem(ItemList& list, itemRec_t* source) {
     // Caches move: the source rebuilds its own on the next paint.
     copy->privateList = std::move(source->privateList);
     copy->renderCache = std::move(source->renderCache);
-    // createItem indexed the copy with the defaults of a new record.
-    list.reindex(*copy);
-    return copy;
+    // Linked only now, so that the list indexes the finished copy once.
+    return appendRecord(list, copy);
 }
 
 void freeItem(ItemList& list, itemRec_t* item) {

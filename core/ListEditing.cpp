@@ -15,12 +15,8 @@ namespace kelmora {
 
 namespace {
 
-std::vector<const itemRec_t*> selectedItems(const ItemList& list) {
-    std::vector<const itemRec_t*> items;
-    for (const itemRec_t& r : list)
-        if (isSelectedItem(r))
-            items.push_back(&r);
-    return items;
+std::vector<const itemRec_t*> constItems(const std::vector<itemRec_t*>& items) {
+    return {items.begin(), items.end()};
 }
 
 // Hides `old` and makes `copy` the record that replaces it in `step`. The old record's stackChange
@@ -29,24 +25,13 @@ std::vector<const itemRec_t*> selectedItems(const ItemList& list) {
 void replaceWithCopy(ItemList& list, itemRec_t& old, itemRec_t& copy, std::int32_t step) {
     old.body.stackChange = 0;
     old.body.hidden = 255;
-    old.body.selected = 0;
+    list.setSelected(old, false);
     old.renderCache.reset();
     copy.body.replaces = old.body.sequence;
     copy.body.historyState = 1;
     copy.body.step = step;
-    copy.body.selected = 255;
+    list.setSelected(copy, true);
     list.reindex(copy);
-}
-
-// Calls `visit` for every record from the first up to the record that was last when the command
-// started; records the command appends are not visited.
-template <typename Visit> void forEachUpToCurrentLast(ItemList& list, Visit visit) {
-    itemRec_t* const last = list.last();
-    for (itemRec_t* r = list.first(); r;) {
-        itemRec_t* const next = r == last ? nullptr : r->next;
-        visit(*r);
-        r = next;
-    }
 }
 
 } // namespace
@@ -83,13 +68,14 @@ void replaceSelected(ItemList& list, bool repaint, const EditHooks& hooks, bool 
     if (!fromCanvas)
         hooks.callEndEdit();
     const std::int32_t step = nextStep(list);
+    // The selection as the command found it, in list order; the copies join it as they are made.
+    const std::vector<itemRec_t*> selected = list.selectedItems();
     if (hooks.eraseItems)
-        hooks.eraseItems(selectedItems(list));
+        hooks.eraseItems(constItems(selected));
 
     std::vector<const itemRec_t*> copies;
-    forEachUpToCurrentLast(list, [&](itemRec_t& old) {
-        if (!isSelectedItem(old))
-            return;
+    for (itemRec_t* item : selected) {
+        itemRec_t& old = *item;
         itemRec_t* copy = copyItem(list, &old);
         replaceWithCopy(list, old, *copy, step);
         ItemBody& c = copy->body;
@@ -106,7 +92,7 @@ void replaceSelected(ItemList& list, bool repaint, const EditHooks& hooks, bool 
         }
         list.reindex(*copy);
         copies.push_back(copy);
-    });
+    }
 
     if (repaint && hooks.drawItems)
         hooks.drawItems(copies);
@@ -121,9 +107,10 @@ void moveInStack(ItemList& list, StackMove move, const EditHooks& hooks) {
     hooks.callEndEdit();
     discardRedo(list, hooks);
     const std::int32_t step = nextStep(list);
-    forEachUpToCurrentLast(list, [&](itemRec_t& old) {
-        if (!isSelectedItem(old) || !isDrawable(old.body.kind))
-            return;
+    for (itemRec_t* item : list.selectedItems()) {
+        itemRec_t& old = *item;
+        if (!isDrawable(old.body.kind))
+            continue;
         itemRec_t* copy = copyItem(list, &old);
         replaceWithCopy(list, old, *copy, step);
         old.body.stackChange = std::int32_t(move);
@@ -136,7 +123,7 @@ void moveInStack(ItemList& list, StackMove move, const EditHooks& hooks) {
             shiftStackRange(list, position + 1, top, -1);
             list.setStackOrder(*copy, top);
         }
-    });
+    }
     hooks.callCommandsChanged();
     hooks.callRepaint();
 }
@@ -161,9 +148,8 @@ void joinGroup(ItemList& list, const EditHooks& hooks) {
     if (step < 0)
         return;
     std::int64_t sumX = 0, sumY = 0, points = 0;
-    for (itemRec_t& r : list) {
-        if (!isSelectedItem(r))
-            continue;
+    for (itemRec_t* item : list.selectedItems()) {
+        itemRec_t& r = *item;
         list.setGroupId(r, group);
         if (r.body.kind == ikGroup) {
             list.setKind(r, ikDiscarded);
@@ -181,7 +167,7 @@ void joinGroup(ItemList& list, const EditHooks& hooks) {
     itemRec_t* g = createItem(list, ikGroup);
     ItemBody& b = g->body;
     b.groupId = group;
-    b.selected = 255;
+    list.setSelected(*g, true);
     b.step = step;
     b.x1 = b.x2 = b.refX1 = b.refX2 = cx;
     b.y1 = b.y2 = b.refY1 = b.refY2 = cy;
@@ -196,9 +182,8 @@ void joinGroup(ItemList& list, const EditHooks& hooks) {
 
 void splitGroup(ItemList& list, const EditHooks& hooks) {
     replaceSelected(list, false, hooks);
-    for (itemRec_t& r : list) {
-        if (!isSelectedItem(r))
-            continue;
+    for (itemRec_t* item : list.selectedItems()) {
+        itemRec_t& r = *item;
         list.setGroupId(r, 0);
         if (r.body.kind == ikGroup)
             list.setKind(r, ikDiscarded);
@@ -252,9 +237,8 @@ std::int32_t tagSelection(ItemList& list, const TagSource& random) {
     do
         tag = random();
     while (used.count(tag));
-    for (itemRec_t& r : list)
-        if (isSelectedItem(r))
-            r.tags.push_back(tag);
+    for (itemRec_t* r : list.selectedItems())
+        r->tags.push_back(tag);
     return tag;
 }
 
@@ -266,7 +250,7 @@ bool selectByTag(ItemList& list, std::int32_t tag, const EditHooks& hooks) {
         if (b.subState != subItem || b.editing || b.hidden || !(isDrawable(b.kind) || b.kind == ikClipFrame))
             continue;
         if (std::find(r.tags.begin(), r.tags.end(), tag) != r.tags.end()) {
-            r.body.selected = 255;
+            list.setSelected(r, true);
             any = true;
         }
     }

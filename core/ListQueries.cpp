@@ -70,33 +70,23 @@ bool isPristine(const ItemList& list) {
 }
 
 void selectOnly(ItemList& list, itemRec_t* item) {
-    for (itemRec_t& r : list)
-        r.body.selected = 0;
+    list.deselectAll();
     if (item)
-        item->body.selected = 255;
+        list.setSelected(*item, true);
 }
 
 void deselectAll(ItemList& list) {
-    selectOnly(list, nullptr);
+    list.deselectAll();
 }
 
 itemRec_t* firstSelected(const ItemList& list) {
-    for (itemRec_t& r : list)
-        if (isSelectedItem(r))
-            return &r;
-    return nullptr;
+    const std::vector<itemRec_t*> selected = list.selectedItems();
+    return selected.empty() ? nullptr : selected.front();
 }
 
 itemRec_t* singleSelected(const ItemList& list) {
-    itemRec_t* found = nullptr;
-    for (itemRec_t& r : list) {
-        if (!isSelectedItem(r))
-            continue;
-        if (found)
-            return nullptr;
-        found = &r;
-    }
-    return found;
+    const std::vector<itemRec_t*> selected = list.selectedItems();
+    return selected.size() == 1 ? selected.front() : nullptr;
 }
 
 void selectLast(ItemList& list) {
@@ -114,15 +104,14 @@ void saveSelection(ItemList& list) {
 
 void restoreSelection(ItemList& list) {
     for (itemRec_t& r : list)
-        r.body.selected = r.body.mark ? 255 : 0;
+        list.setSelected(r, r.body.mark != 0);
 }
 
 std::int32_t countSelected(const ItemList& list, bool groupsOnce) {
     std::int32_t count = 0;
     std::set<std::int32_t> groupsCounted;
-    for (const itemRec_t& r : list) {
-        if (!isSelectedItem(r))
-            continue;
+    for (const itemRec_t* item : list.selectedItems()) {
+        const itemRec_t& r = *item;
         if (groupsOnce && r.body.groupId != 0) {
             if (groupsCounted.insert(r.body.groupId).second)
                 ++count;
@@ -134,24 +123,25 @@ std::int32_t countSelected(const ItemList& list, bool groupsOnce) {
 }
 
 bool allSelectedGrouped(const ItemList& list) {
-    for (const itemRec_t& r : list)
-        if (isSelectedItem(r) && r.body.groupId == 0)
+    for (const itemRec_t* r : list.selectedItems())
+        if (r->body.groupId == 0)
             return false;
     return true;
 }
 
 std::int32_t selectedGroupCount(const ItemList& list) {
     std::int32_t count = 0;
-    for (const itemRec_t& r : list)
-        if (isSelectedItem(r) && r.body.kind == ikGroup)
+    for (const itemRec_t* r : list.selectedItems())
+        if (r->body.kind == ikGroup)
             ++count;
     return count;
 }
 
 bool sameKindSelected(const ItemList& list) {
     const itemRec_t* first = nullptr;
-    for (const itemRec_t& r : list) {
-        if (!isSelectedItem(r) || r.body.kind == ikGroup)
+    for (const itemRec_t* item : list.selectedItems()) {
+        const itemRec_t& r = *item;
+        if (r.body.kind == ikGroup)
             continue;
         if (!first) {
             first = &r;
@@ -167,9 +157,9 @@ bool sameKindSelected(const ItemList& list) {
 }
 
 std::int32_t firstSelectedStep(const ItemList& list) {
-    for (const itemRec_t& r : list)
-        if (isSelectedItem(r) && r.body.kind != ikGroup)
-            return r.body.step;
+    for (const itemRec_t* r : list.selectedItems())
+        if (r->body.kind != ikGroup)
+            return r->body.step;
     return -1;
 }
 

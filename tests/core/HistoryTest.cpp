@@ -165,3 +165,23 @@ TEST(History, ClearHistoryLeavesPlainNumberedItems) {
     EXPECT_EQ(kinds, (std::vector<std::int32_t>{ikGridlines, ikCircle, ikLine}));
     EXPECT_TRUE(doc.indexesConsistent());
 }
+
+// A gap in the numbering once left Redo enabled with nothing it could redo, so a "redo while
+// possible" loop never ended.
+TEST(History, RedoGoesOnAcrossAGapInTheNumbering) {
+    ItemList doc = newDocument();
+    itemRec_t* a = draw(doc, ikLine);
+    itemRec_t* b = draw(doc, ikLine);
+    undo(doc);
+    undo(doc);
+    doc.setSequence(*a, a->body.sequence + 5);
+    doc.setSequence(*b, b->body.sequence + 5);
+    int redone = 0;
+    while (canRedo(doc) && redone < 5) {
+        redo(doc);
+        ++redone;
+    }
+    EXPECT_EQ(redone, 2);
+    EXPECT_EQ(a->body.hidden, 0);
+    EXPECT_EQ(b->body.hidden, 0);
+}

@@ -129,7 +129,7 @@ TEST(ListOperations, JoinSplitAndGroupIds) {
     // Only group records selected: nothing happens, not even a step.
     select(doc, {});
     itemRec_t* lonelyGroup = createItem(doc, ikGroup);
-    lonelyGroup->body.selected = 255;
+    doc.setSelected(*lonelyGroup, true);
     const std::size_t records = doc.size();
     joinGroup(doc);
     EXPECT_EQ(doc.size(), records);
@@ -153,7 +153,7 @@ TEST(ListOperations, JoinSplitAndGroupIds) {
     deselectAll(doc);
     for (itemRec_t& r : doc)
         if (r.body.subState == subItem && !r.body.hidden && r.body.groupId > 0)
-            r.body.selected = 255;
+            doc.setSelected(r, true);
     joinGroup(doc);
     for (const itemRec_t* item : {a, b, c, d})
         EXPECT_EQ(current(doc, item->body.sequence)->body.groupId, 3);

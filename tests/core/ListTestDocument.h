@@ -40,7 +40,7 @@ inline itemRec_t* draw(ItemList& doc, std::int32_t kind, Point p1 = {10, 10}, Po
 inline void select(ItemList& doc, std::initializer_list<itemRec_t*> items) {
     deselectAll(doc);
     for (itemRec_t* item : items)
-        item->body.selected = 255;
+        doc.setSelected(*item, true);
 }
 
 // The record that currently stands for the item first drawn as `sequence`, following the chain of

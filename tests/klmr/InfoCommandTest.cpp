@@ -120,7 +120,7 @@ const Case kCases[] = {
      "file might not display correctly.\n"},
     {"info NEWER", 0, false, "Format version: 170\n"},
     {"info GOOD", 0, false,
-     "    3  text           sub 0       step 3    hist 0  40,50 300,50  box 40,50 260x0  "
+     "    3  text           sub 0       step 2    hist 0  40,50 300,50  box 40,50 260x0  "
      "\"Greetings / from the sea / \u00e9t\u00e9\"\n"},
     {"info GOOD", 0, false, "\"say \"hi\" \U0001F600\uFFFD\\ and a tail that runs well p...\"\n"},
     {"info GOOD", 0, false,
@@ -132,7 +132,7 @@ const Case kCases[] = {
     {"info GOOD", 0, false,
      "pattern        sub 3       step 0    hist 0  0,0 0,0  box 0,0 0x0  4 segments 0.5 1 1.5 2 mm\n"},
     {"info GOOD", 0, false,
-     "    8  circle         sub 0       step 8    hist 0  110,200 170,282  box 110,200 60x82  6 points\n"},
+     "    8  circle         sub 0       step 7    hist 0  110,200 170,282  box 110,200 60x82  6 points\n"},
     {"info GOOD", 0, false,
      "\nRecords: 22 (1 document, 1 gridlines, 1 pattern, 1 picture, 2 text, 2 line, 1 triangle, 1 square, "
      "1 rectangle, 1 circle, 1 ellipse, 1 polygon, 1 star, 1 pie, 1 arc, 1 spline, 1 curve, 2 clip, 1 "

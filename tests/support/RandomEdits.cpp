@@ -139,7 +139,7 @@ private:
         for (itemRec_t& r : doc_)
             if (r.body.subState == subItem && !r.body.hidden && r.body.kind != ikGridlines &&
                 r.body.kind != ikDiscarded && pick(0, 2) == 0)
-                r.body.selected = 255;
+                doc_.setSelected(r, true);
     }
 
     void move() {

@@ -11,8 +11,8 @@ namespace kelmora::testdocs {
 itemRec_t* addHeader(ItemList& doc, std::int32_t units, double widthUnits, double heightUnits,
                      double gridSpacing) {
     itemRec_t* h = createItem(doc, ikDocument);
+    doc.setSubState(*h, subDocument);
     HeaderBody& hb = h->header;
-    hb.subState = subDocument;
     hb.docNumber = 4242;
     hb.zoom = 1.0;
     hb.units = units;
