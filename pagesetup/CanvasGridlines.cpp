@@ -1,0 +1,95 @@
+#include "pagesetup/CanvasGridlines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace kelmora {
+
+namespace {
+
+// A damaged file or setting can ask for a density of a pixel or less on a huge canvas; more gridlines
+// than this would only freeze the window.
+constexpr std::int64_t kMaxGridlines = 100000;
+
+// The distance between gridlines in pixels, or 0 when the density gives none.
+std::int32_t stepPixels(double density, double unitScale) {
+    if (!std::isfinite(density) || density <= 0.0)
+        return 0;
+    const std::int32_t step = roundHalfEven(density * unitScale);
+    return step >= 1 ? step : 0;
+}
+
+// The page's edge at zoom 1, in pixels.
+std::int32_t edgeAtZoomOne(std::int32_t edge, double zoom) {
+    return zoom > 0.0 ? roundHalfEven(edge / zoom) : edge;
+}
+
+void layOut(GridAnchorList& list, std::int32_t orientation, std::int32_t origin, double length,
+            double density, double unitScale) {
+    const std::int32_t step = stepPixels(density, unitScale);
+    if (step == 0 || !std::isfinite(length) || length < 0.0)
+        return;
+    const double lines = std::min(std::floor(length / density) + 1.0, double(kMaxGridlines));
+    for (std::int64_t k = 0; k < std::int64_t(lines); ++k)
+        appendGridline(list, orientation, roundHalfEven(double(origin) + double(k) * step));
+}
+
+void extend(GridAnchorList& list, std::int32_t orientation, std::int32_t origin, std::int32_t end,
+            double density, double unitScale) {
+    const std::int32_t step = stepPixels(density, unitScale);
+    if (step == 0)
+        return;
+    std::int64_t last = std::int64_t(origin);
+    for (const GridAnchor& anchor : list)
+        if (!anchor.deleted && anchor.position > last)
+            last = anchor.position;
+    std::int64_t k = last > origin ? (last - origin) / step + 1 : 1;
+    for (std::int64_t added = 0; added < kMaxGridlines; ++added, ++k) {
+        const std::int64_t position = std::int64_t(origin) + k * step;
+        if (position >= end)
+            break;
+        if (position > last)
+            appendGridline(list, orientation, std::int32_t(position));
+    }
+}
+
+} // namespace
+
+itemRec_t* visibleGridlines(const ItemList& document) {
+    itemRec_t* found = nullptr;
+    for (itemRec_t& item : document)
+        if (item.body.kind == ikGridlines && item.body.hidden == 0)
+            found = &item;
+    return found;
+}
+
+itemRec_t* createGridlines(ItemList& document) {
+    itemRec_t* header = document.header();
+    if (!header)
+        return nullptr;
+    const std::uint8_t modified = header->header.modified;
+    itemRec_t* gridlines = createItem(document, ikGridlines);
+    header->header.modified = modified; // the grid is part of the new document, not a change to it
+    document.setHistoryState(*gridlines, 0);
+    const HeaderBody& h = header->header;
+    layOut(gridlines->gridX, gridVertical, edgeAtZoomOne(h.boxLeft, h.zoom), h.pageWidth, h.gridSpacingX,
+           h.unitScaleX);
+    layOut(gridlines->gridY, gridHorizontal, edgeAtZoomOne(h.boxTop, h.zoom), h.pageHeight, h.gridSpacingY,
+           h.unitScaleY);
+    return gridlines;
+}
+
+void extendGridlines(ItemList& document) {
+    const itemRec_t* header = document.header();
+    itemRec_t* gridlines = visibleGridlines(document);
+    if (!header || !gridlines)
+        return;
+    const HeaderBody& h = header->header;
+    extend(gridlines->gridX, gridVertical, edgeAtZoomOne(h.boxLeft, h.zoom),
+           edgeAtZoomOne(h.boxRight, h.zoom), h.gridSpacingX, h.unitScaleX);
+    extend(gridlines->gridY, gridHorizontal, edgeAtZoomOne(h.boxTop, h.zoom),
+           edgeAtZoomOne(h.boxBottom, h.zoom), h.gridSpacingY, h.unitScaleY);
+}
+
+} // namespace kelmora
