@@ -9,10 +9,23 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 
-export QT_QPA_PLATFORM=offscreen
+# The committed fuzz corpus must still read cleanly: a clang build of the core with the sanitizers.
+# It runs before ctest so that ctest's summary stays the last thing printed.
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
-if [ "$status" -ne 0 ]; then
+replay_log="$BUILD_DIR/fuzz-replay.log"
+if bash scripts/fuzz.sh document_reader replay >"$replay_log" 2>&1; then
+  echo "Fuzz corpus replay: document_reader, $(grep -m1 -o '[0-9]* files found' "$replay_log" || echo '?'), no failure"
+else
+  cat "$replay_log"
+  echo "Fuzz corpus replay failed: document_reader (log: $replay_log)"
+  status=1
+fi
+
+export QT_QPA_PLATFORM=offscreen
+ctest_status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600 || ctest_status=$?
+if [ "$ctest_status" -ne 0 ]; then
+  status=$ctest_status
   echo
   echo "Failed tests:"
   sed -n 's/^[0-9]*:\(.*\)$/  \1/p' "$BUILD_DIR/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true
