@@ -1,0 +1,115 @@
+#pragma once
+// The raster canvas the renderers draw on: a small set of drawing calls in the manner of a classic 2-D
+// device context (a current pen, brush and font; polylines, polygons, ellipses, Bézier figures, text),
+// carried out by QPainter on a QImage with antialiasing off, since masks and 3-D shading depend on hard
+// edges. Only what the renderers call is here.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace kelmora {
+
+// Colours as documents store them: 0x00BBGGRR.
+using Colour = std::int32_t;
+QColor toQColor(Colour colour);
+Colour fromQColor(const QColor& colour);
+
+// A font as the renderers describe it.
+struct FontSpec {
+    QString family = QStringLiteral("Arial");
+    // Character height in pixels (the em size); negative values count the same as positive ones.
+    int height = 16;
+    int weight = 400; // 100..900, 400 normal, 700 bold
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charset = 0; // kept with the font; the font system picks glyphs by Unicode
+    int escapement = 0; // text direction in tenths of a degree, counter-clockwise
+};
+
+struct TextMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int externalLeading = 0;
+    int overhang = 0; // extra width of synthesised italic or bold; 0 for outline fonts
+    int averageCharWidth = 0;
+};
+
+class Canvas {
+public:
+    // Draws onto `target`, which must outlive the canvas. The image is converted to 32-bit RGB first
+    // when it is in another format.
+    explicit Canvas(QImage& target);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    QImage& image() { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+    // Pens: a solid pen of any width (round ends and joins), the 1-pixel dotted pen whose gaps are
+    // painted in `gapColour`, or no pen at all.
+    void setSolidPen(int width, Colour colour);
+    void setDottedPen(Colour colour, Colour gapColour);
+    void setNullPen();
+    // Brushes: solid, or clear (shapes are outlined only).
+    void setSolidBrush(Colour colour);
+    void setClearBrush();
+
+    void polyline(std::span<const QPoint> points);
+    // Outlined with the pen and filled with the brush using the alternate (even-odd) rule.
+    void polygon(std::span<const QPoint> points);
+    // The ellipse inside the box whose right and bottom edges are exclusive.
+    void ellipse(const QRect& box);
+    void ellipse(int left, int top, int right, int bottom) { ellipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))); }
+    // Cubic Bézier segments: a start point, then three points per segment.
+    void polyBezier(std::span<const QPoint> points);
+    // The closed figure of Bézier segments (as polyBezier), stroked with the pen and filled with the brush.
+    void strokeAndFillBezier(std::span<const QPoint> points);
+
+    void fillRect(const QRect& rect, Colour colour);
+    // Copies pixels from `source` (which may be this canvas's own image) to `to`.
+    void copyRect(const QImage& source, const QRect& sourceRect, QPoint to);
+    QImage copyOut(const QRect& rect) const;
+
+    // Text. `at` is the top-left corner of the text's cell before rotation; the text is turned about
+    // it by the font's escapement. With a transparent background only the glyphs are drawn.
+    void setFont(const FontSpec& spec);
+    const FontSpec& font() const { return fontSpec_; }
+    void setTextColour(Colour colour);
+    void setTextBackground(bool transparent, Colour colour = 0xFFFFFF);
+    void textOut(QPoint at, const QString& text);
+    TextMetrics textMetrics() const;
+    int textWidth(const QString& text) const;
+
+    // Limits drawing to `rect` until clearClip().
+    void setClip(const QRect& rect);
+    void clearClip();
+
+private:
+    void applyPen();
+    QFont qFont() const;
+
+    QImage& image_;
+    std::unique_ptr<QPainter> painter_;
+    enum class PenKind { Solid, Dotted, None } penKind_ = PenKind::Solid;
+    int penWidth_ = 1;
+    Colour penColour_ = 0;
+    Colour gapColour_ = 0xFFFFFF;
+    FontSpec fontSpec_;
+    Colour textColour_ = 0;
+    bool transparentText_ = true;
+    Colour textBackground_ = 0xFFFFFF;
+};
+
+} // namespace kelmora
