@@ -162,8 +162,7 @@ ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list
     ScreenResolution geometryScreen = screen;
 
     while (in.left() >= kBodySize) {
-        auto* item = new itemRec_t;
-        std::memcpy(item->bytes(), in.take(kBodySize), kBodySize);
+        auto* item = new itemRec_t(in.take(kBodySize));
         loaded.linkLast(item);
         ItemBody& b = item->body;
 

@@ -313,16 +313,32 @@ bool ItemList::indexesConsistent() const {
     itemRec_t* const header = header_;
     rebuildIndexes();
     headerKnown_ = false;
-    const bool same = current.sequences == indexes_->sequences && current.steps == indexes_->steps &&
-                      current.stackOrders == indexes_->stackOrders && current.groupIds == indexes_->groupIds &&
-                      current.history[0] == indexes_->history[0] &&
-                      current.history[1] == indexes_->history[1] &&
-                      current.history[2] == indexes_->history[2] &&
-                      current.bySequence == indexes_->bySequence && (!headerKnown || header == this->header());
+    const bool same =
+        current.sequences == indexes_->sequences && current.steps == indexes_->steps &&
+        current.stackOrders == indexes_->stackOrders && current.groupIds == indexes_->groupIds &&
+        current.history[0] == indexes_->history[0] && current.history[1] == indexes_->history[1] &&
+        current.history[2] == indexes_->history[2] && current.bySequence == indexes_->bySequence &&
+        (!headerKnown || header == this->header());
     return same;
 }
 
 // ---- Linking ----
+
+void ItemList::clear() {
+    // From the last record back, as records were always freed: the allocator then hands the memory
+    // out again in creation order, which keeps the next document's records close together.
+    itemRec_t* item = last_;
+    first_ = last_ = nullptr;
+    size_ = 0;
+    maybeSelected_.clear();
+    invalidateCaches();
+    indexes_.reset();
+    while (item) {
+        itemRec_t* previous = item->prev;
+        delete item;
+        item = previous;
+    }
+}
 
 void ItemList::linkLast(itemRec_t* item) {
     item->prev = last_;

@@ -99,6 +99,9 @@ public:
     // For tests: whether the indexes agree with a fresh walk of the list.
     bool indexesConsistent() const;
 
+    // Frees every record (freeAll): one pass, without keeping the indexes up to date record by record.
+    void clear();
+
     // Low-level linking, used by the record operations (createItem, copyItem, freeItem, the reader).
     void linkLast(itemRec_t* item);
     void unlink(itemRec_t* item);

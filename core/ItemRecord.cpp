@@ -39,6 +39,10 @@ itemRec_t::itemRec_t() {
     std::memset(&body, 0, kBodySize);
 }
 
+itemRec_t::itemRec_t(const std::uint8_t* bodyBytes) {
+    std::memcpy(&body, bodyBytes, kBodySize);
+}
+
 itemRec_t::~itemRec_t() = default;
 
 namespace {
@@ -191,8 +195,7 @@ void freeItem(ItemList& list, itemRec_t* item) {
 }
 
 void freeAll(ItemList& list) {
-    while (itemRec_t* item = list.last())
-        freeItem(list, item);
+    list.clear();
 }
 
 // ---- Text ----

@@ -77,6 +77,8 @@ using DataStream = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 struct itemRec_t {
     itemRec_t();
+    // A record whose body is these 448 bytes (the reader's: the body is written once, not twice).
+    explicit itemRec_t(const std::uint8_t* bodyBytes);
     ~itemRec_t();
     itemRec_t(const itemRec_t&) = delete;
     itemRec_t& operator=(const itemRec_t&) = delete;
