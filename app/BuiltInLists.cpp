@@ -1,5 +1,7 @@
 #include "app/BuiltInLists.h"
 
+#include "render/LineStyles.h"
+
 namespace kelmora {
 
 const std::array<NamedValue, 6> kLineWeights = {{
@@ -29,11 +31,11 @@ const std::array<NamedValue, 2> kSurfaces = {{
 }};
 
 const std::array<NamedValue, 5> kLinePatterns = {{
-    {Str::PatternSolid, 0},
-    {Str::PatternDot, 1},
-    {Str::PatternDash, 2},
-    {Str::PatternCenter, 3},
-    {Str::PatternPhantom, 4},
+    {Str::PatternSolid, patternSolid},
+    {Str::PatternDot, patternDot},
+    {Str::PatternDash, patternDash},
+    {Str::PatternCenter, patternCenter},
+    {Str::PatternPhantom, patternPhantom},
 }};
 
 const std::array<NamedValue, 5> kLineDirections = {{

@@ -105,14 +105,6 @@ QString dialogColourText(std::int32_t colour) {
     return QStringLiteral("%1").arg(static_cast<uint>(colour), 6, 16, QLatin1Char('0')).toUpper();
 }
 
-QColor toQColor(std::int32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-std::int32_t fromQColor(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
 std::vector<ColourListItem> buildColourList(ColourListKind kind, const DialogColours& dialogColours,
                                             const customColors_t& extraColours) {
     using Kind = ColourListItem::Kind;

@@ -5,6 +5,7 @@
 
 #include "app/RegistryStore.h"
 #include "core/ItemRecord.h" // the fill codes kFillSolid and kFillClear
+#include "render/Colour.h"
 #include "resources/StringTable.h"
 
 #include <QColor>
@@ -48,9 +49,6 @@ void saveDialogColours(const DialogColours& colours, RegistryStore& store);
 // The colour of a dialog slot text; nothing for an unused slot or a text that is not hexadecimal.
 std::optional<std::int32_t> dialogColourValue(const QString& text);
 QString dialogColourText(std::int32_t colour);
-
-QColor toQColor(std::int32_t colour);
-std::int32_t fromQColor(const QColor& colour);
 
 struct BuiltInColour {
     Str name;

@@ -1,6 +1,7 @@
 // klmr: the command-line tool. Every subcommand prints one clear line on failure and exits non-zero.
 
 #include "klmr/InfoCommand.h"
+#include "klmr/RenderCommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,9 @@
 namespace {
 
 void printUsage(std::FILE* to) {
-    std::fputs("usage: klmr info FILE [--json] [--force]\n", to);
+    std::fputs("usage: klmr info FILE [--json] [--force]\n"
+               "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y]\n",
+               to);
 }
 
 } // namespace
@@ -24,6 +27,8 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "info")
         return kelmora::klmr::runInfo(args);
+    if (command == "render")
+        return kelmora::klmr::runRender(args);
     if (command == "--help" || command == "-h" || command == "help") {
         printUsage(stdout);
         return 0;

@@ -8,17 +8,11 @@
 
 namespace kelmora {
 
-QColor toQColor(Colour colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-Colour fromQColor(const QColor& colour) {
-    return Colour(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
-}
-
 namespace {
 
-QPolygon toPolygon(std::span<const QPoint> points) { return QPolygon(QList<QPoint>(points.begin(), points.end())); }
+QPolygon toPolygon(std::span<const QPoint> points) {
+    return QPolygon(QList<QPoint>(points.begin(), points.end()));
+}
 
 QPainterPath bezierPath(std::span<const QPoint> points) {
     QPainterPath path;
@@ -28,6 +22,10 @@ QPainterPath bezierPath(std::span<const QPoint> points) {
     for (std::size_t i = 1; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i], points[i + 1], points[i + 2]);
     return path;
+}
+
+bool smoothText(const FontSpec& spec) {
+    return spec.quality == 4 || spec.quality == 5;
 }
 
 } // namespace
@@ -42,7 +40,9 @@ Canvas::Canvas(QImage& target) : image_(target) {
     setClearBrush();
 }
 
-Canvas::~Canvas() { painter_->end(); }
+Canvas::~Canvas() {
+    painter_->end();
+}
 
 void Canvas::applyPen() {
     switch (penKind_) {
@@ -54,6 +54,14 @@ void Canvas::applyPen() {
         pen.setWidth(std::max(1, penWidth_));
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
+        painter_->setPen(pen);
+        painter_->setBackgroundMode(Qt::TransparentMode);
+        break;
+    }
+    case PenKind::Thin: {
+        QPen pen(toQColor(penColour_));
+        pen.setWidth(1);
+        pen.setCapStyle(Qt::FlatCap);
         painter_->setPen(pen);
         painter_->setBackgroundMode(Qt::TransparentMode);
         break;
@@ -79,6 +87,13 @@ void Canvas::setSolidPen(int width, Colour colour) {
     applyPen();
 }
 
+void Canvas::setThinPen(Colour colour) {
+    penKind_ = PenKind::Thin;
+    penWidth_ = 1;
+    penColour_ = colour;
+    applyPen();
+}
+
 void Canvas::setDottedPen(Colour colour, Colour gapColour) {
     penKind_ = PenKind::Dotted;
     penWidth_ = 1;
@@ -92,9 +107,13 @@ void Canvas::setNullPen() {
     applyPen();
 }
 
-void Canvas::setSolidBrush(Colour colour) { painter_->setBrush(QBrush(toQColor(colour))); }
+void Canvas::setSolidBrush(Colour colour) {
+    painter_->setBrush(QBrush(toQColor(colour)));
+}
 
-void Canvas::setClearBrush() { painter_->setBrush(Qt::NoBrush); }
+void Canvas::setClearBrush() {
+    painter_->setBrush(Qt::NoBrush);
+}
 
 void Canvas::polyline(std::span<const QPoint> points) {
     if (points.size() >= 2)
@@ -106,7 +125,9 @@ void Canvas::polygon(std::span<const QPoint> points) {
         painter_->drawPolygon(toPolygon(points), Qt::OddEvenFill);
 }
 
-void Canvas::ellipse(const QRect& box) { painter_->drawEllipse(box.normalized()); }
+void Canvas::ellipse(const QRect& box) {
+    painter_->drawEllipse(box.normalized());
+}
 
 void Canvas::polyBezier(std::span<const QPoint> points) {
     if (points.size() < 4)
@@ -126,7 +147,9 @@ void Canvas::strokeAndFillBezier(std::span<const QPoint> points) {
     painter_->drawPath(path);
 }
 
-void Canvas::fillRect(const QRect& rect, Colour colour) { painter_->fillRect(rect.normalized(), toQColor(colour)); }
+void Canvas::fillRect(const QRect& rect, Colour colour) {
+    painter_->fillRect(rect.normalized(), toQColor(colour));
+}
 
 void Canvas::copyRect(const QImage& source, const QRect& sourceRect, QPoint to) {
     if (&source == &image_) {
@@ -137,7 +160,9 @@ void Canvas::copyRect(const QImage& source, const QRect& sourceRect, QPoint to) 
     }
 }
 
-QImage Canvas::copyOut(const QRect& rect) const { return image_.copy(rect); }
+QImage Canvas::copyOut(const QRect& rect) const {
+    return image_.copy(rect);
+}
 
 QFont Canvas::qFont() const {
     QFont font(fontSpec_.family);
@@ -146,7 +171,7 @@ QFont Canvas::qFont() const {
     font.setItalic(fontSpec_.italic);
     font.setUnderline(fontSpec_.underline);
     font.setStrikeOut(fontSpec_.strikeOut);
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(smoothText(fontSpec_) ? QFont::PreferAntialias : QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;
@@ -157,7 +182,9 @@ void Canvas::setFont(const FontSpec& spec) {
     painter_->setFont(qFont());
 }
 
-void Canvas::setTextColour(Colour colour) { textColour_ = colour; }
+void Canvas::setTextColour(Colour colour) {
+    textColour_ = colour;
+}
 
 void Canvas::setTextBackground(bool transparent, Colour colour) {
     transparentText_ = transparent;
@@ -169,11 +196,13 @@ void Canvas::textOut(QPoint at, const QString& text) {
         return;
     painter_->save();
     painter_->translate(at);
+    painter_->setRenderHint(QPainter::TextAntialiasing, smoothText(fontSpec_));
     if (fontSpec_.escapement % 3600 != 0)
         painter_->rotate(-fontSpec_.escapement / 10.0);
     const QFontMetrics metrics(painter_->font());
     if (!transparentText_)
-        painter_->fillRect(QRect(0, 0, metrics.horizontalAdvance(text), metrics.height()), toQColor(textBackground_));
+        painter_->fillRect(QRect(0, 0, metrics.horizontalAdvance(text), metrics.height()),
+                           toQColor(textBackground_));
     painter_->setPen(toQColor(textColour_));
     painter_->setBackgroundMode(Qt::TransparentMode);
     painter_->drawText(QPoint(0, metrics.ascent()), text);
@@ -182,13 +211,20 @@ void Canvas::textOut(QPoint at, const QString& text) {
 
 TextMetrics Canvas::textMetrics() const {
     const QFontMetrics metrics(painter_->font());
-    return {metrics.ascent(), metrics.descent(), std::max(0, metrics.leading()), 0, metrics.averageCharWidth()};
+    return {metrics.ascent(), metrics.descent(), std::max(0, metrics.leading()), 0,
+            metrics.averageCharWidth()};
 }
 
-int Canvas::textWidth(const QString& text) const { return QFontMetrics(painter_->font()).horizontalAdvance(text); }
+int Canvas::textWidth(const QString& text) const {
+    return QFontMetrics(painter_->font()).horizontalAdvance(text);
+}
 
-void Canvas::setClip(const QRect& rect) { painter_->setClipRect(rect.normalized()); }
+void Canvas::setClip(const QRect& rect) {
+    painter_->setClipRect(rect.normalized());
+}
 
-void Canvas::clearClip() { painter_->setClipping(false); }
+void Canvas::clearClip() {
+    painter_->setClipping(false);
+}
 
 } // namespace kelmora

@@ -4,6 +4,8 @@
 // carried out by QPainter on a QImage with antialiasing off, since masks and 3-D shading depend on hard
 // edges. Only what the renderers call is here.
 
+#include "render/Colour.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -18,11 +20,6 @@
 
 namespace kelmora {
 
-// Colours as documents store them: 0x00BBGGRR.
-using Colour = std::int32_t;
-QColor toQColor(Colour colour);
-Colour fromQColor(const QColor& colour);
-
 // A font as the renderers describe it.
 struct FontSpec {
     QString family = QStringLiteral("Arial");
@@ -32,8 +29,11 @@ struct FontSpec {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    int charset = 0; // kept with the font; the font system picks glyphs by Unicode
+    int charset = 0;    // kept with the font; the font system picks glyphs by Unicode
     int escapement = 0; // text direction in tenths of a degree, counter-clockwise
+    // Output quality as the classic font APIs number it: 4 (antialiased) and 5 (ClearType) smooth the
+    // glyphs; every other value, proof quality 2 included, draws them with hard edges.
+    int quality = 2;
 };
 
 struct TextMetrics {
@@ -61,6 +61,9 @@ public:
     // painted in `gapColour`, or no pen at all.
     void setSolidPen(int width, Colour colour);
     void setDottedPen(Colour colour, Colour gapColour);
+    // The 1-pixel solid pen of patterned lines: each polyline leaves out its last pixel, so a dash
+    // of n pixels covers exactly n pixels.
+    void setThinPen(Colour colour);
     void setNullPen();
     // Brushes: solid, or clear (shapes are outlined only).
     void setSolidBrush(Colour colour);
@@ -71,7 +74,9 @@ public:
     void polygon(std::span<const QPoint> points);
     // The ellipse inside the box whose right and bottom edges are exclusive.
     void ellipse(const QRect& box);
-    void ellipse(int left, int top, int right, int bottom) { ellipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))); }
+    void ellipse(int left, int top, int right, int bottom) {
+        ellipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    }
     // Cubic Bézier segments: a start point, then three points per segment.
     void polyBezier(std::span<const QPoint> points);
     // The closed figure of Bézier segments (as polyBezier), stroked with the pen and filled with the brush.
@@ -102,7 +107,7 @@ private:
 
     QImage& image_;
     std::unique_ptr<QPainter> painter_;
-    enum class PenKind { Solid, Dotted, None } penKind_ = PenKind::Solid;
+    enum class PenKind { Solid, Thin, Dotted, None } penKind_ = PenKind::Solid;
     int penWidth_ = 1;
     Colour penColour_ = 0;
     Colour gapColour_ = 0xFFFFFF;

@@ -13,8 +13,8 @@
 namespace kelmora {
 
 struct RenderView {
-    double zoom = 1.0;  // canvas pixels per document unit
-    QPoint origin;      // the tile origin, subtracted after scaling
+    double zoom = 1.0; // canvas pixels per document unit
+    QPoint origin;     // the tile origin, subtracted after scaling
     ScreenResolution screen;
     const ItemList* document = nullptr;
     Colour background = 0xFFFFFF;

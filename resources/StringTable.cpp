@@ -200,6 +200,10 @@ std::string_view str(Str id) {
     case Str::PresetLedgerTabloid: return "Ledger/Tabloid";
     case Str::PresetEnvelope10: return "Envelope #10";
     case Str::PresetEnvelopeMonarch: return "Envelope Monarch";
+    case Str::RenderNotValidFile: return "Not a valid Kelmora file.";
+    case Str::RenderBadZoom: return "The zoom must be a number above 0 and at most 100.";
+    case Str::RenderBadTile: return "The tile must be two whole numbers X,Y that name a tile of the canvas.";
+    case Str::RenderNotPng: return "The picture file must end in .png.";
     }
     return {};
 }

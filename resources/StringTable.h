@@ -239,6 +239,12 @@ enum class Str : int {
     PresetLedgerTabloid = 2163,
     PresetEnvelope10 = 2164,
     PresetEnvelopeMonarch = 2165,
+
+    // Rendering: the command-line picture of a canvas tile.
+    RenderNotValidFile = 3000,
+    RenderBadZoom = 3001,
+    RenderBadTile = 3002,
+    RenderNotPng = 3003,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

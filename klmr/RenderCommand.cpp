@@ -1,0 +1,188 @@
+#include "klmr/RenderCommand.h"
+
+#include "core/DocumentFile.h"
+#include "core/ItemRecord.h"
+#include "render/PaintPipeline.h"
+#include "resources/StringTable.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kelmora::klmr {
+
+namespace {
+
+constexpr const char* kUsage = "usage: klmr render FILE OUT.png [--zoom Z] [--tile X,Y]\n";
+constexpr double kMaxZoom = 100.0;
+
+struct Options {
+    std::string file;
+    std::string out;
+    std::optional<double> zoom;
+    QPoint tile; // column and row of the tile
+};
+
+int fail(const std::string& what, std::string_view message) {
+    std::fprintf(stderr, "klmr render: %s%s%.*s\n", what.c_str(), what.empty() ? "" : ": ",
+                 int(message.size()), message.data());
+    return 1;
+}
+
+std::optional<double> parseZoom(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double zoom = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(zoom) && zoom > 0.0 && zoom <= kMaxZoom)
+            return zoom;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+std::optional<int> parseIndex(const std::string& text) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+std::optional<QPoint> parseTile(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const auto x = parseIndex(text.substr(0, comma));
+    const auto y = parseIndex(text.substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return QPoint(*x, *y);
+}
+
+bool endsWithPng(const std::string& name) {
+    return QString::fromStdString(name).endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+           name.size() > 4;
+}
+
+// Reads the arguments; on a fault prints its one line and returns false.
+bool parseOptions(const std::vector<std::string>& args, Options& options) {
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--zoom" || arg == "--tile") {
+            if (i + 1 == args.size()) {
+                std::fputs(kUsage, stderr);
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--zoom") {
+                options.zoom = parseZoom(value);
+                if (!options.zoom) {
+                    fail(value, str(Str::RenderBadZoom));
+                    return false;
+                }
+            } else {
+                const auto tile = parseTile(value);
+                if (!tile) {
+                    fail(value, str(Str::RenderBadTile));
+                    return false;
+                }
+                options.tile = *tile;
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fputs(kUsage, stderr);
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) {
+        std::fputs(kUsage, stderr);
+        return false;
+    }
+    options.file = positional[0];
+    options.out = positional[1];
+    if (!endsWithPng(options.out)) {
+        fail(options.out, str(Str::RenderNotPng));
+        return false;
+    }
+    return true;
+}
+
+std::string readFailure(const ReadResult& result) {
+    switch (result.status) {
+    case ReadStatus::EmptyName:
+    case ReadStatus::NotFound:
+        return std::string(str(Str::CannotFindFile));
+    case ReadStatus::Refused:
+        return std::string(str(Str::RenderNotValidFile));
+    default: {
+        std::string message(str(Str::CannotReadFile));
+        if (!result.error.empty())
+            message += " (" + result.error + ")";
+        return message;
+    }
+    }
+}
+
+// A script reads our one line on stderr; the platform's chatter (no runtime folder, and the like)
+// would only bury it. Critical messages still get through.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "klmr render: %s\n", message.toLocal8Bit().constData());
+}
+
+// Text needs the font system, which needs an application object; no window is ever shown.
+std::unique_ptr<QGuiApplication> startGui() {
+    if (QGuiApplication::instance())
+        return nullptr;
+    qInstallMessageHandler(quietQtMessages);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "klmr";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+int runRender(const std::vector<std::string>& args) {
+    Options options;
+    if (!parseOptions(args, options))
+        return 1;
+
+    ItemList document{ScreenResolution{}};
+    ReadCallbacks callbacks;
+    callbacks.confirmBadSignature = [] { return false; };
+    const ReadResult result = readDocument(options.file, document, callbacks);
+    if (!result.ok())
+        return fail(options.file, readFailure(result));
+
+    const auto gui = startGui();
+    RenderView view;
+    view.zoom = options.zoom ? *options.zoom : documentZoom(document);
+    view.screen = document.screen();
+    view.document = &document;
+
+    const QSize extent = documentCanvasExtent(document, view.zoom);
+    const QPoint origin(options.tile.x() * kTileLimit, options.tile.y() * kTileLimit);
+    if (origin.x() >= extent.width() || origin.y() >= extent.height()) {
+        const std::string tile = std::to_string(options.tile.x()) + "," + std::to_string(options.tile.y());
+        return fail(tile, str(Str::RenderBadTile));
+    }
+
+    CanvasTile tile = makeCanvasTile(document, view.zoom, origin, view.background);
+    PaintPipeline pipeline(tile, view);
+    pipeline.RepaintAll(false);
+
+    if (!tile.image.save(QString::fromStdString(options.out), "PNG"))
+        return fail(options.out, str(Str::CannotWriteFile));
+    return 0;
+}
+
+} // namespace kelmora::klmr

@@ -1,0 +1,219 @@
+#include "render/TextRenderer.h"
+
+#include "render/ItemPainters.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace kelmora {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+// A damaged file may ask for any size; glyphs beyond this many pixels only cost time and memory.
+constexpr int kMaxFontPixels = 16384;
+// Baselines this far outside the canvas, and moving further out, cannot show anything any more.
+constexpr std::int64_t kFarOutside = std::int64_t(1) << 24;
+
+double textAngleRadians(const ItemBody& body) {
+    return body.textAngle / 10.0 * kPi / 180.0;
+}
+
+Point startPoint(const ItemBody& body) {
+    return {body.x1, body.y1};
+}
+Point endPoint(const ItemBody& body) {
+    return {body.x2, body.y2};
+}
+
+// The offset of `length` towards the top of text turned by `theta`.
+PointF towardsTop(double theta, double length) {
+    return {std::cos(theta + kPi / 2) * length, -std::sin(theta + kPi / 2) * length};
+}
+
+TextMetrics measureOnScratchCanvas(const FontSpec& font) {
+    QImage image(1, 1, QImage::Format_RGB32);
+    Canvas canvas(image);
+    canvas.setFont(font);
+    return canvas.textMetrics();
+}
+
+// The shaded 3-D surface of a text line has its own renderer; until it exists such lines are drawn
+// flat, so a text with a surface stays readable.
+void drawSurfaceTextLine(Canvas& canvas, const itemRec_t& item, const QString& text, QPoint start,
+                         const RenderView& view, int /*depth*/) {
+    DrawTextLine(canvas, item.body.textColor, item, text, start, view.zoom, view.screen);
+}
+
+bool movingFurtherOut(std::int64_t coordinate, int step) {
+    return (coordinate > kFarOutside && step > 0) || (coordinate < -kFarOutside && step < 0);
+}
+
+} // namespace
+
+std::size_t LineCount(const itemRec_t& item) {
+    return lineCount(item);
+}
+
+QString LineText(const itemRec_t& item, std::size_t k) {
+    return QString::fromStdU16String(lineText(item, k));
+}
+
+std::vector<QString> TextLines(const itemRec_t& item) {
+    std::vector<QString> lines;
+    const std::u16string text = getText(item);
+    if (text.empty())
+        return lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t separator = text.find(kLineSeparator, from);
+        const std::size_t to = separator == std::u16string::npos ? text.size() : separator;
+        lines.push_back(QString::fromUtf16(text.data() + from, qsizetype(to - from)));
+        if (separator == std::u16string::npos)
+            return lines;
+        from = separator + 1;
+    }
+}
+
+FontSpec BuildFont(const itemRec_t& item, double scale, const ScreenResolution& screen, int quality) {
+    const ItemBody& b = item.body;
+    FontSpec font;
+    font.family = QString::fromStdU16String(fontName(b));
+    const std::int32_t points = roundHalfEven(scale * b.fontSize);
+    font.height = std::clamp(roundHalfEven(points * screen.dpiY / kPointsPerInch), 1, kMaxFontPixels);
+    font.weight = b.fontWeight;
+    font.italic = b.italic != 0;
+    font.underline = b.underline != 0;
+    font.strikeOut = b.strikeOut != 0;
+    font.charset = b.charset > 0 ? b.charset : 0;
+    font.escapement = b.textAngle;
+    font.quality = quality;
+    return font;
+}
+
+int LineHeight(Canvas& canvas, const itemRec_t& item, const ScreenResolution& screen) {
+    canvas.setFont(BuildFont(item, 1.0, screen));
+    const TextMetrics m = canvas.textMetrics();
+    return m.ascent + m.descent + m.externalLeading;
+}
+
+int LineHeight(const itemRec_t& item, const ScreenResolution& screen) {
+    const TextMetrics m = measureOnScratchCanvas(BuildFont(item, 1.0, screen));
+    return m.ascent + m.descent + m.externalLeading;
+}
+
+void DrawTextLine(Canvas& canvas, Colour colour, const itemRec_t& item, const QString& text, QPoint start,
+                  double scale, const ScreenResolution& screen, int quality) {
+    if (text.isEmpty() || !(scale > 0.0))
+        return;
+    const ItemBody& b = item.body;
+    const double theta = textAngleRadians(b);
+    canvas.setFont(BuildFont(item, scale, screen, quality));
+
+    PointF at{double(start.x()), double(start.y())};
+    if (b.justification == 2 || b.justification == 3) {
+        // The width goes through scale-1 units and back, so a line justifies alike at every zoom.
+        const std::int32_t width = roundHalfEven(scale * roundHalfEven(canvas.textWidth(text) / scale));
+        const std::int32_t available = roundHalfEven(scale * distance(startPoint(b), endPoint(b)));
+        if (width < available) {
+            const double room = double(available) - double(width);
+            const double shift = b.justification == 2 ? room / 2.0 : room;
+            at = {double(roundHalfEven(at.x + shift * std::cos(theta))),
+                  double(roundHalfEven(at.y - shift * std::sin(theta)))};
+        }
+    }
+
+    // The canvas places text by the top of its character cell, one ascent above the baseline.
+    const int ascent = canvas.textMetrics().ascent;
+    const QPoint cellTop(roundHalfEven(at.x + roundHalfEven(std::cos(theta + kPi / 2) * ascent)),
+                         roundHalfEven(at.y - roundHalfEven(std::sin(theta + kPi / 2) * ascent)));
+    canvas.setTextColour(colour);
+    canvas.setTextBackground(true);
+    canvas.textOut(cellTop, text);
+}
+
+void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, int depth,
+               const std::function<void(int line, QPoint start, QPoint end)>& beforeLine) {
+    const std::vector<QString> lines = TextLines(item);
+    if (lines.empty())
+        return;
+    const ItemBody& b = item.body;
+    // The last line sits on the baseline P1-P2; each earlier one a line height further up the text.
+    const PointF up = towardsTop(textAngleRadians(b), LineHeight(canvas, item, view.screen) * view.zoom);
+    const int stepX = roundHalfEven(up.x);
+    const int stepY = roundHalfEven(up.y);
+    const QPoint start = view.toCanvas(startPoint(b));
+    const QPoint end = view.toCanvas(endPoint(b));
+    std::int64_t x = start.x(), y = start.y();
+    const std::int64_t toEndX = std::int64_t(end.x()) - start.x(), toEndY = std::int64_t(end.y()) - start.y();
+    for (std::size_t k = lines.size(); k >= 1; --k) {
+        if (movingFurtherOut(x, stepX) || movingFurtherOut(y, stepY))
+            break;
+        const QPoint lineStart{int(x), int(y)};
+        if (beforeLine)
+            beforeLine(int(k), lineStart,
+                       QPoint(int(std::clamp<std::int64_t>(x + toEndX, INT32_MIN, INT32_MAX)),
+                              int(std::clamp<std::int64_t>(y + toEndY, INT32_MIN, INT32_MAX))));
+        if (depth < 1)
+            DrawTextLine(canvas, b.textColor, item, lines[k - 1], lineStart, view.zoom, view.screen);
+        else
+            drawSurfaceTextLine(canvas, item, lines[k - 1], lineStart, view, depth);
+        x += stepX;
+        y += stepY;
+    }
+}
+
+TextLayout MeasureText(const itemRec_t& item, const ScreenResolution& screen, QSize gridmark) {
+    const ItemBody& b = item.body;
+    const TextMetrics m = measureOnScratchCanvas(BuildFont(item, 1.0, screen));
+    const double theta = textAngleRadians(b);
+
+    // Down by the descent, so the box holds the descenders of the last line.
+    const PointF down{m.descent * std::cos(theta - kPi / 2), -m.descent * std::sin(theta - kPi / 2)};
+    const double lines = double(std::max<std::size_t>(1, LineCount(item)));
+    const PointF up = towardsTop(theta, lines * (m.descent + m.ascent + m.externalLeading));
+    const PointF p1{b.x1 + down.x, b.y1 + down.y};
+    const PointF p2{b.x2 + down.x, b.y2 + down.y};
+    const auto rounded = [](PointF p) { return Point{roundHalfEven(p.x), roundHalfEven(p.y)}; };
+
+    TextLayout layout;
+    layout.corners = {rounded(p1), rounded(p2), rounded({p2.x + up.x, p2.y + up.y}),
+                      rounded({p1.x + up.x, p1.y + up.y})};
+    Rect& box = layout.textBox;
+    box = {layout.corners[0].x, layout.corners[0].y, layout.corners[0].x, layout.corners[0].y};
+    for (const Point& c : layout.corners) {
+        box.left = std::min(box.left, c.x);
+        box.right = std::max(box.right, c.x);
+        box.top = std::min(box.top, c.y);
+        box.bottom = std::max(box.bottom, c.y);
+    }
+    const double marginX = std::max(m.overhang, gridmark.width() / 2);
+    const double marginY = std::max(m.overhang, gridmark.height() / 2);
+    layout.boundingBox = {roundHalfEven(box.left - marginX), roundHalfEven(box.top - marginY),
+                          roundHalfEven(box.right + marginX), roundHalfEven(box.bottom + marginY)};
+    layout.width = roundHalfEven(std::abs(double(b.x2) - b.x1));
+    layout.height = roundHalfEven(std::abs(double(b.y2) - b.y1));
+    layout.diagonal = roundHalfEven(distance(startPoint(b), endPoint(b)));
+    return layout;
+}
+
+Rect TextBox(const itemRec_t& item, const ScreenResolution& screen) {
+    return MeasureText(item, screen).textBox;
+}
+
+void LayoutText(itemRec_t& item, const ScreenResolution& screen, QSize gridmark) {
+    const TextLayout layout = MeasureText(item, screen, gridmark);
+    ItemBody& b = item.body;
+    b.boxLeft = layout.boundingBox.left;
+    b.boxTop = layout.boundingBox.top;
+    b.boxRight = layout.boundingBox.right;
+    b.boxBottom = layout.boundingBox.bottom;
+    b.boxWidth = layout.width;
+    b.boxHeight = layout.height;
+    b.diagonal = layout.diagonal;
+}
+
+} // namespace kelmora

@@ -1,0 +1,440 @@
+#include "RenderDocuments.h"
+
+#include "pagesetup/HeaderPageSetup.h"
+#include "render/ShapeGeometry.h"
+#include "render/TextRenderer.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace kelmora::rendertest {
+
+void ensureGui() {
+    if (QGuiApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kelmora-render";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+namespace {
+
+const GridDensities kGrid{{{50, 50}, {10, 10}, {0.5, 0.5}}};
+
+void setBox(itemRec_t& item, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    ItemBody& b = item.body;
+    b.boxLeft = left;
+    b.boxTop = top;
+    b.boxRight = right;
+    b.boxBottom = bottom;
+    b.boxWidth = right - left;
+    b.boxHeight = bottom - top;
+}
+
+itemRec_t& newItem(ItemList& doc, std::int32_t kind) {
+    itemRec_t* item = createItem(doc, kind);
+    item->body.historyState = 0;
+    item->body.stackOrder = doc.maxStackOrder() + 1;
+    doc.reindex(*item);
+    return *item;
+}
+
+} // namespace
+
+ItemList pageDocument(const PageSpec& page) {
+    ItemList doc(kScreen);
+    itemRec_t* header = createItem(doc, ikDocument);
+    doc.setSubState(*header, subDocument);
+    HeaderBody& h = header->header;
+    h.zoom = 1.0;
+    h.units = page.unit;
+    const PointF scale = unitScale(page.unit, kScreen);
+    h.unitScaleX = scale.x;
+    h.unitScaleY = scale.y;
+    h.fileVersion = kFileVersion;
+
+    pageset_t setup;
+    setup.MeasuringUnit = page.unit;
+    miry_t& record = setup.unitRecord(page.unit);
+    for (const auto& [n, text] : page.texts)
+        record.text(n) = QString::fromUtf8(text);
+    record.columnFold = page.columnFold;
+    record.rowFold = page.rowFold;
+    applyPageSetup(doc, setup, page.designType, true, kGrid);
+    updateHeaderGeometry(*header);
+    h.modified = 0;
+
+    itemRec_t* grid = createItem(doc, ikGridlines);
+    grid->body.historyState = 0;
+    for (std::int32_t x = 50; x < h.boxWidth; x += 50)
+        appendGridline(grid->gridX, gridVertical, x);
+    for (std::int32_t y = 50; y < h.boxHeight; y += 50)
+        appendGridline(grid->gridY, gridHorizontal, y);
+    h.showGridlinesH = h.showGridlinesV = 1;
+    return doc;
+}
+
+itemRec_t& addLine(ItemList& doc, Point from, Point to, Colour colour, std::int32_t widthPx, double widthMm,
+                   std::int32_t pattern) {
+    itemRec_t& line = newItem(doc, ikLine);
+    ItemBody& b = line.body;
+    b.x1 = from.x;
+    b.y1 = from.y;
+    b.x2 = to.x;
+    b.y2 = to.y;
+    b.angle = angleOf(from, to);
+    b.lineColor = colour;
+    b.penWidth = widthPx;
+    b.lineWidth = widthMm;
+    b.linePattern = pattern;
+    b.fillColor = kFillSolid;
+    updateScaledCoords(line, doc.screen());
+    setBox(line, std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+           std::max(from.y, to.y));
+    return line;
+}
+
+itemRec_t& addShape(ItemList& doc, std::int32_t kind, std::vector<Point> points, Colour outline,
+                    std::int32_t fill, double lineWidthMm, std::int32_t sides, std::int32_t style) {
+    itemRec_t& shape = newItem(doc, kind);
+    ItemBody& b = shape.body;
+    b.lineColor = outline;
+    b.fillColor = fill;
+    b.lineWidth = lineWidthMm;
+    b.outlineWidth = lineWidthMm;
+    b.penWidth = penWidthPixels(1.0, lineWidthMm, doc.screen());
+    b.sides = sides;
+    b.shapeStyle = style;
+    for (const Point& p : points) {
+        PointNode& node = appendPoint(shape.points);
+        node.vertex = node.vertexStart = p;
+    }
+    if (kind == ikCurve)
+        computeCurveControls(shape.points, style, b.curveTension);
+
+    std::int32_t left = points[0].x, right = left, top = points[0].y, bottom = top;
+    const bool round = kind == ikCircle || kind == ikEllipse || kind == ikPolygon || kind == ikStar ||
+                       kind == ikPie || kind == ikArc;
+    if (round) {
+        double radius = 0;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            radius = std::max(radius, distance(points[0], points[i]));
+        const std::int32_t r = std::int32_t(std::ceil(radius));
+        left -= r, right += r, top -= r, bottom += r;
+    } else {
+        for (const Point& p : points) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+    }
+    b.x1 = left, b.y1 = top, b.x2 = right, b.y2 = bottom;
+    updateScaledCoords(shape, doc.screen());
+    setBox(shape, left, top, right, bottom);
+    return shape;
+}
+
+itemRec_t& addText(ItemList& doc, Point from, Point to, const std::u16string& text, std::int32_t angleTenths,
+                   std::int32_t fontSize, Colour colour) {
+    itemRec_t& item = newItem(doc, ikText);
+    ItemBody& b = item.body;
+    b.x1 = from.x;
+    b.y1 = from.y;
+    b.x2 = to.x;
+    b.y2 = to.y;
+    b.angle = angleOf(from, to);
+    b.textAngle = angleTenths;
+    b.fontSize = fontSize;
+    b.textColor = colour;
+    setText(item, text);
+    updateScaledCoords(item, doc.screen());
+    LayoutText(item, doc.screen());
+    return item;
+}
+
+itemRec_t& addClip(ItemList& doc, Point p1, Point p2, std::int32_t clipShape, double rotation,
+                   std::int32_t pictureId) {
+    itemRec_t& clip = newItem(doc, ikClip);
+    ItemBody& b = clip.body;
+    b.x1 = p1.x;
+    b.y1 = p1.y;
+    b.x2 = p2.x;
+    b.y2 = p2.y;
+    b.clipShape = clipShape;
+    b.rotation = rotation;
+    b.pictureId = pictureId;
+    b.srcX2 = std::abs(p2.x - p1.x);
+    b.srcY2 = std::abs(p2.y - p1.y);
+    updateScaledCoords(clip, doc.screen());
+    updateBoxFromCorners(clip);
+    if (rotation != 0.0 && clipShape != clipRound) {
+        // The turned frame's corners reach at most half the diagonal from the centre.
+        const std::int32_t half = std::int32_t(std::ceil(distance(p1, p2) / 2));
+        const std::int32_t cx = (p1.x + p2.x) / 2, cy = (p1.y + p2.y) / 2;
+        setBox(clip, cx - half, cy - half, cx + half, cy + half);
+    }
+    return clip;
+}
+
+itemRec_t& addPictureSource(ItemList& doc, std::int32_t pictureId, const std::u16string& fileName) {
+    itemRec_t* picture = createItem(doc, ikPicture);
+    picture->body.subState = subPicture;
+    picture->body.historyState = 0;
+    picture->body.clipShape = pictureJpeg;
+    picture->body.pictureId = pictureId;
+    picture->picture.scale = 1.0;
+    // No real picture: the pipeline draws pictures by their outlines until a picture painter is set.
+    picture->stream =
+        std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0xFF, 0xD8});
+    setText(*picture, fileName);
+    doc.invalidateCaches();
+    return *picture;
+}
+
+itemRec_t& addPatternDef(ItemList& doc, std::int32_t id, std::initializer_list<double> lengthsMm) {
+    itemRec_t* pattern = createItem(doc, id);
+    pattern->body.subState = subPatternDef;
+    pattern->body.historyState = 0;
+    int i = 0;
+    for (double length : lengthsMm)
+        pattern->pattern.segments[i++] = length;
+    pattern->pattern.segmentCount = i;
+    doc.invalidateCaches();
+    return *pattern;
+}
+
+namespace {
+
+constexpr Colour kBlue = 0xC04000;
+constexpr Colour kRed = 0x2020D0;
+constexpr Colour kGreen = 0x30A030;
+constexpr Colour kYellow = 0x40E0F0;
+constexpr Colour kPurple = 0x802080;
+
+const PageSpec kSheet{designIllustrations,
+                      unitPixels,
+                      {{textPaperWidth, "320"},
+                       {textPaperHeight, "240"},
+                       {textLeftMargin, "8"},
+                       {textTopMargin, "8"},
+                       {textRightMargin, "8"},
+                       {textBottomMargin, "8"}}};
+
+ItemList linesDocument() {
+    ItemList doc = pageDocument(kSheet);
+    addPatternDef(doc, -7, {3, 1, 0.5, 1});
+    // The built-in patterns on thin and wider lines, then a custom pattern.
+    for (int pattern = 0; pattern <= 4; ++pattern) {
+        const std::int32_t y = 20 + pattern * 16;
+        addLine(doc, {16, y}, {150, y}, kBlue, 1, 0, pattern);
+        addLine(doc, {170, y}, {304, y}, kRed, 4, 1.0, pattern);
+    }
+    addLine(doc, {16, 104}, {304, 104}, kPurple, 2, 0.5, -7);
+    // Weights Thin .. Broad on slanted lines.
+    const double weights[] = {0, 0.5, 1, 2, 3, 5};
+    for (int i = 0; i < 6; ++i) {
+        const std::int32_t x = 20 + i * 48;
+        const std::int32_t px = std::max(1, penWidthPixels(1.0, weights[i], kScreen));
+        addLine(doc, {x, 220}, {x + 30, 124}, kGreen, px, weights[i], i % 2 ? 2 : 0);
+    }
+    // A hollow band with a thin outline, and one whose outline is wide enough to fill it.
+    itemRec_t& hollow = addLine(doc, {16, 232}, {150, 232}, kBlue, 10, 2.65, 2);
+    hollow.body.fillColor = kFillClear;
+    hollow.body.outlineWidth = 0.26;
+    itemRec_t& solid = addLine(doc, {170, 232}, {304, 232}, kBlue, 10, 2.65, 2);
+    solid.body.fillColor = kFillClear;
+    solid.body.outlineWidth = 1.4;
+    return doc;
+}
+
+// Every shape kind in a row of cells, with the given fill.
+ItemList shapesDocument(std::int32_t fill) {
+    ItemList doc = pageDocument(kSheet);
+    const auto cell = [](int i) { return Point{40 + (i % 4) * 80, 40 + (i / 4) * 80}; };
+    int i = 0;
+    const auto next = [&] { return cell(i++); };
+    Point c = next();
+    addShape(doc, ikTriangle, {{c.x - 28, c.y + 24}, {c.x + 28, c.y + 24}, {c.x, c.y - 28}}, kBlue, fill,
+             0.5);
+    c = next();
+    addShape(doc, ikSquare,
+             {{c.x - 25, c.y - 25}, {c.x + 25, c.y - 25}, {c.x + 25, c.y + 25}, {c.x - 25, c.y + 25}}, kRed,
+             fill, 1.0);
+    c = next();
+    addShape(doc, ikRectangle,
+             {{c.x - 30, c.y - 15}, {c.x + 30, c.y - 15}, {c.x + 30, c.y + 15}, {c.x - 30, c.y + 15}}, kGreen,
+             fill, 0.5);
+    c = next();
+    addShape(doc, ikCircle, {c, {c.x + 28, c.y}}, kPurple, fill, 0.5);
+    c = next();
+    addShape(doc, ikEllipse, {c, {c.x + 24, c.y - 14}, {c.x + 8, c.y + 14}}, kBlue, fill, 0.5);
+    c = next();
+    addShape(doc, ikPolygon, {c, {c.x + 28, c.y}}, kRed, fill, 0.5, 6);
+    c = next();
+    addShape(doc, ikStar, {c, {c.x, c.y - 30}, {c.x + 8, c.y - 8}}, kGreen, fill, 0.5, 5);
+    c = next();
+    addShape(doc, ikPie, {c, {c.x + 28, c.y}, {c.x, c.y - 28}}, kPurple, fill, 0.5);
+    c = next();
+    addShape(doc, ikArc, {c, {c.x + 28, c.y + 5}, {c.x - 20, c.y - 20}}, kBlue, fill, 1.0);
+    c = next();
+    addShape(doc, ikSpline,
+             {{c.x - 28, c.y + 20}, {c.x - 10, c.y - 25}, {c.x + 10, c.y + 10}, {c.x + 28, c.y - 20}}, kRed,
+             fill, 0.5, 0, 2);
+    c = next();
+    addShape(doc, ikCurve, {{c.x - 28, c.y}, {c.x, c.y - 25}, {c.x + 28, c.y}, {c.x, c.y + 25}}, kGreen, fill,
+             0.5, 0, 2);
+    c = next();
+    addShape(doc, ikCurve,
+             {{c.x - 28, c.y + 20}, {c.x - 10, c.y - 25}, {c.x + 10, c.y + 10}, {c.x + 28, c.y - 20}},
+             kPurple, fill, 0.5, 0, 0);
+    return doc;
+}
+
+ItemList textsDocument() {
+    ItemList doc = pageDocument(kSheet);
+    addText(doc, {16, 40}, {200, 40}, u"Left at 0\u00b0", 0, 14, kBlue);
+    itemRec_t& bold = addText(doc, {16, 80}, {300, 80}, u"Centred bold", 0, 12, kRed);
+    bold.body.fontWeight = 700;
+    bold.body.justification = 2;
+    addText(doc, {60, 200}, {160, 100}, u"At 45\u00b0", 450, 12, kGreen);
+    addText(doc, {220, 220}, {220, 100}, std::u16string(u"Up at 90\u00b0") + kLineSeparator + u"two lines",
+            900, 12, kPurple);
+    itemRec_t& italic = addText(doc, {300, 130}, {180, 130}, u"Upside down", 1800, 12, 0);
+    italic.body.italic = 1;
+    return doc;
+}
+
+ItemList postcardDocument() {
+    // One card of 150 × 100 pixels folded down the middle: the canvas is two cards wide.
+    ItemList doc = pageDocument({designPostcards,
+                                 unitPixels,
+                                 {{textPaperWidth, "600"},
+                                  {textPaperHeight, "400"},
+                                  {textCardWidth, "150"},
+                                  {textCardHeight, "100"},
+                                  {textRows, "2"},
+                                  {textColumns, "2"}},
+                                 true});
+    addShape(doc, ikCircle, {{75, 50}, {105, 50}}, kRed, kYellow, 0.5);
+    addText(doc, {170, 60}, {290, 60}, u"Inside", 0, 14, kBlue);
+    return doc;
+}
+
+ItemList brochureDocument() {
+    ItemList doc = pageDocument({designBrochures,
+                                 unitPixels,
+                                 {{textPaperWidth, "320"},
+                                  {textPaperHeight, "200"},
+                                  {textCardWidth, "100"},
+                                  {textCardHeight, "180"},
+                                  {textLeftMargin, "10"},
+                                  {textTopMargin, "10"},
+                                  {textRightMargin, "10"},
+                                  {textBottomMargin, "10"},
+                                  {textRows, "1"},
+                                  {textColumns, "3"}},
+                                 true});
+    addText(doc, {20, 40}, {100, 40}, u"Panel 1", 0, 12, kBlue);
+    addShape(doc, ikStar, {{160, 100}, {160, 60}, {170, 90}}, kRed, kYellow, 0.5, 7);
+    addLine(doc, {220, 150}, {300, 150}, kGreen, 3, 0.75, 3);
+    return doc;
+}
+
+ItemList labelsDocument() {
+    ItemList doc = pageDocument({designLabels,
+                                 unitPixels,
+                                 {{textPaperWidth, "800"},
+                                  {textPaperHeight, "1100"},
+                                  {textCardWidth, "200"},
+                                  {textCardHeight, "90"},
+                                  {textLeftMargin, "20"},
+                                  {textTopMargin, "40"},
+                                  {textRows, "10"},
+                                  {textColumns, "3"}}});
+    addShape(doc, ikRectangle, {{6, 6}, {60, 6}, {60, 60}, {6, 60}}, kBlue, kFillSolid, 0.5);
+    addText(doc, {70, 30}, {190, 30}, u"Ms A. Sample", 0, 12, 0);
+    addText(doc, {70, 55}, {190, 55}, u"1 Long Road", 0, 10, 0);
+    return doc;
+}
+
+ItemList picturesDocument() {
+    ItemList doc = pageDocument(kSheet);
+    addPictureSource(doc, 501, u"/home/user/Pictures/harbour.jpg");
+    addClip(doc, {20, 20}, {140, 100}, clipWhole, 0.0, 501);
+    addClip(doc, {180, 30}, {290, 100}, clipRectangular, 0.4, 501);
+    addClip(doc, {80, 170}, {130, 170}, clipRound, 0.0, 501);
+    addClip(doc, {230, 170}, {230, 215}, clipRound, 0.8, 501);
+    return doc;
+}
+
+} // namespace
+
+std::vector<NamedDocument> referenceDocuments() {
+    std::vector<NamedDocument> documents;
+    documents.push_back({"lines", linesDocument()});
+    documents.push_back({"shapes-filled", shapesDocument(kYellow)});
+    documents.push_back({"shapes-outlined", shapesDocument(kFillClear)});
+    documents.push_back({"shapes-solid", shapesDocument(kFillSolid)});
+    documents.push_back({"texts", textsDocument()});
+    documents.push_back({"postcard", postcardDocument()});
+    documents.push_back({"brochure", brochureDocument()});
+    documents.push_back({"labels", labelsDocument()});
+    documents.push_back({"pictures", picturesDocument()});
+    return documents;
+}
+
+ItemList benchmarkDocument(int count) {
+    ItemList doc = pageDocument(
+        {designIllustrations, unitPixels, {{textPaperWidth, "1600"}, {textPaperHeight, "1600"}}});
+    addPatternDef(doc, -3, {2, 1, 0.5, 1});
+    const std::int32_t shapeKinds[] = {ikTriangle, ikSquare, ikRectangle, ikCircle, ikEllipse, ikPolygon,
+                                       ikStar,     ikPie,    ikArc,       ikSpline, ikCurve};
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t x = 40 + (i * 97) % 1500, y = 40 + (i * 61) % 1500;
+        const Colour colour = Colour(0x102030 * (i % 7 + 1)) & 0xFFFFFF;
+        if (i % 10 == 0) {
+            const std::int32_t angle = (i / 10 % 8) * 450;
+            const double a = angle / 1800.0 * kPi;
+            addText(doc, {x, y}, {x + roundHalfEven(90 * std::cos(a)), y - roundHalfEven(90 * std::sin(a))},
+                    u"Kelmora text", angle, 12, colour);
+        } else if (i % 10 < 4) {
+            const std::int32_t pattern = i % 3 == 0 ? -3 : i % 5;
+            addLine(doc, {x, y}, {x + 80, y + (i % 60) - 30}, colour, 1 + i % 6, 0.25 * (i % 6), pattern);
+        } else {
+            const std::int32_t kind = shapeKinds[i % 11];
+            const std::int32_t fill = i % 2 ? kFillClear : 0x40E0F0;
+            std::vector<Point> points;
+            switch (kind) {
+            case ikTriangle:
+                points = {{x, y + 40}, {x + 40, y + 40}, {x + 20, y}};
+                break;
+            case ikSquare:
+            case ikRectangle:
+                points = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+                break;
+            case ikCircle:
+            case ikPolygon:
+                points = {{x, y}, {x + 25, y}};
+                break;
+            case ikEllipse:
+            case ikStar:
+            case ikPie:
+            case ikArc:
+                points = {{x, y}, {x + 25, y - 10}, {x + 5, y + 15}};
+                break;
+            default:
+                points = {{x, y}, {x + 20, y - 25}, {x + 40, y + 10}, {x + 60, y - 15}};
+                break;
+            }
+            addShape(doc, kind, points, colour, fill, 0.5, kind == ikStar ? 6 : 7, i % 3);
+        }
+    }
+    return doc;
+}
+
+} // namespace kelmora::rendertest
