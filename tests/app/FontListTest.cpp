@@ -3,27 +3,13 @@
 #include "app/FontList.h"
 #include "app/Params.h"
 
+#include "support/GuiApplication.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 using namespace kelmora;
-
-namespace {
-
-// The font database needs an application object; it lives for the rest of the test run.
-void ensureGuiApplication() {
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_settings_tests";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
-
-} // namespace
 
 TEST(FontList, CharacterSetFollowsTheFamilysScripts) {
     using WS = QFontDatabase::WritingSystem;
@@ -45,7 +31,7 @@ TEST(FontList, CharacterSetFollowsTheFamilysScripts) {
 }
 
 TEST(FontList, ListsTheInstalledScalableFamilies) {
-    ensureGuiApplication();
+    testdocs::ensureGuiApplication();
     RegistryStore store;
     TParams params(store, ScreenResolution{});
     params.buildFontList();

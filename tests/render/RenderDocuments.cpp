@@ -4,7 +4,7 @@
 #include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
 
-#include <QGuiApplication>
+#include "support/GuiApplication.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,7 @@
 namespace kelmora::rendertest {
 
 void ensureGui() {
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelmora-render";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    testdocs::ensureGuiApplication();
 }
 
 namespace {

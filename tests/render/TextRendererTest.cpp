@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "support/GuiApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -19,18 +21,6 @@ namespace {
 
 constexpr Colour kWhite = 0xFFFFFF;
 const std::u16string kSep(1, kLineSeparator);
-
-// The font system needs an application object; it lives for the rest of the test run.
-void ensureGuiApplication() {
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "render_text_tests";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 struct TextSpec {
     std::u16string text = u"Hi";
@@ -59,7 +49,7 @@ QRect inkBounds(const QImage& image) {
 
 class TextRenderer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { testdocs::ensureGuiApplication(); }
 
     itemRec_t& makeText(const TextSpec& spec) {
         itemRec_t* item = createItem(list, ikText);
