@@ -4,7 +4,10 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace kelmora {
 
@@ -28,12 +31,51 @@ bool smoothText(const FontSpec& spec) {
     return spec.quality == 4 || spec.quality == 5;
 }
 
+// How far a flattened curve may stray from the true curve, in pixels: small enough that hardly a pixel
+// centre lands on the other side.
+constexpr qreal kFlatness = 0.05;
+
+QPolygonF toPolygonF(std::span<const QPoint> points) {
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(points.size()));
+    for (QPoint point : points)
+        polygon.append(point);
+    return polygon;
+}
+
+// The one figure of `path` (lines and cubic Bézier segments) as a polyline, each curve cut into equal
+// steps: a cubic strays from its chords by at most an eighth of its largest second difference over the
+// square of the step count.
+QPolygonF flattenFigure(const QPainterPath& path) {
+    QPolygonF polyline;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        if (element.type != QPainterPath::CurveToElement || polyline.isEmpty() ||
+            i + 2 >= path.elementCount()) {
+            polyline.append(element);
+            continue;
+        }
+        const QPointF p0 = polyline.back(), p1 = element, p2 = path.elementAt(i + 1),
+                      p3 = path.elementAt(i + 2);
+        i += 2;
+        const QPointF bend1 = p0 - 2 * p1 + p2, bend2 = p1 - 2 * p2 + p3;
+        const qreal bend = std::max(std::hypot(bend1.x(), bend1.y()), std::hypot(bend2.x(), bend2.y()));
+        const int steps = std::clamp(int(std::ceil(std::sqrt(0.75 * bend / kFlatness))), 1, 1024);
+        for (int step = 1; step <= steps; ++step) {
+            const qreal t = qreal(step) / steps, u = 1 - t;
+            polyline.append(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+        }
+    }
+    return polyline;
+}
+
 } // namespace
 
 Canvas::Canvas(QImage& target) : image_(target) {
     if (image_.format() != QImage::Format_RGB32 && image_.format() != QImage::Format_ARGB32)
         image_ = image_.convertToFormat(QImage::Format_RGB32);
     painter_ = std::make_unique<QPainter>(&image_);
+    clip_ = image_.rect();
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     applyPen();
@@ -50,6 +92,11 @@ void Canvas::applyPen() {
         painter_->setPen(Qt::NoPen);
         break;
     case PenKind::Solid: {
+        if (widePen()) {
+            // Wide outlines are painted by strokeWide; the painter only fills.
+            painter_->setPen(Qt::NoPen);
+            break;
+        }
         QPen pen(toQColor(penColour_));
         pen.setWidth(std::max(1, penWidth_));
         pen.setCapStyle(Qt::RoundCap);
@@ -115,23 +162,133 @@ void Canvas::setClearBrush() {
     painter_->setBrush(Qt::NoBrush);
 }
 
+// Wide pens are stroked here rather than by QPainter, whose stroker measures every join's angle with
+// atan2: that dominated repaints of arcs, pies and flattened curves with hundreds of points. Each
+// segment is a rectangle of the pen's width and each point a disc of the pen's width, which together
+// make round joins and round ends. Every piece is convex and the colour opaque, so the pieces are
+// painted one by one, row by row, straight into the image (within the clip kept in clip_).
+void Canvas::strokeWide(const QPolygonF& points, bool closed) {
+    if (points.isEmpty())
+        return;
+    const qreal radius = penWidth_ / 2.0;
+    const QRgb colour = toQColor(penColour_).rgb();
+    uchar* const bits = image_.bits();
+    const qsizetype bytesPerLine = image_.bytesPerLine();
+    // A pixel is painted when its centre is inside, one on the top or left border counting as outside:
+    // the rule of QPainter's aliased fills, so strokes meet the shapes' interiors as before. The first
+    // pixel past `edge`, limited to [low, high] (never negative: they come from the clip) before the
+    // conversion, so far-off figures cannot overflow and truncation rounds down.
+    auto firstPixelAfter = [](qreal edge, int low, int high) {
+        return int(std::clamp(edge + 0.5, qreal(low), qreal(high)));
+    };
+    auto rowsOf = [&](qreal top, qreal bottom) {
+        return std::pair{firstPixelAfter(top, clip_.top(), clip_.bottom() + 1),
+                         firstPixelAfter(bottom, clip_.top(), clip_.bottom() + 1)};
+    };
+    auto paintSpan = [&](int row, qreal left, qreal right) {
+        const int first = firstPixelAfter(left, clip_.left(), clip_.right() + 1);
+        const int end = firstPixelAfter(right, clip_.left(), clip_.right() + 1);
+        if (first >= end)
+            return;
+        QRgb* pixels = reinterpret_cast<QRgb*>(bits + row * bytesPerLine);
+        std::fill(pixels + first, pixels + end, colour);
+    };
+    auto paintDisc = [&](QPointF centre) {
+        const auto [firstRow, endRow] = rowsOf(centre.y() - radius, centre.y() + radius);
+        for (int row = firstRow; row < endRow; ++row) {
+            const qreal dy = row + 0.5 - centre.y();
+            const qreal half = std::sqrt(std::max<qreal>(0, radius * radius - dy * dy));
+            paintSpan(row, centre.x() - half, centre.x() + half);
+        }
+    };
+    auto paintSegment = [&](QPointF from, QPointF to) {
+        const QPointF along = to - from;
+        const qreal length = std::sqrt(along.x() * along.x() + along.y() * along.y());
+        if (length == 0)
+            return;
+        const QPointF side(-along.y() * radius / length, along.x() * radius / length);
+        const QPointF corners[4] = {from - side, to - side, to + side, from + side};
+        struct Edge {
+            qreal top, bottom, x, slope; // x at `top`, and its change per row
+        };
+        Edge edges[4];
+        int edgeCount = 0;
+        qreal top = corners[0].y(), bottom = top;
+        for (int i = 0; i < 4; ++i) {
+            QPointF a = corners[i], b = corners[(i + 1) % 4];
+            top = std::min(top, a.y());
+            bottom = std::max(bottom, a.y());
+            if (a.y() == b.y())
+                continue;
+            if (a.y() > b.y())
+                std::swap(a, b);
+            edges[edgeCount++] = {a.y(), b.y(), a.x(), (b.x() - a.x()) / (b.y() - a.y())};
+        }
+        const auto [firstRow, endRow] = rowsOf(top, bottom);
+        for (int row = firstRow; row < endRow; ++row) {
+            const qreal y = row + 0.5;
+            qreal left = std::numeric_limits<qreal>::max(), right = std::numeric_limits<qreal>::lowest();
+            for (int i = 0; i < edgeCount; ++i) {
+                const Edge& edge = edges[i];
+                if (y < edge.top || y > edge.bottom)
+                    continue;
+                const qreal x = edge.x + (y - edge.top) * edge.slope;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            if (left <= right)
+                paintSpan(row, left, right);
+        }
+    };
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i > 0 && points[i] == points[i - 1])
+            continue;
+        paintDisc(points[i]);
+        if (i > 0)
+            paintSegment(points[i - 1], points[i]);
+    }
+    if (closed)
+        paintSegment(points.back(), points.front());
+}
+
 void Canvas::polyline(std::span<const QPoint> points) {
-    if (points.size() >= 2)
+    if (points.size() < 2)
+        return;
+    if (widePen())
+        strokeWide(toPolygonF(points), false);
+    else
         painter_->drawPolyline(toPolygon(points));
 }
 
 void Canvas::polygon(std::span<const QPoint> points) {
-    if (points.size() >= 2)
-        painter_->drawPolygon(toPolygon(points), Qt::OddEvenFill);
+    if (points.size() < 2)
+        return;
+    // With a wide pen the painter has none, so this only fills.
+    painter_->drawPolygon(toPolygon(points), Qt::OddEvenFill);
+    if (widePen())
+        strokeWide(toPolygonF(points), true);
 }
 
 void Canvas::ellipse(const QRect& box) {
-    painter_->drawEllipse(box.normalized());
+    if (!widePen()) {
+        painter_->drawEllipse(box.normalized());
+        return;
+    }
+    // Filled as a path: drawEllipse without a pen would take another way to the pixels.
+    QPainterPath path;
+    path.addEllipse(QRectF(box.normalized()));
+    if (painter_->brush().style() != Qt::NoBrush)
+        painter_->fillPath(path, painter_->brush());
+    strokeWide(flattenFigure(path), true);
 }
 
 void Canvas::polyBezier(std::span<const QPoint> points) {
     if (points.size() < 4)
         return;
+    if (widePen()) {
+        strokeWide(flattenFigure(bezierPath(points)), false);
+        return;
+    }
     const QBrush brush = painter_->brush();
     painter_->setBrush(Qt::NoBrush);
     painter_->drawPath(bezierPath(points));
@@ -144,7 +301,10 @@ void Canvas::strokeAndFillBezier(std::span<const QPoint> points) {
     QPainterPath path = bezierPath(points);
     path.closeSubpath();
     path.setFillRule(Qt::OddEvenFill);
+    // With a wide pen the painter has none, so this only fills.
     painter_->drawPath(path);
+    if (widePen())
+        strokeWide(flattenFigure(path), true);
 }
 
 void Canvas::fillRect(const QRect& rect, Colour colour) {
@@ -221,10 +381,12 @@ int Canvas::textWidth(const QString& text) const {
 
 void Canvas::setClip(const QRect& rect) {
     painter_->setClipRect(rect.normalized());
+    clip_ = rect.normalized() & image_.rect();
 }
 
 void Canvas::clearClip() {
     painter_->setClipping(false);
+    clip_ = image_.rect();
 }
 
 } // namespace kelmora

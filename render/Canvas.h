@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QPolygonF>
 #include <QRect>
 #include <QString>
 
@@ -103,10 +104,14 @@ public:
 
 private:
     void applyPen();
+    bool widePen() const { return penKind_ == PenKind::Solid && penWidth_ > 1; }
+    // Paints the outline of a wide solid pen along `points`, back to the first point when `closed`.
+    void strokeWide(const QPolygonF& points, bool closed);
     QFont qFont() const;
 
     QImage& image_;
     std::unique_ptr<QPainter> painter_;
+    QRect clip_; // the pixels drawing may change: the image, or the part of it set by setClip
     enum class PenKind { Solid, Thin, Dotted, None } penKind_ = PenKind::Solid;
     int penWidth_ = 1;
     Colour penColour_ = 0;
