@@ -34,7 +34,13 @@ PointF unitScale(std::int32_t units, const ScreenResolution& screen) {
 }
 
 std::int32_t roundHalfEven(double x) {
-    return saturate(std::nearbyint(x));
+    // Adding and taking away 1.5 × 2^52 rounds to an integer with halves to even (the default rounding
+    // mode) without a library call; this runs for every point of every arc. Larger values, infinities
+    // and NaN are left to saturate.
+    constexpr double kShift = 6755399441055744.0;
+    if (std::abs(x) < 4503599627370496.0)
+        return saturate((x + kShift) - kShift);
+    return saturate(x);
 }
 
 std::int32_t truncate(double x) {

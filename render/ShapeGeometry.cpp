@@ -117,9 +117,29 @@ std::vector<QPoint> arcPoints(QPoint centre, QPoint start, QPoint endDirection) 
     std::vector<QPoint> points{start};
     const double step = sweep / (m - 1);
     double angle = alpha;
+    // The points turn by a constant step, so the cosine and sine follow by rotation instead of a
+    // library call per point (hundreds per arc, on every repaint). Every few steps, and whenever a
+    // coordinate comes near a rounding boundary, they are taken from the library again, so each point
+    // is exactly the one pointAtAngle gives.
+    const double stepCos = std::cos(step), stepSin = std::sin(step);
+    double cosA = std::cos(angle), sinA = std::sin(angle);
+    auto nearHalf = [](double v) { return std::abs(v - std::floor(v) - 0.5) < 1e-6 || !std::isfinite(v); };
     for (int j = 1; j <= m - 2; ++j) {
         angle += step;
-        const QPoint p = pointAtAngle(centre, angle, radius);
+        const double nextCos = cosA * stepCos - sinA * stepSin;
+        const double nextSin = sinA * stepCos + cosA * stepSin;
+        cosA = nextCos;
+        sinA = nextSin;
+        const double dx = cosA * radius, dy = radius * sinA;
+        QPoint p;
+        if (j % 32 == 0 || nearHalf(dx) || nearHalf(dy)) {
+            cosA = std::cos(angle);
+            sinA = std::sin(angle);
+            p = pointAtAngle(centre, angle, radius);
+        } else {
+            p = QPoint(roundHalfEven(double(centre.x()) + double(roundHalfEven(dx))),
+                       roundHalfEven(double(centre.y()) - double(roundHalfEven(dy))));
+        }
         if (p != points.back())
             points.push_back(p);
     }

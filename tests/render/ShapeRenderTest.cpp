@@ -81,6 +81,44 @@ TEST(ShapeGeometry, ArcsSweepCounterClockwiseFromTheStart) {
         EXPECT_LE(p.y(), 70);
 }
 
+// The arc's points are found by rotation with exact recomputation near rounding boundaries; they
+// must be the very points the polar formula gives for the accumulated angle, on any arc.
+TEST(ShapeGeometry, ArcPointsByRotationEqualThePolarFormula) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(range));
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const QPoint centre(next(4000) - 2000, next(4000) - 2000);
+        const QPoint start(centre.x() + next(20001) - 10000, centre.y() + next(20001) - 10000);
+        const QPoint end(centre.x() + next(2001) - 1000, centre.y() + next(2001) - 1000);
+        if (start == centre || end == centre)
+            continue;
+        // The same walk, every point from the polar formula.
+        const double radius = shapeDistance(centre, start);
+        const double alpha = shapeAngle(centre, start);
+        double beta = shapeAngle(centre, end);
+        if (alpha > beta)
+            beta += 2 * kPi;
+        double sweep = beta - alpha;
+        if (sweep > 2 * kPi)
+            sweep -= 2 * kPi;
+        const int m = std::max(2, roundHalfEven(sweep / (kPi / 200)));
+        std::vector<QPoint> expected{start};
+        const double step = sweep / (m - 1);
+        double angle = alpha;
+        for (int j = 1; j <= m - 2; ++j) {
+            angle += step;
+            const QPoint p = pointAtAngle(centre, angle, radius);
+            if (p != expected.back())
+                expected.push_back(p);
+        }
+        expected.push_back(pointAtAngle(centre, beta, radius));
+        ASSERT_EQ(arcPoints(centre, start, end), expected) << "trial " << trial;
+    }
+}
+
 TEST(ShapePixels, PieFrom350To10DegreesIsANarrowWedgeToTheRight) {
     Drawing d;
     const QPoint c(100, 70);
