@@ -19,14 +19,15 @@ namespace kelmora::klmr {
 
 namespace {
 
-constexpr const char* kUsage = "usage: klmr render FILE OUT.png [--zoom Z] [--tile X,Y]\n";
+constexpr const char* kUsage = "usage: klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n";
 constexpr double kMaxZoom = 100.0;
 
 struct Options {
     std::string file;
     std::string out;
     std::optional<double> zoom;
-    QPoint tile; // column and row of the tile
+    QPoint tile;        // column and row of the tile
+    bool force = false; // answer Yes to "Not a valid Kelmora file. Attempt to open it anyway?"
 };
 
 int fail(const std::string& what, std::string_view message) {
@@ -73,7 +74,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--zoom" || arg == "--tile") {
+        if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "--zoom" || arg == "--tile") {
             if (i + 1 == args.size()) {
                 std::fputs(kUsage, stderr);
                 return false;
@@ -158,7 +161,8 @@ int runRender(const std::vector<std::string>& args) {
 
     ItemList document{ScreenResolution{}};
     ReadCallbacks callbacks;
-    callbacks.confirmBadSignature = [] { return false; };
+    const bool force = options.force;
+    callbacks.confirmBadSignature = [force] { return force; };
     const ReadResult result = readDocument(options.file, document, callbacks);
     if (!result.ok())
         return fail(options.file, readFailure(result));

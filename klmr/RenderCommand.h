@@ -1,5 +1,5 @@
 #pragma once
-// `klmr render FILE OUT.png [--zoom Z] [--tile X,Y]`: writes what a document window's canvas tile
+// `klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]`: writes what a document window's canvas tile
 // shows at that zoom (the page background and outlines and the items; no gridlines, no markers).
 
 #include <string>

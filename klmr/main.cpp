@@ -12,7 +12,7 @@ namespace {
 
 void printUsage(std::FILE* to) {
     std::fputs("usage: klmr info FILE [--json] [--force]\n"
-               "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y]\n",
+               "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n",
                to);
 }
 

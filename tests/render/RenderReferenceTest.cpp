@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -160,4 +161,22 @@ TEST(RenderCommand, BadFilesAndArgumentsEndWithOneLine) {
         EXPECT_NE(run.err.find(c.fragment), std::string::npos) << c.args << "\n" << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << "\n" << run.err;
     }
+}
+
+TEST(RenderCommand, ForceOpensAFileWithABadSignature) {
+    const auto dir = scratchDir();
+    std::ifstream in(kDataDir / "shapes-filled.klmr", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 64u);
+    bytes[60] = char(bytes[60] ^ 0xFF); // the first record's signature
+    {
+        std::ofstream damaged(dir / "damaged.klmr", std::ios::binary);
+        damaged << bytes;
+    }
+    const std::string args =
+        "render '" + (dir / "damaged.klmr").string() + "' '" + (dir / "forced.png").string() + "'";
+    EXPECT_EQ(runKlmr(args).status, 1);
+    const KlmrRun forced = runKlmr(args + " --force");
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_FALSE(QImage(QString::fromStdString((dir / "forced.png").string())).isNull());
 }
