@@ -24,12 +24,8 @@ ItemList emptyDocument() {
 void drawItems(ItemList& doc, std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) {
         itemRec_t* item = createNewItem(doc, i % 2 ? ikLine : ikRectangle);
-        item->body.x1 = std::int32_t(i % 1900);
-        item->body.y1 = std::int32_t(i / 1900 % 1900);
-        item->body.x2 = item->body.x1 + 40;
-        item->body.y2 = item->body.y1 + 30;
-        updateScaledCoords(*item, doc.screen());
-        updateBoxFromCorners(*item);
+        const Point p1{std::int32_t(i % 1900), std::int32_t(i / 1900 % 1900)};
+        setDefiningPoints(*item, p1, {p1.x + 40, p1.y + 30}, doc.screen());
     }
 }
 

@@ -343,6 +343,15 @@ void updateBoxFromCorners(itemRec_t& item) {
     b.angle = angleOf({b.x1, b.y1}, {b.x2, b.y2});
 }
 
+void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResolution& screen) {
+    item.body.x1 = p1.x;
+    item.body.y1 = p1.y;
+    item.body.x2 = p2.x;
+    item.body.y2 = p2.y;
+    updateScaledCoords(item, screen);
+    updateBoxFromCorners(item);
+}
+
 void updateHeaderGeometry(itemRec_t& item) {
     HeaderBody& h = item.header;
     const double zoom = h.zoom;

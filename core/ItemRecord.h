@@ -146,6 +146,9 @@ void updateScaledCoords(itemRec_t& item, const ScreenResolution& screen);
 void updatePixelGeometry(itemRec_t& item, const ScreenResolution& screen);
 // The box fields, diagonal and angle from x1..y2 (a round clip's box from its radius).
 void updateBoxFromCorners(itemRec_t& item);
+// Puts the item's two defining points at p1 and p2 and brings its scaled coordinates, box, diagonal
+// and angle along.
+void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResolution& screen);
 // The header's page rectangle in pixels from the page in units, the unit scales and the zoom.
 void updateHeaderGeometry(itemRec_t& header);
 

@@ -26,12 +26,7 @@ inline ItemList newDocument() {
 // An item drawn by an insert tool: its own step, on top.
 inline itemRec_t* draw(ItemList& doc, std::int32_t kind, Point p1 = {10, 10}, Point p2 = {50, 40}) {
     itemRec_t* item = createNewItem(doc, kind);
-    item->body.x1 = p1.x;
-    item->body.y1 = p1.y;
-    item->body.x2 = p2.x;
-    item->body.y2 = p2.y;
-    updateScaledCoords(*item, doc.screen());
-    updateBoxFromCorners(*item);
+    setDefiningPoints(*item, p1, p2, doc.screen());
     if (kind == ikText)
         setText(*item, u"text");
     return item;

@@ -148,14 +148,10 @@ private:
         for (itemRec_t& r : doc_) {
             if (!isSelectedItem(r))
                 continue;
-            r.body.x1 = r.body.refX1 + dx;
-            r.body.x2 = r.body.refX2 + dx;
-            r.body.y1 = r.body.refY1 + dy;
-            r.body.y2 = r.body.refY2 + dy;
             for (PointNode& p : r.points)
                 p.vertex = {p.vertexStart.x + dx, p.vertexStart.y + dy};
-            updateScaledCoords(r, doc_.screen());
-            updateBoxFromCorners(r);
+            setDefiningPoints(r, {r.body.refX1 + dx, r.body.refY1 + dy},
+                              {r.body.refX2 + dx, r.body.refY2 + dy}, doc_.screen());
         }
     }
 

@@ -61,14 +61,9 @@ std::int32_t nextStack = 1;
 
 itemRec_t* addItem(ItemList& doc, std::int32_t kind, Point p1, Point p2) {
     itemRec_t* item = createItem(doc, kind);
-    item->body.x1 = p1.x;
-    item->body.y1 = p1.y;
-    item->body.x2 = p2.x;
-    item->body.y2 = p2.y;
     item->body.stackOrder = nextStack++;
     item->body.step = item->body.sequence;
-    updateScaledCoords(*item, doc.screen());
-    updateBoxFromCorners(*item);
+    setDefiningPoints(*item, p1, p2, doc.screen());
     return item;
 }
 
