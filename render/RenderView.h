@@ -25,6 +25,11 @@ struct RenderView {
     bool show3DEffects = true;
     bool quickPaint = false;
 
+    // Output bitmaps (export, preview, print) rather than the screen: effects scale with the output's
+    // vertical scale (output pixels per screen pixel) instead of the zoom.
+    bool output = false;
+    double outputScaleY = 1.0;
+
     // round(zoom × v) − origin, per axis (halves to even).
     int toCanvasX(std::int32_t v) const { return toScreen(zoom, v, origin.x()); }
     int toCanvasY(std::int32_t v) const { return toScreen(zoom, v, origin.y()); }
