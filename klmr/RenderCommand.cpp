@@ -2,6 +2,7 @@
 
 #include "core/DocumentFile.h"
 #include "core/ItemRecord.h"
+#include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "resources/StringTable.h"
 
@@ -181,7 +182,8 @@ int runRender(const std::vector<std::string>& args) {
     }
 
     CanvasTile tile = makeCanvasTile(document, view.zoom, origin, view.background);
-    PaintPipeline pipeline(tile, view);
+    installSurfaceRenderers();
+    PaintPipeline pipeline(tile, view, standardPaintHooks());
     pipeline.RepaintAll(false);
 
     if (!tile.image.save(QString::fromStdString(options.out), "PNG"))

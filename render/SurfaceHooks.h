@@ -8,6 +8,9 @@
 #include "render/RenderView.h"
 #include "render/ShapeFigure.h"
 
+#include <QPoint>
+#include <QString>
+
 #include <functional>
 
 namespace kelmora {
@@ -17,6 +20,10 @@ struct SurfaceRenderers {
     std::function<void(Canvas&, const RenderView&, const itemRec_t&, const ShapeFigure&, int depth)> shape;
     // Draws one dash of a wide line as a shaded band.
     std::function<void(Canvas&, const RenderView&, const itemRec_t&, const WideDash&, int depth)> band;
+    // Draws one line of a text with rounded glyphs; its baseline runs from `start` towards `end`.
+    std::function<void(Canvas&, const RenderView&, const itemRec_t&, const QString& text, QPoint start,
+                       QPoint end, int depth)>
+        textLine;
 };
 
 // The installed renderers; empty ones leave items flat.

@@ -1,6 +1,7 @@
 #include "render/TextRenderer.h"
 
 #include "render/ItemPainters.h"
+#include "render/SurfaceHooks.h"
 
 #include <QImage>
 
@@ -41,11 +42,14 @@ TextMetrics measureOnScratchCanvas(const FontSpec& font) {
     return canvas.textMetrics();
 }
 
-// The shaded 3-D surface of a text line has its own renderer; until it exists such lines are drawn
-// flat, so a text with a surface stays readable.
-void drawSurfaceTextLine(Canvas& canvas, const itemRec_t& item, const QString& text, QPoint start,
-                         const RenderView& view, int /*depth*/) {
-    DrawTextLine(canvas, item.body.textColor, item, text, start, view.zoom, view.screen);
+// A line with a 3-D surface goes to the surface renderer; without one installed it is drawn flat, so
+// the text stays readable.
+void drawSurfaceTextLine(Canvas& canvas, const itemRec_t& item, const QString& text, QPoint start, QPoint end,
+                         const RenderView& view, int depth) {
+    if (const auto& surface = surfaceRenderers().textLine)
+        surface(canvas, view, item, text, start, end, depth);
+    else
+        DrawTextLine(canvas, item.body.textColor, item, text, start, view.zoom, view.screen);
 }
 
 bool movingFurtherOut(std::int64_t coordinate, int step) {
@@ -153,14 +157,14 @@ void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, in
         if (movingFurtherOut(x, stepX) || movingFurtherOut(y, stepY))
             break;
         const QPoint lineStart{int(x), int(y)};
+        const QPoint lineEnd(int(std::clamp<std::int64_t>(x + toEndX, INT32_MIN, INT32_MAX)),
+                             int(std::clamp<std::int64_t>(y + toEndY, INT32_MIN, INT32_MAX)));
         if (beforeLine)
-            beforeLine(int(k), lineStart,
-                       QPoint(int(std::clamp<std::int64_t>(x + toEndX, INT32_MIN, INT32_MAX)),
-                              int(std::clamp<std::int64_t>(y + toEndY, INT32_MIN, INT32_MAX))));
+            beforeLine(int(k), lineStart, lineEnd);
         if (depth < 1)
             DrawTextLine(canvas, b.textColor, item, lines[k - 1], lineStart, view.zoom, view.screen);
         else
-            drawSurfaceTextLine(canvas, item, lines[k - 1], lineStart, view, depth);
+            drawSurfaceTextLine(canvas, item, lines[k - 1], lineStart, lineEnd, view, depth);
         x += stepX;
         y += stepY;
     }

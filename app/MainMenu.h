@@ -1,0 +1,75 @@
+#pragma once
+// The main window's menu bar, built from the string table: File, Edit, Insert, Zoom, Tools, Window and
+// Help. It holds the actions; the main window connects them to its commands and keeps their checks
+// and enabled states up to date through the setters below.
+
+#include "app/CommandHooks.h"
+#include "app/Params.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+
+namespace kelmora {
+
+class MainMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit MainMenu(QMenuBar* bar);
+
+    struct WindowEntry {
+        QString title;
+        std::int32_t docNumber;
+        bool active;
+    };
+
+    // Entry n shows recent file n without folder and extension; empty entries are hidden and the
+    // submenu is enabled when any entry is present.
+    void rebuildRecentFiles(const reopenarr_t& recent);
+    // One item per open document; the menu disappears with the last one.
+    void rebuildWindowList(const std::vector<WindowEntry>& windows);
+    // Checks the Zoom item of the zoom's percentage; none for a zoom between the levels.
+    void showZoom(double zoom);
+    void showGridChoice(GridMenu menu, bool horizontal, bool vertical);
+    void showHints(const std::array<std::uint8_t, kHintCount>& hintFlags);
+    // The "Current File" items carry the active document's title and are hidden without one.
+    void showActiveDocument(const QString& title, bool open);
+
+    QMenu *file, *reopen, *pageSetup, *gridAndSnap, *exportMenu;
+    QMenu *edit, *insert, *zoom, *tools, *grid, *gridReset, *anchors, *snap, *customize, *window, *help, *hints;
+
+    QAction *newFile, *open, *save, *saveAs, *close;
+    std::array<QAction*, kReopenCount> reopenEntries{};
+    QAction* clearRecent;
+    QAction *pageSetupCurrent, *pageSetupNew, *gridCurrent, *gridNew;
+    QAction *printPreview, *print, *exportExact, *exportSmooth, *screenshot, *exit;
+
+    QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
+    std::array<QAction*, 16> insertItems{}; // in the order of kInsertTools
+    std::array<QAction*, 9> zoomItems{};    // in the order of kZoomMenuPercents
+
+    // None, Horizontal, Vertical, Both.
+    std::array<QAction*, 4> gridChoices{}, anchorChoices{}, snapChoices{};
+    QAction* gridCustomize;
+    std::array<QAction*, 3> gridResetItems{}; // Horizontal, Vertical, Both
+    QAction* speed;
+    // Colors, Line Weights, Line Patterns, Alignments, Font sizes, Text angles, Shadows.
+    std::array<QAction*, 7> customizeItems{};
+    QAction *showAll, *showNone, *about;
+
+signals:
+    void recentFileChosen(int index);
+    void windowChosen(std::int32_t docNumber);
+
+private:
+    std::array<QAction*, 4> addChoices(QMenu* menu);
+};
+
+} // namespace kelmora

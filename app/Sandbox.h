@@ -1,0 +1,166 @@
+#pragma once
+// A document window (TSandbox): the MDI child that owns one document, its file name and numbers. It
+// is a thin owner: the view (zoom, scrolling, rulers, the canvas tile, progressive repaint) is
+// DocumentView's, the canvas editing is CanvasEditor's, and the window lends both the narrow
+// EditContext. The main window drives it through the public commands below.
+
+#include "core/EditHooks.h"
+#include "core/ItemList.h"
+#include "edit/EditContext.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QMouseEvent;
+class QKeyEvent;
+class QPainter;
+
+namespace kelmora {
+
+class CanvasEditor;
+class DocumentHost;
+class DocumentView;
+class DocumentWindows;
+struct PasteResult;
+struct ReadCallbacks;
+
+// Activation re-selects the line or text tool after this delay (Timer5).
+constexpr int kReselectToolDelayMs = 200;
+// A cut shows its guidance page (or the pointer) after this delay (the main window's hint timer).
+constexpr int kHintDelayMs = 100;
+
+class TSandbox : public QWidget, public EditContext {
+    Q_OBJECT
+public:
+    TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* parent = nullptr);
+    ~TSandbox() override;
+
+    // EditContext.
+    ItemList& document() override { return document_; }
+    const RenderView& view() const override;
+    CanvasTile& canvas() override;
+    void showCanvas(QRect canvasRect) override;
+    void repaintDocumentRect(const Rect& rect) override;
+    void repaintAll() override;
+    void documentEdited() override;
+    void updateOverlay() override;
+    int mode() const override;
+    void setMode(int mode) override;
+    const TParams& params() const override;
+    using QWidget::setCursor;
+    void setCursor(Qt::CursorShape shape) override;
+    QPoint scrollPosition() const override;
+    const EditHooks& editHooks() override { return hooks_; }
+
+    const ItemList& document() const { return document_; }
+    DocumentView& documentView() { return *view_; }
+    CanvasEditor* editor() { return editor_.get(); }
+    TParams& params();
+    DocumentHost& host();
+
+    // The full path, empty for an untitled document.
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString& path) { fileName_ = path; }
+    int untitledNumber() const { return untitledNumber_; }
+    void setUntitledNumber(int number) { untitledNumber_ = number; }
+    std::int32_t docNumber() const { return docNumber_; }
+    // The file name without folder and extension, or "Untitled N".
+    QString title() const;
+    void updateTitle();
+    bool isModified() const;
+
+    // Starts the document again: an empty list with a new header and gridlines from the settings.
+    void resetDocument();
+    // After a successful read: the window's number in the header, the zoom from the header, the page
+    // geometry, text extents, then a progressive repaint.
+    void documentLoaded();
+
+    // Edit commands of the main window.
+    void undo();
+    void redo();
+    void clearUndoRedo();
+    void cut();
+    void copy();
+    void paste();
+    // A design file pastes its items; a picture file waits for the insert-picture frame.
+    void insertFile(const QString& path);
+    // Puts the last selection area of the canvas on the system clipboard as an image, right after the
+    // current event.
+    void copyToClipboard();
+    void joinItems();
+    void splitGroup();
+    void sendToBack();
+    void bringToFront();
+
+    bool canUndo() const;
+    bool canRedo() const;
+    bool hasSelection() const;
+    // Whether the internal clipboard has items to paste.
+    static bool canPaste();
+    // The internal clipboard, shared by every document window for the whole run.
+    static ItemList& clipboard();
+
+    // The zoom of the document (1.0 = 100 %); setZoom applies it to the window.
+    void setZoom(double zoom);
+    double zoom() const;
+
+    // The paint surface's mouse and key events, in canvas pixels, go to the canvas editor (or to the
+    // placement of pasted items while it runs). Returns whether the event was used.
+    bool forwardCanvasMouse(QMouseEvent* event);
+    bool forwardCanvasKey(QKeyEvent* event);
+    void paintCanvasOverlay(QPainter& painter, const QRect& exposed);
+
+    // The pasted items follow the mouse from their centre until the next click.
+    bool placing() const { return placing_; }
+    void endPlacement();
+
+    // The window was activated or deactivated in the main window's MDI area.
+    void activated();
+    void deactivated();
+
+    // The questions the file reader needs answered, asked through the program's message asker.
+    static ReadCallbacks readCallbacks();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class DocumentWindows;
+    void installHooks();
+    void prepareCommand();
+    void afterCommand();
+    void afterPaste(const PasteResult& pasted);
+    void placeMove(QPoint canvasPixel);
+    void eraseItems(const std::vector<const itemRec_t*>& items);
+    void drawItems(const std::vector<const itemRec_t*>& items);
+    void markersDue();
+    void serveAreaCopy();
+    void layoutTexts();
+
+    DocumentWindows& windows_;
+    ItemList document_;
+    std::unique_ptr<DocumentView> view_;
+    std::unique_ptr<CanvasEditor> editor_;
+    EditHooks hooks_;
+    QString fileName_;
+    int untitledNumber_ = 0;
+    std::int32_t docNumber_ = 0;
+    bool closeConfirmed_ = false; // the close question was answered for this window already
+    bool closed_ = false;
+    bool copyAreaPending_ = false;
+    QTimer reselectTimer_; // Timer5
+
+    bool placing_ = false;
+    bool swallowRelease_ = false; // the release of the click that ended a placement
+    std::vector<std::int32_t> placed_; // sequences of the pasted items that follow the mouse
+    Point placeCentre_{};
+};
+
+} // namespace kelmora

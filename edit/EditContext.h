@@ -1,0 +1,65 @@
+#pragma once
+// What a document window gives the editing classes: its document, how the document is shown, its
+// canvas bitmap, and a few ways to have the screen and the main window brought up to date. The editing
+// classes never see the window itself, so the tests drive them with a small context of their own.
+
+#include "app/Params.h"
+#include "core/EditHooks.h"
+#include "core/Geometry.h"
+#include "core/ItemList.h"
+#include "render/PaintPipeline.h"
+#include "render/RenderView.h"
+
+#include <QPoint>
+#include <QRect>
+#include <Qt>
+
+namespace kelmora {
+
+class EditContext {
+public:
+    virtual ~EditContext() = default;
+
+    // The document the window shows and edits.
+    virtual ItemList& document() = 0;
+    // Zoom, tile origin and screen of the window's canvas.
+    virtual const RenderView& view() const = 0;
+    // The canvas tile bitmap (what the window shows of the canvas), for previews drawn over a
+    // save-under copy of its pixels.
+    virtual CanvasTile& canvas() = 0;
+    // Copies these canvas pixels (tile coordinates) to the screen.
+    virtual void showCanvas(QRect canvasRect) = 0;
+    // Repaints the part of the canvas that shows this document rectangle, items included.
+    virtual void repaintDocumentRect(const Rect& rect) = 0;
+    // The full repaint of the canvas, gridlines included.
+    virtual void repaintAll() = 0;
+    // The document changed: mark it modified and bring Undo and Redo up to date.
+    virtual void documentEdited() = 0;
+    // The window's overlay (markers, anchors, previews) needs painting again.
+    virtual void updateOverlay() = 0;
+
+    // The main window's tool mode (20 pointer, 59 mixed selection, 98 the line tool, …).
+    virtual int mode() const = 0;
+    virtual void setMode(int mode) = 0;
+    virtual const TParams& params() const = 0;
+
+    // The mouse cursor over the canvas and the anchor strips.
+    virtual void setCursor(Qt::CursorShape shape) = 0;
+    // The scroll position of the window's scrollable area in pixels: the anchor strips lie along the
+    // rulers and scroll with the canvas.
+    virtual QPoint scrollPosition() const = 0;
+
+    // Canvas pixel (tile coordinates) <-> document point, by the view's zoom and tile origin.
+    virtual QPoint toCanvas(Point documentPoint) const { return view().toCanvas(documentPoint); }
+    virtual Point toDocument(QPoint canvasPixel) const {
+        const RenderView& v = view();
+        return {kelmora::toDocument(v.zoom, canvasPixel.x(), v.origin.x()),
+                kelmora::toDocument(v.zoom, canvasPixel.y(), v.origin.y())};
+    }
+
+    // What the list operations call back (end an edit in progress, erase and draw items, repaint,
+    // command enabling).
+    virtual const EditHooks& editHooks() = 0;
+};
+
+} // namespace kelmora

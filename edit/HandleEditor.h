@@ -1,0 +1,107 @@
+#pragma once
+// Handle editing: a press on a marker of the selection lifts the selected items (they are replaced by
+// copies in a new undo step, which also remembers their geometry at the press), every mouse move
+// recomputes them from those start values, and the release commits the change. While the mouse moves
+// only the area under the lifted items is restored from a background captured at the press and the
+// items are painted over it, so a drag costs the same in a document of any size.
+//
+// Also the edits of the selection that panels and keys ask for: mirror, flip, quarter turns, Delete,
+// and deleting (Ctrl-D) or inserting (Ctrl-I) a point of a spline or curve.
+
+#include "core/ItemRecord.h"
+#include "edit/CanvasEditor.h"
+#include "edit/SaveUnder.h"
+
+#include <QPoint>
+#include <QRect>
+#include <Qt>
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmora {
+
+class EditContext;
+class InsertTool;
+
+enum class SelectionTransform { Mirror, Flip, TurnCounterClockwise, TurnClockwise };
+
+class HandleEditor : public HandleTool {
+public:
+    // `insertTool` runs the point sequence of a Ctrl-A re-edit; it may be null (no Ctrl-A).
+    explicit HandleEditor(EditContext& context, InsertTool* insertTool = nullptr);
+    ~HandleEditor() override;
+    HandleEditor(const HandleEditor&) = delete;
+    HandleEditor& operator=(const HandleEditor&) = delete;
+
+    // A press on a marker of the selection: `markerCode` is the code the hit test passes on, `canvas`
+    // the press in canvas pixels. Lifts the selection (one undo step) and captures the background.
+    // False when nothing is selected.
+    bool begin(int markerCode, QPoint canvas);
+    // A mouse move during the drag (canvas pixels; moves outside the canvas count too).
+    void move(QPoint canvas);
+    // The release: the last step at `canvas`, then the items are finished (stars regular again,
+    // ellipses normalised, point lists committed) and the window repainted.
+    void commit(QPoint canvas);
+    // Ends a drag without a release (the window lost the mouse): finished as it stands.
+    void cancel();
+    bool active() const { return active_; }
+
+    // The editor's interface to the same.
+    bool beginDrag(const MarkerHit& hit, QPoint canvasPixel, Qt::KeyboardModifiers modifiers) override;
+    void dragMove(QPoint canvasPixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
+    void endDrag(QPoint canvasPixel, Qt::KeyboardModifiers modifiers) override;
+    bool dragging() const override { return active_; }
+    // Ctrl-A, Ctrl-D and Ctrl-I at the last mouse position; Delete. True when used.
+    bool keyPress(int key, Qt::KeyboardModifiers modifiers) override;
+    // The lifted items are drawn on the canvas itself: nothing to add here.
+    void paintOverlay(QPainter& painter, QRect exposed) override;
+    // Where the mouse is over the canvas while no drag is in progress (the keys act there).
+    void mouseAt(QPoint canvasPixel) { mouse_ = canvasPixel; }
+    // The code that holds for the whole drag (3 or 7 moves the whole selection, 500 turns a group).
+    int dragCode() const { return dragCode_; }
+
+    // "Mirror", "Flip" and the two "Rotate" buttons: one undo step over the selection.
+    void transformSelection(SelectionTransform transform);
+    // Delete key: the selection is cut into the history; false when nothing was selected.
+    bool deleteSelection();
+    // Ctrl-D: deletes the point of the one selected spline or curve whose marker lies under `canvas`.
+    bool deletePointAt(QPoint canvas);
+    // Ctrl-I: inserts a point into the one selected spline or curve, on the segment nearest `canvas`.
+    bool insertPointAt(QPoint canvas);
+
+    // The canvas area restored and repainted by the last move (for tests and benchmarks).
+    QRect lastMoveRect() const { return lastMoveRect_; }
+
+private:
+    struct Lifted {
+        itemRec_t* item = nullptr;
+        QRect area; // canvas pixels the item covers now
+    };
+
+    Point docOf(QPoint canvas) const;
+    Point snapped(Point doc) const;
+    void step(QPoint canvas, bool final);
+    void applyStep(itemRec_t& item, QPoint canvas, Point doc, bool final);
+    QRect itemArea(const itemRec_t& item) const;
+    QRect liftedArea() const;
+    void captureBackground();
+    void paintLifted(QRect restoreRect);
+    void finishItems();
+    void finishDrag();
+    int markerHalf() const;
+
+    EditContext& context_;
+    InsertTool* insertTool_ = nullptr;
+    QPoint mouse_;
+    bool active_ = false;
+    int dragCode_ = 0;
+    QPoint originCanvas_;
+    Point originDoc_;
+    QPoint lastCanvas_;
+    std::vector<Lifted> lifted_;
+    SaveUnder background_;
+    QRect lastMoveRect_;
+};
+
+} // namespace kelmora

@@ -1,0 +1,183 @@
+#include "output/PrintEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace kelmora {
+
+namespace {
+
+constexpr std::int32_t kUnitPixels = 1;
+constexpr std::int32_t kUnitMillimeters = 2;
+
+// The document's paper in inches, for a PDF sheet of the same size.
+std::optional<QSizeF> paperInches(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    if (!header)
+        return std::nullopt;
+    const HeaderBody& h = header->header;
+    const SheetSize sheet = sheetSize(h);
+    const ScreenResolution& screen = document.screen();
+    QSizeF inches(sheet.width, sheet.height);
+    if (h.units == kUnitPixels)
+        inches = QSizeF(sheet.width / screen.dpiX, sheet.height / screen.dpiY);
+    else if (h.units == kUnitMillimeters)
+        inches = QSizeF(sheet.width / kMmPerInch, sheet.height / kMmPerInch);
+    if (!(inches.width() > 0.0) || !(inches.height() > 0.0) || !std::isfinite(inches.width()) ||
+        !std::isfinite(inches.height()))
+        return std::nullopt;
+    // PDF pages are at most 200 inches on a side.
+    return QSizeF(std::clamp(inches.width(), 0.01, 200.0), std::clamp(inches.height(), 0.01, 200.0));
+}
+
+// Sends the bitmap in tiles, each converted to its own 24-bit bitmap and drawn at its own size.
+void sendTiles(QPainter& painter, const QImage& bitmap) {
+    for (const QRect& tile : printTiles(bitmap.size()))
+        painter.drawImage(tile.topLeft(), bitmap.copy(tile).convertToFormat(QImage::Format_RGB888));
+}
+
+std::string renderFailure(RenderStatus status) {
+    return status == RenderStatus::Empty ? "the printer has no printable area" : "the page is too large to print";
+}
+
+} // namespace
+
+bool isMultiCard(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    if (!header || !isCardDesign(header->header.designType))
+        return false;
+    const HeaderBody& h = header->header;
+    std::int32_t rows = h.pageCount1, columns = h.pageCount2;
+    if (h.doubleHeight && rows > 1)
+        rows /= 2;
+    if (h.doubleWidth && columns > 1)
+        columns /= 2;
+    return rows > 1 || columns > 1;
+}
+
+std::vector<QRect> printTiles(QSize bitmap) {
+    std::vector<QRect> tiles;
+    for (int x = 0; x < bitmap.width(); x += kPrintTileSize) {
+        for (int y = 0; y < bitmap.height(); y += kPrintTileSize) {
+            const int width = std::min(kPrintTileSize, bitmap.width() - x);
+            const int height = std::min(kPrintTileSize, bitmap.height() - y);
+            if (width > 0 && height > 0)
+                tiles.emplace_back(x, y, width, height);
+        }
+    }
+    return tiles;
+}
+
+PrinterPage printerPage(const QPrinter& printer) {
+    PrinterPage page;
+    page.dpiX = printer.logicalDpiX();
+    page.dpiY = printer.logicalDpiY();
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    page.physicalWidth = paper.width();
+    page.physicalHeight = paper.height();
+    if (!printer.fullPage()) {
+        const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+        page.offsetX = std::max(0, printable.left() - paper.left());
+        page.offsetY = std::max(0, printable.top() - paper.top());
+    }
+    return page;
+}
+
+PrintResult printDocument(const ItemList& document, QPrinter& printer, const PrintRequest& request) {
+    PrintResult result;
+    if (request.printDialog && !request.printDialog(printer)) {
+        result.status = PrintStatus::Cancelled;
+        return result;
+    }
+    const int copies = printer.copyCount();
+    if (copies < 1) {
+        result.status = PrintStatus::Cancelled;
+        return result;
+    }
+    printer.setDocName(request.title);
+
+    // Rendered before the job starts, so a page that cannot be rendered leaves no empty job behind.
+    const OutputBitmap page = RenderToBitmap(document, OutputMode::Print, request.selection, printerPage(printer));
+    if (!page.ok()) {
+        result.status = PrintStatus::NotRendered;
+        result.render = page.status;
+        result.error = renderFailure(page.status);
+        return result;
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        result.status = PrintStatus::PrinterFailed;
+        result.error = "the printer did not start the document";
+        return result;
+    }
+    // A printer that makes its own copies gets the page once; for the others it is sent per copy.
+    const int sends = printer.supportsMultipleCopies() ? 1 : copies;
+    for (int copy = 0; copy < sends; ++copy) {
+        if (copy > 0 && !printer.newPage())
+            break;
+        sendTiles(painter, page.image);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        result.status = PrintStatus::PrinterFailed;
+        result.error = "the printer did not finish the document";
+    }
+    return result;
+}
+
+PrintResult printToPdf(const ItemList& document, const QString& fileName, const PdfOptions& options,
+                       const PrintRequest& request) {
+    PrintResult result;
+    const QFileInfo target(fileName);
+    QString tempName;
+    {
+        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                               QStringLiteral(".XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) {
+            result.status = PrintStatus::PrinterFailed;
+            result.error = reserve.errorString().toStdString();
+            return result;
+        }
+        tempName = reserve.fileName();
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(tempName);
+    printer.setResolution(options.dpi);
+    printer.setFullPage(true);
+    printer.setCopyCount(options.copies);
+    if (const auto inches = paperInches(document))
+        printer.setPageSize(QPageSize(*inches, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    else
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+
+    result = printDocument(document, printer, request);
+    const QByteArray temp = QFile::encodeName(tempName);
+    if (!result.ok()) {
+        std::remove(temp.constData());
+        return result;
+    }
+    if (std::rename(temp.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        std::remove(temp.constData());
+        result.status = PrintStatus::PrinterFailed;
+        result.error = "the PDF file could not be put in place";
+    }
+    return result;
+}
+
+} // namespace kelmora

@@ -1,0 +1,77 @@
+#pragma once
+// Printing: the page is rendered at the printer's resolution, placed by its physical offsets, and sent
+// to the printer in tiles of 512 × 512 pixels, column of tiles by column of tiles, each drawn at its
+// own size. Card designs with more than one card on the sheet are multi-card: the window asks which
+// cards to print first. Printing to a PDF file takes the same path.
+
+#include "core/ItemList.h"
+#include "output/RenderToBitmap.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPrinter;
+
+namespace kelmora {
+
+constexpr int kPrintTileSize = 512;
+
+// A card design with more than one row or column once folds have halved them. Documents without a
+// header never are.
+bool isMultiCard(const ItemList& document);
+
+// The tiles of a bitmap in the order they are sent: columns of tiles left to right, each top to
+// bottom; tiles of zero width or height are left out.
+std::vector<QRect> printTiles(QSize bitmap);
+
+// The printer's resolution, physical offsets and sheet in device pixels. A printer set to print on the
+// full page has no offsets.
+PrinterPage printerPage(const QPrinter& printer);
+
+enum class PrintStatus {
+    Printed,
+    // The print dialog was cancelled, or fewer than one copy was asked for. Nothing was printed.
+    Cancelled,
+    // The page could not be rendered (RenderStatus TooLarge or Empty). Nothing was printed.
+    NotRendered,
+    // The printer or the PDF file refused; the job was abandoned.
+    PrinterFailed,
+};
+
+struct PrintResult {
+    PrintStatus status = PrintStatus::Printed;
+    RenderStatus render = RenderStatus::Ok;
+    std::string error;
+    bool ok() const { return status == PrintStatus::Printed; }
+};
+
+struct PrintRequest {
+    QString title;         // the job title: the document window's caption
+    std::string selection; // the print area selection, one character per card; "x" is not printed
+    // Shows the print dialog on `printer` (the number of copies lands in it); false when cancelled.
+    // Without a dialog the printer's settings are used as they are.
+    std::function<bool(QPrinter&)> printDialog;
+};
+
+// Prints `document` on `printer`: dialog, copies and job title, then the page at the printer's
+// resolution in tiles. When the printer cannot make copies itself, the page is sent once per copy.
+PrintResult printDocument(const ItemList& document, QPrinter& printer, const PrintRequest& request);
+
+struct PdfOptions {
+    int dpi = 300;
+    int copies = 1;
+};
+
+// Prints `document` into the PDF file `fileName` on a sheet of the document's paper size, without
+// margins. The file is written beside the target and renamed over it once the job has ended, so a
+// failure leaves any earlier file as it was.
+PrintResult printToPdf(const ItemList& document, const QString& fileName, const PdfOptions& options,
+                       const PrintRequest& request);
+
+} // namespace kelmora

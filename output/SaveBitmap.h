@@ -1,0 +1,38 @@
+#pragma once
+// Saving an output bitmap as a picture file, the format chosen by the file's extension.
+
+#include <QImage>
+#include <QString>
+
+#include <string>
+
+namespace kelmora {
+
+enum class PictureFormat { Jpeg, Bmp, Icon, Png };
+
+// The extension of the trimmed file name, lower-cased, picks the format: ".bmp" BMP, ".ico" icon,
+// ".png" PNG, anything else (".jpg", ".jpeg", none at all) JPEG.
+PictureFormat pictureFormatFor(const QString& fileName);
+
+enum class SaveStatus {
+    Saved,
+    // The picture could not be encoded (a null bitmap, or one too large for the format).
+    EncodeFailed,
+    // The file system refused: no such folder, no permission, disk full. An existing file of that name
+    // is left as it was.
+    WriteFailed,
+};
+
+struct SaveResult {
+    SaveStatus status = SaveStatus::Saved;
+    PictureFormat format = PictureFormat::Jpeg;
+    std::string error; // what the encoder or the file system said, when it said something
+    bool ok() const { return status == SaveStatus::Saved; }
+};
+
+// Writes `bitmap` to `fileName` in the format of its extension: BMP 24-bit, JPEG 24-bit at quality 90
+// (baseline), an icon with pure white transparent, or PNG. The file is written beside the target and
+// renamed over it only when complete, so a failure never leaves a damaged or half-written file.
+SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName);
+
+} // namespace kelmora

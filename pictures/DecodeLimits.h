@@ -1,0 +1,41 @@
+#pragma once
+// The limits every picture decoder checks against the sizes a file declares, before it allocates
+// anything: a crafted file of a few bytes must not make us reserve gigabytes or decode for minutes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kelmora {
+
+using ByteSpan = std::span<const std::uint8_t>;
+
+constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
+constexpr std::uint64_t kMaxAllocationBytes = std::uint64_t{256} << 20;
+// Everything one decoding holds at its peak (file bytes, decoder state, decoded picture) stays below
+// this, so that no input takes more than 512 MiB.
+constexpr std::uint64_t kMaxDecodeBudgetBytes = std::uint64_t{480} << 20;
+// Picture files larger than this are not read at all.
+constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{128} << 20;
+
+// Whether a picture of this size, at this many bytes a pixel, may be allocated: both sides positive,
+// at most kMaxPicturePixels pixels and kMaxAllocationBytes bytes (rows padded to 4 bytes, as QImage
+// lays them out).
+constexpr bool pictureSizeAllowed(std::int64_t width, std::int64_t height, std::int64_t bytesPerPixel) {
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
+        return false;
+    if (width > (std::int64_t{1} << 28) || height > (std::int64_t{1} << 28))
+        return false;
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    if (pixels > kMaxPicturePixels)
+        return false;
+    const std::uint64_t rowBytes = (std::uint64_t(width) * std::uint64_t(bytesPerPixel) + 3) & ~std::uint64_t{3};
+    return rowBytes * std::uint64_t(height) <= kMaxAllocationBytes;
+}
+
+// The bytes of a 24-bit picture (rows padded to 4 bytes).
+constexpr std::uint64_t rgbPictureBytes(std::int64_t width, std::int64_t height) {
+    return ((std::uint64_t(width) * 3 + 3) & ~std::uint64_t{3}) * std::uint64_t(height);
+}
+
+} // namespace kelmora

@@ -1,0 +1,187 @@
+#include "pictures/PictureCodecs.h"
+
+#include "core/ItemKinds.h"
+#include "pictures/GifDecoder.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/MetafileDecoder.h"
+#include "pictures/RasterDecoder.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+namespace kelmora {
+
+namespace {
+
+// The whole file, or nothing when it cannot be read or is beyond the size any picture file may have.
+std::optional<std::vector<std::uint8_t>> readPictureFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    if (size <= 0 || std::uint64_t(size) > kMaxPictureFileBytes)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (file.read(reinterpret_cast<char*>(bytes.data()), size) != size)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+QString pictureExtension(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < slash)
+        return {};
+    return path.mid(dot).trimmed().toLower().remove(u'.');
+}
+
+std::int32_t pictureFormatOfPath(const QString& path) {
+    const QString extension = pictureExtension(path);
+    if (extension == u"jpg" || extension == u"jpeg")
+        return pfJpeg;
+    if (extension == u"gif")
+        return pfGif;
+    if (extension == u"bmp")
+        return pfBitmap;
+    if (extension == u"ico")
+        return pfIcon;
+    if (extension == u"emf" || extension == u"wmf")
+        return pfMetafile;
+    return 0;
+}
+
+bool isPictureFile(const QString& path) {
+    return pictureFormatOfPath(path) != 0;
+}
+
+bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QImage& decoded) {
+    switch (format) {
+    case pfJpeg:
+        return decodeJpeg(bytes, reduction, decoded);
+    case pfGif:
+        return decodeGif(bytes, decoded);
+    case pfBitmap:
+        return decodeBitmap(bytes, decoded);
+    case pfIcon:
+        return decodeIcon(bytes, decoded);
+    case pfMetafile:
+        return decodeMetafile(bytes, decoded);
+    default:
+        decoded = QImage();
+        return false;
+    }
+}
+
+PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format) {
+    decoded = QImage();
+    const std::int32_t fileFormat = pictureFormatOfPath(path);
+    if (fileFormat == 0)
+        return PictureStatus::notPicture;
+    const int wanted = fileFormat == pfJpeg ? std::clamp(reduction, kReductionFull, kReductionEighth) : 0;
+    const std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
+    if (!bytes || !decodePictureBytes(*bytes, fileFormat, wanted, decoded))
+        return PictureStatus::notValid;
+    reduction = wanted;
+    format = fileFormat;
+    return PictureStatus::decoded;
+}
+
+bool decodePictureStream(const itemRec_t& source, QImage& decoded) {
+    decoded = QImage();
+    if (!source.stream || source.stream->empty())
+        return false;
+    return decodePictureBytes(*source.stream, source.body.clipShape, kReductionFull, decoded);
+}
+
+int firstReduction(int viewWidth, int viewHeight, int scrollBarWidth, int scrollBarHeight,
+                   QSize pictureAtOneEighth) {
+    if (pictureAtOneEighth.width() <= 0 || pictureAtOneEighth.height() <= 0)
+        return kReductionEighth;
+    const int m = std::min((viewWidth - scrollBarWidth) / pictureAtOneEighth.width(),
+                           (viewHeight - scrollBarHeight) / pictureAtOneEighth.height());
+    if (m <= 1)
+        return 3;
+    if (m <= 3)
+        return 2;
+    if (m <= 7)
+        return 1;
+    return 0;
+}
+
+double zoomOfReduction(int reduction) {
+    switch (reduction) {
+    case 1:
+        return 0.5;
+    case 2:
+        return 0.25;
+    case 3:
+        return 0.125;
+    default:
+        return 1.0;
+    }
+}
+
+int reductionForZoom(int zoomPercent) {
+    if (zoomPercent >= 100)
+        return 0;
+    if (zoomPercent >= 50)
+        return 1;
+    if (zoomPercent >= 25)
+        return 2;
+    return 3;
+}
+
+bool redecodeForZoom(int currentReduction, int zoomPercent) {
+    return reductionForZoom(zoomPercent) < currentReduction;
+}
+
+bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
+                  const PictureSourceInfo& info) {
+    if (format < pfGif || format > pfMetafile)
+        return false;
+    std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
+    QImage check;
+    if (!bytes || !decodePictureBytes(*bytes, format, kReductionFull, check))
+        return false;
+    check = QImage(); // only the proof that the bytes decode is needed; free it before storing
+
+    if (record.body.kind != ikPicture)
+        list.setKind(record, ikPicture);
+    list.setSubState(record, subPicture);
+    list.setHistoryState(record, 0);
+    record.stream = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    setText(record, path.toStdU16String());
+    ItemBody& body = record.body;
+    body.clipShape = format;
+    body.pictureId = info.pictureId;
+    body.x2 = body.boxRight = body.boxWidth = info.shownWidth;
+    body.y2 = body.boxBottom = body.boxHeight = info.shownHeight;
+    record.picture.scale = info.zoom;
+    return true;
+}
+
+std::int32_t newPictureId(const std::vector<const ItemList*>& openDocuments, std::mt19937& random) {
+    std::unordered_set<std::int32_t> used;
+    for (const ItemList* list : openDocuments) {
+        if (list == nullptr)
+            continue;
+        for (const itemRec_t& record : *list) {
+            used.insert(record.body.pictureId);
+            used.insert(record.body.docNumber);
+        }
+    }
+    std::uniform_int_distribution<std::int32_t> draw(1, 2147483646);
+    for (;;) {
+        const std::int32_t id = draw(random);
+        if (!used.contains(id))
+            return id;
+    }
+}
+
+} // namespace kelmora

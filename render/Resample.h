@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+
+namespace kelmora {
+
+// Reconstruction filters for Resample. Pictures use Mitchell, output and
+// preview scaling Triangle, background tiles BSpline.
+enum class ResampleFilter { Box, Triangle, Hermite, Bell, BSpline, Lanczos3, Mitchell };
+
+// Separable two-pass resampling with integer weights (x256): scales `source`
+// into `target`, which must already have the wanted size. Both images are
+// QImage::Format_RGB888. Nothing happens unless all four sizes are > 1 (or an
+// image has another format).
+void Resample(const QImage& source, QImage& target, ResampleFilter filter);
+
+// The same scaling done pixel by pixel and channel by channel, without the vector paths. Resample must
+// give exactly its result; tests compare the two.
+void ResampleReference(const QImage& source, QImage& target, ResampleFilter filter);
+
+}  // namespace kelmora

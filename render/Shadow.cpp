@@ -1,0 +1,319 @@
+#include "render/Shadow.h"
+
+#include "render/LinePainter.h"
+#include "render/Resample.h"
+#include "render/ShapeFigure.h"
+#include "render/TextRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace kelmora {
+
+namespace {
+
+// How far past the canvas a shadow mask may reach. The mask only needs the part of the item whose blur
+// can still fall on the canvas; the limit keeps a huge elevation at a high zoom from asking for a
+// mask of gigabytes.
+constexpr int kMaskReach = 512;
+// The least width and height of the rectangle a shadow is cast from, so that a thin line still gets a
+// mask its blur can spread in.
+constexpr int kLeastShadowSide = 10;
+
+Colour shadowColour(int lightness) {
+    return Colour(std::clamp(lightness, 0, 255) << 16); // blue = lightness, red = green = 0
+}
+
+QRect boundsOf(const std::vector<QPoint>& points) {
+    if (points.empty())
+        return {};
+    int left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    for (QPoint p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// What an item's shadow is cast from: the rectangle the item covers on the canvas, its pen width, and
+// how to draw its outline into the mask (`shift` added to every canvas point, in `colour`).
+struct ShadowCaster {
+    QRect bounds;
+    int penWidth = 0;
+    std::function<void(Canvas& mask, QPoint shift, Colour colour)> draw;
+};
+
+// Darkening table: darkened[b][c] = c + round((b − 255) × c / 255).
+const std::array<std::array<std::uint8_t, 256>, 256>& darkenTable() {
+    static const auto table = [] {
+        std::array<std::array<std::uint8_t, 256>, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            for (int c = 0; c < 256; ++c)
+                t[b][c] = std::uint8_t(std::clamp(c + roundHalfEven((b - 255) * c / 255.0), 0, 255));
+        return t;
+    }();
+    return table;
+}
+
+void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, const ShadowCaster& caster) {
+    const ItemBody& b = item.body;
+    if (b.shadowLightness == 255 || caster.bounds.isNull())
+        return; // a shadow of lightness 255 is white: it darkens nothing
+    const int e = shadowOffsetPixels(b.shadowElevation, view);
+    const double k = shadowFadeFactor(b.shadowFade);
+    const std::int64_t margin =
+        std::min<std::int64_t>(roundHalfEven(k * 2.0 * e) + 2 * std::int64_t(caster.penWidth), INT32_MAX / 4);
+
+    // The mask: the item's rectangle (each side at least 10) grown by the margin, limited to what can
+    // reach the canvas.
+    const QRect& r = caster.bounds;
+    const std::int64_t reach = std::min<std::int64_t>(margin, kMaskReach);
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t(r.left()) - margin, -reach);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t(r.top()) - margin, -reach);
+    const std::int64_t right = std::min<std::int64_t>(
+        std::int64_t(r.left()) + std::max(r.width(), kLeastShadowSide) + margin, canvas.width() + reach);
+    const std::int64_t bottom = std::min<std::int64_t>(
+        std::int64_t(r.top()) + std::max(r.height(), kLeastShadowSide) + margin, canvas.height() + reach);
+    if (right <= left || bottom <= top)
+        return;
+    const QPoint maskOrigin{int(left), int(top)};
+    QImage mask{int(right - left), int(bottom - top), QImage::Format_RGB32};
+    mask.fill(Qt::white);
+    {
+        Canvas maskCanvas(mask);
+        const QPoint shift = shadowShift(lightDirectionOf(view), e) - maskOrigin;
+        caster.draw(maskCanvas, shift, shadowColour(b.shadowLightness));
+    }
+    const QImage blurred = blurShadowMask(mask, b.shadowFade, view.output ? view.outputScaleY : 1.0);
+    darkenUnderMask(canvas.image(), blurred, maskOrigin);
+}
+
+ShapeFigure shiftedFigure(ShapeFigure figure, QPoint shift, Colour colour) {
+    for (QPoint& p : figure.points)
+        p += shift;
+    figure.ellipseBox.translate(shift);
+    figure.paint.penColour = colour;
+    if (figure.paint.brush)
+        figure.paint.brush = colour;
+    return figure;
+}
+
+ShadowCaster shapeCaster(const RenderView& view, const itemRec_t& item) {
+    ShapeFigure figure = shapeFigure(view, item);
+    if (figure.form == ShapeFigure::Form::Nothing)
+        return {};
+    const QRect bounds =
+        figure.form == ShapeFigure::Form::Ellipse ? figure.ellipseBox : boundsOf(figure.points);
+    const int pen = figure.paint.penWidth;
+    return {bounds, pen, [figure = std::move(figure)](Canvas& mask, QPoint shift, Colour colour) {
+                drawFigure(mask, shiftedFigure(figure, shift, colour));
+            }};
+}
+
+ShadowCaster lineCaster(const RenderView& view, const itemRec_t& item) {
+    LineDrawing line = lineDrawing(view, item);
+    const QRect bounds = QRect(line.start, line.end).normalized();
+    const int pen = line.widthPx;
+    return {bounds, pen, [&view, &item, line](Canvas& mask, QPoint shift, Colour colour) {
+                LineDrawing shadow = line;
+                shadow.start += shift;
+                shadow.end += shift;
+                shadow.lineColour = colour;
+                // Hollow bands stay hollow; any interior is the shadow's colour.
+                if (shadow.fillColour != kFillClear)
+                    shadow.fillColour = kFillSolid;
+                drawLine(mask, view, item, shadow, 0);
+            }};
+}
+
+// The four corners of the rectangle p1-p2 turned about its centre by `rotation` (counter-clockwise on
+// the screen), as the picture painter turns the picture.
+std::vector<QPoint> turnedRectangle(QRect rect, double rotation) {
+    const double cx = rect.left() + rect.width() / 2.0;
+    const double cy = rect.top() + rect.height() / 2.0;
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    const QPoint corners[4] = {rect.topLeft(), QPoint(rect.right() + 1, rect.top()),
+                               QPoint(rect.right() + 1, rect.bottom() + 1), QPoint(rect.left(), rect.bottom() + 1)};
+    std::vector<QPoint> turned;
+    for (QPoint corner : corners) {
+        const double dx = corner.x() - cx, dy = corner.y() - cy;
+        turned.emplace_back(roundHalfEven(cx + dx * c + dy * s), roundHalfEven(cy - dx * s + dy * c));
+    }
+    return turned;
+}
+
+ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
+    const ItemBody& b = item.body;
+    const QPoint p1 = view.toCanvas({b.x1, b.y1});
+    const QPoint p2 = view.toCanvas({b.x2, b.y2});
+    const int frame = b.framed ? std::min(view.penPixels(b.lineWidth), kMaxPenPixels) : 0;
+    if (b.clipShape == clipRound) {
+        const int radius =
+            roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()})) + frame;
+        if (radius <= 0)
+            return {};
+        const QRect box(p1.x() - radius, p1.y() - radius, 2 * radius, 2 * radius);
+        return {box, 0, [box](Canvas& mask, QPoint shift, Colour colour) {
+                    mask.setSolidPen(1, colour);
+                    mask.setSolidBrush(colour);
+                    mask.ellipse(box.translated(shift));
+                }};
+    }
+    const QRect rect = QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
+                             QSize(std::abs(p2.x() - p1.x()), std::abs(p2.y() - p1.y())))
+                           .adjusted(-frame, -frame, frame, frame);
+    const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
+    std::vector<QPoint> outline = turnedRectangle(rect, rotation);
+    const QRect bounds = boundsOf(outline);
+    return {bounds, 0, [outline = std::move(outline)](Canvas& mask, QPoint shift, Colour colour) {
+                std::vector<QPoint> shifted = outline;
+                for (QPoint& p : shifted)
+                    p += shift;
+                mask.setSolidPen(1, colour);
+                mask.setSolidBrush(colour);
+                mask.polygon(shifted);
+            }};
+}
+
+} // namespace
+
+int normalisedLightDirection(int stored) {
+    return stored >= 0 && stored <= 3 ? stored : 0;
+}
+
+int lightDirectionOf(const RenderView& view) {
+    const itemRec_t* header = view.document ? view.document->header() : nullptr;
+    return header ? normalisedLightDirection(header->header.lightDirection) : 0;
+}
+
+int shadowOffsetPixels(int elevation, const RenderView& view) {
+    const double steps = roundHalfEven(elevation / 8.5);
+    if (view.output)
+        return roundHalfEven(steps / 96.0 * view.screen.dpiY * view.outputScaleY);
+    const int e = roundHalfEven(steps * view.screen.dpiY / 96.0);
+    return roundHalfEven(view.zoom * e);
+}
+
+QPoint shadowShift(int lightDirection, int e) {
+    switch (normalisedLightDirection(lightDirection)) {
+    case lightTopRight:
+        return {-e, e};
+    case lightBottomLeft:
+        return {e, -e};
+    case lightBottomRight:
+        return {-e, -e};
+    default:
+        return {e, e};
+    }
+}
+
+double shadowFadeFactor(int fade) {
+    return std::clamp(fade / 30.0 + 1.0, 1.0, 5.0);
+}
+
+QImage blurShadowMask(const QImage& mask, int fade, double outputScale) {
+    QImage source = mask.convertToFormat(QImage::Format_RGB888);
+    const int width = source.width(), height = source.height();
+    const double s = outputScale > 0.0 && std::isfinite(outputScale) ? outputScale : 1.0;
+    const double shrink = 10.0 / (std::max(fade, 0) + 10.0) / s;
+    int smallWidth = roundHalfEven(width * shrink);
+    int smallHeight = roundHalfEven(height * shrink);
+    if (!(smallWidth < width && smallHeight < height) || width < 2 || height < 2)
+        return source;
+    smallWidth = std::max(smallWidth, 6);
+    smallHeight = std::max(smallHeight, 6);
+    QImage small(smallWidth, smallHeight, QImage::Format_RGB888);
+    small.fill(Qt::white);
+    Resample(source, small, ResampleFilter::BSpline);
+    QImage blurred(width, height, QImage::Format_RGB888);
+    blurred.fill(Qt::white);
+    Resample(small, blurred, ResampleFilter::BSpline);
+    return blurred;
+}
+
+void darkenUnderMask(QImage& canvas, const QImage& mask, QPoint maskOrigin) {
+    const QImage rgb = mask.format() == QImage::Format_RGB888 ? mask : mask.convertToFormat(QImage::Format_RGB888);
+    if (canvas.format() != QImage::Format_RGB32 && canvas.format() != QImage::Format_ARGB32)
+        canvas = canvas.convertToFormat(QImage::Format_RGB32);
+    const auto& table = darkenTable();
+    const int firstRow = std::max(0, -maskOrigin.y());
+    const int endRow = std::min(rgb.height(), canvas.height() - maskOrigin.y());
+    const int firstColumn = std::max(0, -maskOrigin.x());
+    const int endColumn = std::min(rgb.width(), canvas.width() - maskOrigin.x());
+    for (int y = firstRow; y < endRow; ++y) {
+        const uchar* maskLine = rgb.constScanLine(y);
+        QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y + maskOrigin.y())) + maskOrigin.x();
+        for (int x = firstColumn; x < endColumn; ++x) {
+            const int blue = maskLine[3 * x + 2];
+            if (blue >= 255)
+                continue;
+            const auto& darken = table[blue];
+            const QRgb c = line[x];
+            line[x] = qRgba(darken[qRed(c)], darken[qGreen(c)], darken[qBlue(c)], qAlpha(c));
+        }
+    }
+}
+
+void DrawShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item) {
+    const ItemBody& b = item.body;
+    if (b.shadowElevation == 0)
+        return;
+    if (b.kind == ikLine) {
+        castShadow(canvas, view, item, lineCaster(view, item));
+    } else if (isShape(b.kind)) {
+        castShadow(canvas, view, item, shapeCaster(view, item));
+    } else if (b.kind == ikClip) {
+        // A picture's shadow of lightness 0 would be a black hole under it; pictures cast none then.
+        if (b.shadowLightness > 0)
+            castShadow(canvas, view, item, pictureCaster(view, item));
+    }
+}
+
+QRect textLineRect(Canvas& canvas, const itemRec_t& item, const QString& text, QPoint start, QPoint end,
+                   double scale, const ScreenResolution& screen) {
+    canvas.setFont(BuildFont(item, scale, screen));
+    const TextMetrics metrics = canvas.textMetrics();
+    const double theta = item.body.textAngle / 10.0 * kPi / 180.0;
+    const double along = std::max<double>(canvas.textWidth(text),
+                                          std::hypot(double(end.x()) - start.x(), double(end.y()) - start.y()));
+    // Room for italic and bold overhangs past the advance width, on both ends.
+    const double pad = std::max(metrics.averageCharWidth, 2);
+    const PointF forward{std::cos(theta), -std::sin(theta)};
+    const PointF up{std::cos(theta + kPi / 2), -std::sin(theta + kPi / 2)};
+    const double rise = metrics.ascent + pad, fall = metrics.descent + pad;
+    double left = start.x(), right = start.x(), top = start.y(), bottom = start.y();
+    for (double a : {-pad, along + pad}) {
+        for (double h : {rise, -fall}) {
+            const double x = start.x() + forward.x * a + up.x * h;
+            const double y = start.y() + forward.y * a + up.y * h;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return QRect(QPoint(roundHalfEven(std::floor(left)), roundHalfEven(std::floor(top))),
+                 QPoint(roundHalfEven(std::ceil(right)), roundHalfEven(std::ceil(bottom))));
+}
+
+void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, int line, QPoint start,
+                        QPoint end) {
+    if (item.body.shadowElevation == 0 || line < 1)
+        return;
+    const QString text = LineText(item, std::size_t(line));
+    if (text.isEmpty())
+        return;
+    ShadowCaster caster;
+    caster.bounds = textLineRect(canvas, item, text, start, end, view.zoom, view.screen);
+    caster.draw = [&](Canvas& mask, QPoint shift, Colour colour) {
+        DrawTextLine(mask, colour, item, text, start + shift, view.zoom, view.screen);
+    };
+    castShadow(canvas, view, item, caster);
+}
+
+} // namespace kelmora
