@@ -9,17 +9,20 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 
-# The committed fuzz corpus must still read cleanly: a clang build of the core with the sanitizers.
+# The committed fuzz corpora must still run cleanly: a clang build of the core and the picture
+# decoders with the sanitizers.
 # It runs before ctest so that ctest's summary stays the last thing printed.
 status=0
-replay_log="$BUILD_DIR/fuzz-replay.log"
-if bash scripts/fuzz.sh document_reader replay >"$replay_log" 2>&1; then
-  echo "Fuzz corpus replay: document_reader, $(grep -m1 -o '[0-9]* files found' "$replay_log" || echo '?'), no failure"
-else
-  cat "$replay_log"
-  echo "Fuzz corpus replay failed: document_reader (log: $replay_log)"
-  status=1
-fi
+for target in document_reader jpeg gif bmp ico emf wmf; do
+  replay_log="$BUILD_DIR/fuzz-replay-$target.log"
+  if bash scripts/fuzz.sh "$target" replay >"$replay_log" 2>&1; then
+    echo "Fuzz corpus replay: $target, $(grep -m1 -o '[0-9]* files found' "$replay_log" || echo '?'), no failure"
+  else
+    cat "$replay_log"
+    echo "Fuzz corpus replay failed: $target (log: $replay_log)"
+    status=1
+  fi
+done
 
 export QT_QPA_PLATFORM=offscreen
 ctest_status=0

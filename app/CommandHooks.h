@@ -3,6 +3,7 @@
 // insert-picture frame, the guidance panel, the text panel's font list). Each subsystem sets its hook
 // when it starts; a command whose hook is not set does nothing.
 
+#include <cstdint>
 #include <functional>
 
 namespace kelmora {
@@ -22,7 +23,8 @@ struct MainCommandHooks {
     std::function<void(TSandbox* window)> insertPictureOrDesign;
     std::function<void(TSandbox& window, int mode)> prepareTool; // shape modes 100..299
     std::function<void(int page)> showGuidancePage;
-    std::function<void(int mode)> recordModeStep; // the guidance panel's step history
+    // The guidance panel's step history: the new mode and the tag that now marks the selection.
+    std::function<void(int mode, std::int32_t selectionTag)> recordModeStep;
     std::function<void()> fillFontList;           // after the font list is built
 };
 

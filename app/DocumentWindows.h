@@ -47,6 +47,8 @@ public:
     virtual void zoomChanged(double zoom) { (void)zoom; }
     // A picture file was given to Open: the insert-picture frame takes it over for `window`. Returns
     // false while that frame does not exist, and the window then tells the user so.
+    // Shows guidance page `page` after the hint delay (the main window's hint timer).
+    virtual void scheduleHint(int page) { (void)page; }
     virtual bool insertPicture(TSandbox* window, const QString& path) {
         (void)window;
         (void)path;
@@ -62,6 +64,10 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& folder, const QString& preset) = 0;
     // The file to save to, or empty when cancelled. `preset` is the name without its folder.
     virtual QString saveFileName(QWidget* parent, const QString& folder, const QString& preset) = 0;
+    // The picture or design file to insert, or empty. `filterIndex` 1..7 picks the filter entry (and
+    // its extension as the default); the chosen file's entry comes back in it.
+    virtual QString pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
+                                            int& filterIndex);
 };
 
 // QFileDialog with the title, filter, default extension and selected filter of the program.
@@ -74,6 +80,10 @@ public:
 // The filter of the Open and Save As dialogs, and the entry selected in it.
 QString documentFileFilter();
 QString documentSelectedFilter();
+// The filter of the insert picture or design file dialog, one entry per picture type and design files.
+QStringList pictureOrDesignFilters();
+// The filter entry (1..7) of a file's extension, or 0.
+int pictureFilterIndexOf(const QString& path);
 // Whether Open treats `path` as a picture to insert (by its extension, trimmed and in any case).
 bool isPictureFileName(const QString& path);
 // The title of a window: the file name without folder and extension, or "Untitled N".
@@ -104,6 +114,9 @@ public:
     bool saveAs();
     bool saveDocument(TSandbox* window, bool suggestUntitled);
     bool saveDocumentAs(TSandbox* window);
+    // The Save As dialog with `currentName` in its name field (without its folder). Asks "Replace the
+    // existing file?" when the chosen file exists; No writes nothing. True once the file is written.
+    bool saveAsDialog(TSandbox* window, const QString& currentName);
 
     // The Close command: closes the active window after its question. False when it stays open.
     bool closeActive();

@@ -1,15 +1,550 @@
 #include "app/MainWindow.h"
 
+#include "app/FirstTimeSetup.h"
+#include "app/HostPages.h"
+#include "app/HostWindow.h"
+#include "app/MainMenu.h"
+#include "app/MainToolbar.h"
+#include "app/Messages.h"
+#include "app/ModeSwitcher.h"
+#include "app/OpenRequest.h"
+#include "app/Params.h"
 #include "app/QtText.h"
+#include "app/RecentFiles.h"
+#include "app/RegistryStore.h"
+#include "app/Sandbox.h"
+#include "app/ScreenInfo.h"
+#include "app/SidePanels.h"
+#include "app/SingleInstance.h"
+#include "app/ZoomSteps.h"
+#include "core/ListEditing.h"
+#include "edit/CanvasEditor.h"
+#include "edit/GridCommands.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolButton>
 
 namespace kelmora {
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiArea(this)) {
+namespace {
+
+constexpr int kPanelWidth = 230;
+
+// The program's colours are 0x00BBGGRR.
+QColor colourOf(std::int32_t value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void oneShot(QTimer& timer, int interval) {
+    timer.setSingleShot(true);
+    timer.setInterval(interval);
+}
+
+} // namespace
+
+TForm1::TForm1(MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
+    // The keyboard hook: keys go to the active document before any widget sees them (eventFilter).
+    qApp->installEventFilter(this);
     setWindowTitle(uiText(Str::AppTitle));
-    setCentralWidget(mdiArea_);
-    resize(1024, 720);
+    const QLocale locale;
+    decimalSeparator_ = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().front();
+    thousandsSeparator_ =
+        locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().front();
+    pendingHintPage_ = 20;
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    panelArea_ = new QWidget(central);
+    panelArea_->setObjectName(QStringLiteral("panelArea"));
+    panelArea_->setFixedWidth(kPanelWidth);
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(panelArea_);
+    layout->addWidget(mdiArea_, 1);
+    setCentralWidget(central);
+
+    procs_ = new TProcs(this);
+    addToolBar(Qt::TopToolBarArea, procs_);
+
+    if (!options_.store) {
+        ownStore_ = std::make_unique<RegistryStore>(RegistryStore::defaultFilePath());
+        options_.store = ownStore_.get();
+    }
+    params_ = std::make_unique<TParams>(*options_.store, primaryScreenResolution());
+    params_->loadSettings();
+    params_->loadCustomLists();
+    params_->loadDialogColours();
+    documents_ = std::make_unique<DocumentWindows>(*this);
+
+    menu_ = new MainMenu(menuBar());
+    menu_->rebuildRecentFiles(params_->state.reopen);
+    menu_->showHints(params_->state.hintFlags);
+    QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);
+    panelArea_->setFont(font);
+    QPalette panelPalette = panelArea_->palette();
+    panelPalette.setColor(QPalette::Window, colourOf(params_->appearance.panelColor));
+    panelArea_->setPalette(panelPalette);
+    panelArea_->setAutoFillBackground(true);
+    modes_ = new ModeSwitcher(panelArea_);
+    connect(modes_, &ModeSwitcher::toolboxCreated, this, [this](TToolbox* toolbox) {
+        connect(toolbox, &TToolbox::insertRequested, this, [this](int mode) {
+            if (mode == 0)
+                insertPictureOrDesign();
+            else
+                setMode(mode, false);
+        });
+        connect(toolbox, &TToolbox::pageSetupRequested, this, [this] {
+            if (TSandbox* window = activeDocument())
+                openPage(pages::PageSetup, true, window->docNumber(), window->title());
+            else
+                openPage(pages::PageSetup, false, 0, uiText(Str::MenuNewFiles));
+        });
+    });
+
+    statusText_ = new QLabel(this);
+    statusBar()->addWidget(statusText_, 1);
+
+    connectMenus();
+    connectToolbar();
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TForm1::subWindowActivated);
+
+    oneShot(hintTimer_, kHintTimerMs);
+    oneShot(startTimer_, kStartTimerMs);
+    oneShot(statusTimer_, kStatusTimerMs);
+    oneShot(lastWindowTimer_, kLastWindowTimerMs);
+    oneShot(fontTimer_, kFontTimerMs);
+    oneShot(setupTimer_, kSetupTimerMs);
+    oneShot(refreshTimer_, kRefreshTimerMs);
+    connect(&hintTimer_, &QTimer::timeout, this, &TForm1::hintTimerFired);
+    connect(&startTimer_, &QTimer::timeout, this, &TForm1::startTimerFired);
+    connect(&statusTimer_, &QTimer::timeout, this, [this] {
+        statusText_->clear();
+        procs_->clearHighlight();
+    });
+    connect(&lastWindowTimer_, &QTimer::timeout, this, &TForm1::lastWindowTimerFired);
+    connect(&fontTimer_, &QTimer::timeout, this, [this] {
+        params_->buildFontList();
+        if (mainCommandHooks().fillFontList)
+            mainCommandHooks().fillFontList();
+    });
+    connect(&setupTimer_, &QTimer::timeout, this, [this] { hostX_->openPage(pages::FirstTimeSetup); });
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        for (TSandbox* window : documents_->windows())
+            window->repaintAll();
+    });
+
+    commandsChanged();
+    showGridSettings();
+    setMode(modes::Pointer, false);
+    resize(1280, 820);
+
+    createHosts();
+    startUp();
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    // The document windows go before the parameters they read.
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList())
+        delete frame;
+    params_->saveCustomLists();
+    params_->saveDialogColours();
+    params_->saveSettings();
+}
+
+void TForm1::createHosts() {
+    hostX_ = new TFormX(placements_, this);
+    hostY_ = new TFormY(placements_, this);
+    const QColor panel = colourOf(params_->appearance.panelColor);
+    const QColor frame = colourOf(params_->appearance.frameColor);
+    for (THostWindow* host : {static_cast<THostWindow*>(hostX_), static_cast<THostWindow*>(hostY_)}) {
+        host->setColours(panel, frame);
+        // Typing in a dialog must never edit the document behind it.
+        connect(host, &THostWindow::pageShown, this, [this](int) {
+            if (TSandbox* window = activeDocument())
+                window->setKeyboardActive(false);
+        });
+        connect(host, &THostWindow::pageHidden, this, [this](int code) { modes_->notifyListsChanged(code); });
+    }
+    connect(hostX_, &THostWindow::setupEnded, this, &TForm1::setupEnded);
+    registerShellPages(*params_, options_.registration.value_or(RegistrationTarget::forThisUser()));
+    installGridCommands(
+        *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
+    installGridCommands(
+        *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
+}
+
+void TForm1::startUp() {
+    if (setupCompleted(params_->store()))
+        startTimer_.start();
+    else
+        setupTimer_.start();
+    menu_->exportMenu->menuAction()->setVisible(true);
+    menu_->screenshot->setVisible(false);
+    fontTimer_.start();
+    if (options_.registration) {
+        try {
+            refreshFileTypeRegistration(params_->store(), *options_.registration);
+        } catch (...) {
+            // A failed refresh is tried again at the next start; nothing to tell the user.
+        }
+    }
+    if (!options_.serverName.isEmpty()) {
+        server_ = new SingleInstance(options_.serverName, this);
+        server_->listen();
+        connect(server_, &SingleInstance::requestReceived, this, &TForm1::openRequest);
+    }
+}
+
+void TForm1::setupEnded(bool completed) {
+    if (completed) {
+        startTimer_.start();
+        return;
+    }
+    QTimer::singleShot(kSetupCancelledExitMs, this, [this] {
+        if (options_.terminate)
+            options_.terminate();
+        else
+            QCoreApplication::quit();
+    });
+}
+
+TSandbox* TForm1::activeDocument() const {
+    return documents_ ? documents_->active() : nullptr;
+}
+
+int TForm1::mode() const {
+    return modes_ ? modes_->mode() : 0;
+}
+
+void TForm1::setMode(int mode, bool skipIfSame) {
+    if (skipIfSame && mode == modes_->mode())
+        return;
+    TSandbox* window = activeDocument();
+    if (window) {
+        const std::int32_t tag = tagSelection(window->document());
+        if (mainCommandHooks().recordModeStep)
+            mainCommandHooks().recordModeStep(mode, tag);
+    }
+    modes_->setMode(mode, false);
+    procs_->showMode(mode);
+    if (const int tool = lastToolOf(mode))
+        lastTool_ = tool;
+    if (window) {
+        if (isShapeMode(mode) && mainCommandHooks().prepareTool)
+            mainCommandHooks().prepareTool(*window, mode);
+        if (window->editor())
+            window->editor()->enterTool(mode);
+    }
+    if (modeStartsStartTimer(mode, !documents_->windows().empty()))
+        startTimer_.start();
+    commandsChanged();
+}
+
+void TForm1::scheduleHint(int page) {
+    pendingHintPage_ = page;
+    hintTimer_.start();
+}
+
+void TForm1::hintTimerFired() {
+    hintTimer_.stop();
+    if (mainCommandHooks().showGuidancePage)
+        mainCommandHooks().showGuidancePage(pendingHintPage_);
+    else if (pendingHintPage_ >= modes::GuidanceFirst && pendingHintPage_ <= modes::GuidanceLast)
+        setMode(pendingHintPage_, false);
+}
+
+void TForm1::startTimerFired() {
+    startTimer_.stop();
+    if (!documents_->windows().empty())
+        return;
+    TSandbox* window = documents_->newDocument();
+    // A tool chosen while no document was open carries over to the new document.
+    if (window && window->editor())
+        window->editor()->enterTool(mode());
+}
+
+void TForm1::lastWindowTimerFired() {
+    lastWindowTimer_.stop();
+    if (!documents_->windows().empty())
+        return;
+    setZoom(1.0);
+    setMode(modes::Pointer, false);
+    showGridSettings();
+    commandsChanged();
+}
+
+void TForm1::commandsChanged() {
+    if (!menu_ || !procs_)
+        return;
+    TSandbox* window = activeDocument();
+    const bool open = window != nullptr;
+    const bool selection = open && window->hasSelection();
+    const bool undo = open && window->canUndo();
+    const bool redo = open && window->canRedo();
+    const bool paste = open && TSandbox::canPaste();
+    menu_->undo->setEnabled(undo);
+    menu_->redo->setEnabled(redo);
+    procs_->button(6)->setEnabled(undo);
+    procs_->button(7)->setEnabled(redo);
+    menu_->clearUndoRedo->setEnabled(open);
+    for (QAction* action : {menu_->cut, menu_->copy, menu_->joinItems, menu_->splitGroup})
+        action->setEnabled(selection);
+    for (int number : {12, 13, 14, 16, 35, 36})
+        procs_->button(number)->setEnabled(selection);
+    menu_->paste->setEnabled(paste);
+    procs_->button(15)->setEnabled(paste);
+    menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
+    for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
+                            menu_->exportExact, menu_->exportSmooth})
+        action->setEnabled(open);
+    for (int number : {3, 4, 5, 8})
+        procs_->button(number)->setEnabled(open);
+}
+
+void TForm1::showStatus(const QString& text) {
+    statusText_->setText(text);
+    statusTimer_.start();
+}
+
+void TForm1::addRecentFile(const QString& path) {
+    kelmora::addRecentFile(params_->state.reopen, path);
+    menu_->rebuildRecentFiles(params_->state.reopen);
+}
+
+void TForm1::reopenFile(int index) {
+    if (index < 0 || index >= kReopenCount)
+        return;
+    const QString name = params_->state.reopen[std::size_t(index)].trimmed();
+    if (name.isEmpty())
+        return;
+    if (!QFileInfo(name).isFile()) {
+        messageAsker().ask(uiText(Str::AppTitle), uiText(Str::CannotFindFile), QMessageBox::Warning,
+                           QMessageBox::Cancel);
+        return;
+    }
+    documents_->openDocument(name);
+}
+
+void TForm1::clearRecentFiles() {
+    if (messageAsker().ask(uiText(Str::AppTitle), uiText(Str::ClearRecentQuestion), QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    kelmora::clearRecentFiles(params_->state.reopen);
+    menu_->rebuildRecentFiles(params_->state.reopen);
+}
+
+void TForm1::documentWindowsChanged() {
+    std::vector<MainMenu::WindowEntry> entries;
+    TSandbox* active = activeDocument();
+    for (TSandbox* window : documents_->windows())
+        entries.push_back({window->title(), window->docNumber(), window == active});
+    menu_->rebuildWindowList(entries);
+    menu_->showActiveDocument(active ? active->title() : QString(), active != nullptr);
+    if (modes_->toolbox())
+        modes_->toolbox()->setDocumentOpen(active != nullptr);
+    showGridSettings();
+}
+
+void TForm1::lastWindowClosed() {
+    lastWindowTimer_.start();
+}
+
+void TForm1::zoomChanged(double zoom) {
+    zoom_ = zoom;
+    menu_->showZoom(zoom);
+    procs_->showZoom(zoom);
+}
+
+void TForm1::setZoom(double zoom) {
+    zoomChanged(zoom);
+    if (TSandbox* window = activeDocument())
+        window->setZoom(zoom);
+}
+
+void TForm1::zoomOut() {
+    setZoom(zoomOutFrom(zoom_));
+}
+
+void TForm1::zoomIn() {
+    setZoom(zoomInFrom(zoom_));
+}
+
+bool TForm1::insertPicture(TSandbox* window, const QString& path) {
+    // The insert-picture frame works on the active document, which `window` is by now.
+    (void)window;
+    if (!hostPageFactory(pages::InsertPicture))
+        return false;
+    return hostX_->openPage(pages::InsertPicture, 0, path);
+}
+
+void TForm1::insertPictureOrDesign() {
+    // The pictures subsystem may take the whole command over.
+    if (mainCommandHooks().insertPictureOrDesign) {
+        mainCommandHooks().insertPictureOrDesign(activeDocument());
+        return;
+    }
+    currentState_t& state = params_->state;
+    int filterIndex = state.picndx;
+    const QString chosen =
+        documents_->fileChooser().pictureOrDesignFileName(this, state.picidr, state.lastPicture, filterIndex);
+    if (chosen.trimmed().isEmpty())
+        return;
+    const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
+    state.picidr = QFileInfo(full).absolutePath();
+    if (const int index = pictureFilterIndexOf(full))
+        state.picndx = index;
+    TSandbox* window = activeDocument();
+    if (!window)
+        window = documents_->newDocument();
+    if (!window)
+        return;
+    if (isPictureFileName(full))
+        state.lastPicture = full;
+    window->insertFile(full);
+    scheduleHint(20);
+}
+
+void TForm1::openRequest(const QString& request) {
+    const QString name = fileNameFromOpenRequest(request);
+    raise();
+    activateWindow();
+    if (name.isEmpty() || !QFileInfo(name).isFile())
+        return;
+    documents_->openDocument(QFileInfo(name).absoluteFilePath());
+}
+
+void TForm1::subWindowActivated(QMdiSubWindow* frame) {
+    if (lastActive_ && (!frame || frame->widget() != lastActive_)) {
+        lastActive_->deactivated();
+        if (const int tool = lastActive_->lastTool())
+            lastTool_ = tool;
+    }
+    auto* window = frame ? qobject_cast<TSandbox*>(frame->widget()) : nullptr;
+    lastActive_ = window;
+    if (window)
+        window->activated();
+    commandsChanged();
+    documentWindowsChanged();
+}
+
+void TForm1::showGridSettings() {
+    const TSandbox* window = activeDocument();
+    bool gridH = false, gridV = false, anchorsH = false, anchorsV = false, snapH = false, snapV = false;
+    if (const itemRec_t* header = window ? window->document().header() : nullptr) {
+        const HeaderBody& h = header->header;
+        gridH = h.showGridlinesH;
+        gridV = h.showGridlinesV;
+        anchorsH = h.showAnchorsH;
+        anchorsV = h.showAnchorsV;
+        snapH = h.snapH;
+        snapV = h.snapV;
+    } else {
+        const defaults_t& d = params_->state.defaults;
+        gridH = d.showGridlinesH;
+        gridV = d.showGridlinesV;
+        anchorsH = d.showAnchorsH;
+        anchorsV = d.showAnchorsV;
+        snapH = d.snapH;
+        snapV = d.snapV;
+    }
+    menu_->showGridChoice(GridMenu::Grid, gridH, gridV);
+    menu_->showGridChoice(GridMenu::Anchors, anchorsH, anchorsV);
+    menu_->showGridChoice(GridMenu::Snap, snapH, snapV);
+    procs_->showGrid(gridH || gridV, snapH || snapV);
+}
+
+void TForm1::gridMenuChosen(GridMenu which, GridChoice choice) {
+    TSandbox* window = activeDocument();
+    if (!window)
+        return;
+    if (mainCommandHooks().gridChoice) {
+        mainCommandHooks().gridChoice(*window, which, choice);
+    } else if (itemRec_t* header = window->document().header()) {
+        // Until the grid page takes these over, the switches of the header follow the menu.
+        const std::uint8_t h = choice == GridChoice::Horizontal || choice == GridChoice::Both;
+        const std::uint8_t v = choice == GridChoice::Vertical || choice == GridChoice::Both;
+        HeaderBody& body = header->header;
+        (which == GridMenu::Grid      ? body.showGridlinesH
+         : which == GridMenu::Anchors ? body.showAnchorsH
+                                      : body.snapH) = h;
+        (which == GridMenu::Grid      ? body.showGridlinesV
+         : which == GridMenu::Anchors ? body.showAnchorsV
+                                      : body.snapV) = v;
+        body.modified = 1;
+        window->repaintAll();
+    }
+    showGridSettings();
+}
+
+void TForm1::gridButtonPressed(bool snap) {
+    TSandbox* window = activeDocument();
+    if (!window || !window->document().header()) {
+        showGridSettings();
+        return;
+    }
+    const HeaderBody& h = window->document().header()->header;
+    const bool on = snap ? !(h.snapH || h.snapV) : !(h.showGridlinesH || h.showGridlinesV);
+    auto& hook = snap ? mainCommandHooks().snapButton : mainCommandHooks().gridButton;
+    if (hook)
+        hook(*window, on);
+    else
+        gridMenuChosen(snap ? GridMenu::Snap : GridMenu::Grid, on ? GridChoice::Both : GridChoice::None);
+    showGridSettings();
+}
+
+void TForm1::openPage(int code, bool needsDocument, std::int32_t number, const QString& text) {
+    if (needsDocument && !activeDocument())
+        return;
+    THostWindow* host = hostPageInfo(code).host == HostKind::Small ? static_cast<THostWindow*>(hostY_)
+                                                                   : static_cast<THostWindow*>(hostX_);
+    host->openPage(code, number, text);
+}
+
+void TForm1::setAllHints(bool on) {
+    params_->state.hintFlags.fill(on ? 1 : 0);
+    menu_->showHints(params_->state.hintFlags);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!exitConfirmed_ && !documents_->closeAll()) {
+        event->ignore();
+        return;
+    }
+    exitConfirmed_ = true;
+    hostX_->hide();
+    hostY_->hide();
+    event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Keys typed into the main window's own fields, and the canvas's own key events, stay where they are.
+    if (!widget || widget->window() != this || qobject_cast<QLineEdit*>(widget) ||
+        widget->inherits("QAbstractSpinBox") || widget->inherits("QComboBox") ||
+        widget->inherits("QTextEdit") || widget->inherits("kelmora::PaintSurface"))
+        return QMainWindow::eventFilter(watched, event);
+    TSandbox* window = activeDocument();
+    if (window && window->forwardCanvasKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace kelmora

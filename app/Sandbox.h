@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMouseEvent;
@@ -58,6 +59,8 @@ public:
     void setCursor(Qt::CursorShape shape) override;
     QPoint scrollPosition() const override;
     const EditHooks& editHooks() override { return hooks_; }
+    // With the window's picture, shadow and 3-D painters.
+    void paintItemOnCanvas(const itemRec_t& item, bool quick) override;
 
     const ItemList& document() const { return document_; }
     DocumentView& documentView() { return *view_; }
@@ -94,6 +97,8 @@ public:
     // Puts the last selection area of the canvas on the system clipboard as an image, right after the
     // current event.
     void copyToClipboard();
+    // Whether the canvas has a dragged area that Copy to Clipboard would copy.
+    bool hasAreaToCopy() const;
     void joinItems();
     void splitGroup();
     void sendToBack();
@@ -124,6 +129,12 @@ public:
     // The window was activated or deactivated in the main window's MDI area.
     void activated();
     void deactivated();
+    // A dialog page opened (false) or the window was activated again (true): keys reach the document
+    // only while it is set.
+    void setKeyboardActive(bool active) { keyboardActive_ = active; }
+    bool keyboardActive() const { return keyboardActive_; }
+    // The tool this window was in when it was last deactivated (1 line, 31 text, a shape tool mode).
+    int lastTool() const { return lastTool_; }
 
     // The questions the file reader needs answered, asked through the program's message asker.
     static ReadCallbacks readCallbacks();
@@ -156,9 +167,15 @@ private:
     bool closed_ = false;
     bool copyAreaPending_ = false;
     QTimer reselectTimer_; // Timer5
+    bool keyboardActive_ = true;
+    int lastTool_ = 0;
+    QRect copiedArea_;
+    // The document area that list operations erased or drew, repainted once they have finished.
+    std::optional<Rect> dirty_;
+    QTimer dirtyTimer_;
 
     bool placing_ = false;
-    bool swallowRelease_ = false; // the release of the click that ended a placement
+    bool swallowRelease_ = false;      // the release of the click that ended a placement
     std::vector<std::int32_t> placed_; // sequences of the pasted items that follow the mouse
     Point placeCentre_{};
 };

@@ -1,14 +1,44 @@
-// Program entry of kelmora, the desktop program.
+// Program entry of kelmora, the desktop program. One program runs per user: a later start hands its
+// file to the running program and ends. `kelmora --screenshot OUT FILE` shows FILE at 100 % and 200 %
+// and saves the main window as OUT-100.png and OUT-200.png (for the documentation).
 
 #include "app/MainWindow.h"
+#include "app/OpenRequest.h"
 #include "app/QtText.h"
+#include "app/Screenshot.h"
+#include "app/SingleInstance.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    using namespace kelmora;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kelmora::uiText(kelmora::Str::AppTitle));
-    kelmora::TForm1 mainWindow;
+    QApplication::setApplicationName(uiText(Str::AppTitle));
+    QApplication::setApplicationVersion(QStringLiteral(KELMORA_VERSION));
+    const QStringList arguments = QApplication::arguments();
+
+    if (arguments.size() >= 4 && arguments[1] == QStringLiteral("--screenshot"))
+        return takeScreenshots(arguments[3], arguments[2]);
+
+    const QString file = fileFromCommandLine(arguments);
+    const QString serverName = SingleInstance::defaultServerName();
+    const std::optional<QString> request = openRequestFor(file);
+    if (!request) {
+        std::fprintf(stderr, "%s\n", qPrintable(uiText(Str::OpenRequestBadName)));
+        return 1;
+    }
+    if (SingleInstance::sendRequest(serverName, *request, 1000))
+        return 0;
+
+    MainWindowOptions options;
+    options.serverName = serverName;
+    options.registration = RegistrationTarget::forThisUser();
+    TForm1 mainWindow(std::move(options));
     mainWindow.show();
+    // The first program opens its own file as a later start would have it opened.
+    if (!file.isEmpty())
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, request] { mainWindow.openRequest(*request); });
     return app.exec();
 }

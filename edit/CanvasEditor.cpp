@@ -2,6 +2,8 @@
 
 #include "core/Clipboard.h"
 #include "core/ListQueries.h"
+#include "edit/HandleEditor.h"
+#include "edit/InsertTools.h"
 #include "render/Colour.h"
 
 #include <QPen>
@@ -29,7 +31,9 @@ bool isInsertToolMode(int mode) {
 
 CanvasEditor::CanvasEditor(EditContext& context, CanvasEditorHooks hooks)
     : context_(context), hooks_(std::move(hooks)), selection_(std::make_unique<Selection>(context.document())),
-      anchors_(std::make_unique<GridAnchorEditor>(context)) {}
+      anchors_(std::make_unique<GridAnchorEditor>(context)) {
+    setHandleTool(std::make_unique<HandleEditor>(context));
+}
 
 CanvasEditor::~CanvasEditor() {
     *alive_ = false;
@@ -37,14 +41,32 @@ CanvasEditor::~CanvasEditor() {
 
 void CanvasEditor::setInsertTool(std::unique_ptr<CanvasTool> tool) {
     insertTool_ = std::move(tool);
+    // The handle editor hands Ctrl-A over to the insert tool's point sequence.
+    if (auto* handles = dynamic_cast<HandleEditor*>(handleTool_.get()))
+        handles->setInsertTool(dynamic_cast<InsertTool*>(insertTool_.get()));
 }
 
 void CanvasEditor::setHandleTool(std::unique_ptr<HandleTool> tool) {
     handleTool_ = std::move(tool);
+    if (!handleTool_)
+        return;
+    handleTool_->selectionChanged = [this] { refreshMarkers(); };
+    if (auto* handles = dynamic_cast<HandleEditor*>(handleTool_.get()))
+        handles->setInsertTool(dynamic_cast<InsertTool*>(insertTool_.get()));
+}
+
+HandleEditor* CanvasEditor::handleEditor() const {
+    return dynamic_cast<HandleEditor*>(handleTool_.get());
 }
 
 bool CanvasEditor::insertMode() const {
-    return insertTool_ && isInsertToolMode(context_.mode());
+    if (!insertTool_)
+        return false;
+    // A Ctrl-A re-edit runs the spline tool's sequence under its own modes.
+    const auto* tool = dynamic_cast<const InsertTool*>(insertTool_.get());
+    if (tool && tool->reediting())
+        return true;
+    return isInsertToolMode(context_.mode());
 }
 
 MarkerSize CanvasEditor::markerSize() const {
@@ -123,6 +145,8 @@ void CanvasEditor::mouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardMod
         insertTool_->mouseMove(p, buttons, modifiers);
         return;
     }
+    if (handleTool_)
+        handleTool_->mouseAt(p);
     const MarkerHit hit = markers_.hitTest(context_.document(), p);
     context_.setCursor(hit.hit() ? hit.cursor : Qt::ArrowCursor);
 }

@@ -21,6 +21,8 @@
 
 namespace kelmora {
 
+class HandleEditor;
+
 // A tool that takes the canvas's mouse and keys while the main window's mode is one of its own: the
 // insert tools (line, shapes, text).
 class CanvasTool {
@@ -50,6 +52,11 @@ public:
     // The keyboard edits of splines and curves (Ctrl-A, Ctrl-D, Ctrl-I) and the like; true when used.
     virtual bool keyPress(int key, Qt::KeyboardModifiers modifiers) = 0;
     virtual void paintOverlay(QPainter& painter, QRect exposed) = 0;
+    // The mouse moved over the canvas while no drag runs (the keys act at this place).
+    virtual void mouseAt(QPoint) {}
+    // Set by the editor: the selection changed outside a drag (a key or a panel command), so the
+    // markers are built again.
+    std::function<void()> selectionChanged;
 };
 
 // What the window asks the main window or other panels to do.
@@ -72,6 +79,8 @@ public:
     void setHandleTool(std::unique_ptr<HandleTool> tool);
     CanvasTool* insertTool() const { return insertTool_.get(); }
     HandleTool* handleTool() const { return handleTool_.get(); }
+    // The handle editor (made by default): the panels call its mirror, flip and quarter turns.
+    HandleEditor* handleEditor() const;
 
     // The user picked a tool: the pointer (20), an insert tool, or an item-selected mode.
     void enterTool(int mode);

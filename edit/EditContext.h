@@ -57,6 +57,16 @@ public:
                 kelmora::toDocument(v.zoom, canvasPixel.y(), v.origin.y())};
     }
 
+    // Paints one item on the canvas tile as the pipeline would, in quick mode (no 3-D surface) when
+    // `quick`: the handle drag paints the items it lifts this way while they move. A window with
+    // picture and shadow painters overrides this to bring them along.
+    virtual void paintItemOnCanvas(const itemRec_t& item, bool quick) {
+        RenderView v = view();
+        v.quickPaint = quick;
+        PaintPipeline pipeline(canvas(), v);
+        pipeline.PaintItem(item);
+    }
+
     // What the list operations call back (end an edit in progress, erase and draw items, repaint,
     // command enabling).
     virtual const EditHooks& editHooks() = 0;

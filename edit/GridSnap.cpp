@@ -1,6 +1,8 @@
 #include "edit/GridSnap.h"
 
 #include "core/ListQueries.h"
+// visibleGridlines is the page setup's: one definition for the whole program.
+#include "pagesetup/CanvasGridlines.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -38,17 +40,16 @@ struct SnapSource {
 
 SnapSource snapSource(const ItemList& document) {
     const itemRec_t* header = document.header();
+    // With snap off there is nothing to look up: the mouse follows freely.
+    if (!header || (!header->header.snapH && !header->header.snapV))
+        return {};
     const itemRec_t* gridlines = visibleGridlines(document);
-    if (!header || !gridlines)
+    if (!gridlines)
         return {};
     return {&header->header, gridlines};
 }
 
 } // namespace
-
-itemRec_t* visibleGridlines(const ItemList& document) {
-    return findVisibleKind(document, ikGridlines);
-}
 
 std::int32_t gridOffsetX(const HeaderBody& header, double zoom) {
     return roundHalfEven(header.boxLeft / safeZoom(zoom));
@@ -62,7 +63,15 @@ Point snapPoint(const ItemList& document, Point point, double zoom, SnapAxes axe
     const SnapSource source = snapSource(document);
     if (!source.header)
         return point;
-    const HeaderBody& h = *source.header;
+    return snapPoint(document, source.gridlines, point, zoom, axes);
+}
+
+Point snapPoint(const ItemList& document, const itemRec_t* gridlines, Point point, double zoom, SnapAxes axes) {
+    const itemRec_t* header = document.header();
+    if (!header || !gridlines)
+        return point;
+    const HeaderBody& h = header->header;
+    const SnapSource source{&h, gridlines};
     if (axes.x && h.snapH) {
         const std::int32_t offset = gridOffsetX(h, zoom);
         if (auto g = nearestGridline(source.gridlines->gridX, std::int64_t(point.x) + offset))

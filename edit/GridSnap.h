@@ -29,6 +29,9 @@ struct SnapAxes {
 // The document point moved to the nearest gridline in each direction that snaps (the first gridline
 // of the list on ties, no distance limit). Unchanged when there is nothing to snap to.
 Point snapPoint(const ItemList& document, Point point, double zoom, SnapAxes axes = {});
+// The same with the gridlines record already looked up (a drag snaps every move against the same one).
+Point snapPoint(const ItemList& document, const itemRec_t* gridlines, Point point, double zoom,
+                SnapAxes axes = {});
 // The same for a canvas pixel, handed back in canvas pixels: round(zoom · gridline) − tile origin −
 // boxLeft (boxTop) on the axes that snapped.
 QPoint snapCanvasPoint(const ItemList& document, QPoint canvasPixel, double zoom, QPoint tileOrigin);

@@ -17,6 +17,7 @@
 #include <Qt>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kelmora {
@@ -34,6 +35,8 @@ public:
     HandleEditor(const HandleEditor&) = delete;
     HandleEditor& operator=(const HandleEditor&) = delete;
 
+    void setInsertTool(InsertTool* tool) { insertTool_ = tool; }
+
     // A press on a marker of the selection: `markerCode` is the code the hit test passes on, `canvas`
     // the press in canvas pixels. Lifts the selection (one undo step) and captures the background.
     // False when nothing is selected.
@@ -43,8 +46,6 @@ public:
     // The release: the last step at `canvas`, then the items are finished (stars regular again,
     // ellipses normalised, point lists committed) and the window repainted.
     void commit(QPoint canvas);
-    // Ends a drag without a release (the window lost the mouse): finished as it stands.
-    void cancel();
     bool active() const { return active_; }
 
     // The editor's interface to the same.
@@ -52,23 +53,28 @@ public:
     void dragMove(QPoint canvasPixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
     void endDrag(QPoint canvasPixel, Qt::KeyboardModifiers modifiers) override;
     bool dragging() const override { return active_; }
-    // Ctrl-A, Ctrl-D and Ctrl-I at the last mouse position; Delete. True when used.
+    // Ctrl-A, Ctrl-D and Ctrl-I at the last mouse position. True when used.
     bool keyPress(int key, Qt::KeyboardModifiers modifiers) override;
     // The lifted items are drawn on the canvas itself: nothing to add here.
     void paintOverlay(QPainter& painter, QRect exposed) override;
     // Where the mouse is over the canvas while no drag is in progress (the keys act there).
-    void mouseAt(QPoint canvasPixel) { mouse_ = canvasPixel; }
+    void mouseAt(QPoint canvasPixel) override { mouse_ = canvasPixel; }
     // The code that holds for the whole drag (3 or 7 moves the whole selection, 500 turns a group).
     int dragCode() const { return dragCode_; }
 
-    // "Mirror", "Flip" and the two "Rotate" buttons: one undo step over the selection.
-    void transformSelection(SelectionTransform transform);
+    // "Mirror", "Flip" and the two "Rotate" buttons: one undo step over the selection. False when
+    // nothing is selected.
+    bool transformSelection(SelectionTransform transform);
     // Delete key: the selection is cut into the history; false when nothing was selected.
     bool deleteSelection();
     // Ctrl-D: deletes the point of the one selected spline or curve whose marker lies under `canvas`.
     bool deletePointAt(QPoint canvas);
     // Ctrl-I: inserts a point into the one selected spline or curve, on the segment nearest `canvas`.
     bool insertPointAt(QPoint canvas);
+
+    // Mirror, flip or turn of a picture that belongs to no group: the picture panel's own rule (its
+    // mirror and flip signs, source corners and quarter turn). Unset, such pictures stay as they are.
+    std::function<void(itemRec_t& picture, SelectionTransform transform)> transformPicture;
 
     // The canvas area restored and repainted by the last move (for tests and benchmarks).
     QRect lastMoveRect() const { return lastMoveRect_; }
@@ -81,24 +87,23 @@ private:
 
     Point docOf(QPoint canvas) const;
     Point snapped(Point doc) const;
-    void step(QPoint canvas, bool final);
-    void applyStep(itemRec_t& item, QPoint canvas, Point doc, bool final);
+    void step(QPoint canvas);
+    void applyStep(itemRec_t& item, QPoint canvas);
+    void updateBox(itemRec_t& item) const;
     QRect itemArea(const itemRec_t& item) const;
-    QRect liftedArea() const;
     void captureBackground();
-    void paintLifted(QRect restoreRect);
-    void finishItems();
-    void finishDrag();
     int markerHalf() const;
+    void finishEdit();
 
     EditContext& context_;
     InsertTool* insertTool_ = nullptr;
     QPoint mouse_;
     bool active_ = false;
     int dragCode_ = 0;
+    int singleKind_ = 0; // the kind of the one lifted item, 0 when several
     QPoint originCanvas_;
     Point originDoc_;
-    QPoint lastCanvas_;
+    const itemRec_t* gridlines_ = nullptr;
     std::vector<Lifted> lifted_;
     SaveUnder background_;
     QRect lastMoveRect_;

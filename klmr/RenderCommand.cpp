@@ -1,7 +1,7 @@
 #include "klmr/RenderCommand.h"
 
-#include "core/DocumentFile.h"
 #include "core/ItemRecord.h"
+#include "klmr/CommandSupport.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "resources/StringTable.h"
@@ -32,9 +32,7 @@ struct Options {
 };
 
 int fail(const std::string& what, std::string_view message) {
-    std::fprintf(stderr, "klmr render: %s%s%.*s\n", what.c_str(), what.empty() ? "" : ": ",
-                 int(message.size()), message.data());
-    return 1;
+    return klmr::fail("render", what, message);
 }
 
 std::optional<double> parseZoom(const std::string& text) {
@@ -117,42 +115,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
     return true;
 }
 
-std::string readFailure(const ReadResult& result) {
-    switch (result.status) {
-    case ReadStatus::EmptyName:
-    case ReadStatus::NotFound:
-        return std::string(str(Str::CannotFindFile));
-    case ReadStatus::Refused:
-        return std::string(str(Str::RenderNotValidFile));
-    default: {
-        std::string message(str(Str::CannotReadFile));
-        if (!result.error.empty())
-            message += " (" + result.error + ")";
-        return message;
-    }
-    }
-}
-
-// A script reads our one line on stderr; the platform's chatter (no runtime folder, and the like)
-// would only bury it. Critical messages still get through.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "klmr render: %s\n", message.toLocal8Bit().constData());
-}
-
-// Text needs the font system, which needs an application object; no window is ever shown.
-std::unique_ptr<QGuiApplication> startGui() {
-    if (QGuiApplication::instance())
-        return nullptr;
-    qInstallMessageHandler(quietQtMessages);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "klmr";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 } // namespace
 
 int runRender(const std::vector<std::string>& args) {
@@ -161,12 +123,8 @@ int runRender(const std::vector<std::string>& args) {
         return 1;
 
     ItemList document{ScreenResolution{}};
-    ReadCallbacks callbacks;
-    const bool force = options.force;
-    callbacks.confirmBadSignature = [force] { return force; };
-    const ReadResult result = readDocument(options.file, document, callbacks);
-    if (!result.ok())
-        return fail(options.file, readFailure(result));
+    if (!loadDocument("render", options.file, options.force, document))
+        return 1;
 
     const auto gui = startGui();
     RenderView view;

@@ -1,6 +1,8 @@
 // klmr: the command-line tool. Every subcommand prints one clear line on failure and exits non-zero.
 
+#include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
+#include "klmr/PrintCommand.h"
 #include "klmr/RenderCommand.h"
 
 #include <cstdio>
@@ -12,7 +14,9 @@ namespace {
 
 void printUsage(std::FILE* to) {
     std::fputs("usage: klmr info FILE [--json] [--force]\n"
-               "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n",
+               "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n"
+               "       klmr export FILE OUT.{jpg,bmp,ico,png} [--smooth] [--force]\n"
+               "       klmr print FILE --pdf OUT.pdf [--areas STRING] [--dpi N] [--copies N] [--force]\n",
                to);
 }
 
@@ -29,6 +33,10 @@ int main(int argc, char* argv[]) {
         return kelmora::klmr::runInfo(args);
     if (command == "render")
         return kelmora::klmr::runRender(args);
+    if (command == "export")
+        return kelmora::klmr::runExport(args);
+    if (command == "print")
+        return kelmora::klmr::runPrint(args);
     if (command == "--help" || command == "-h" || command == "help") {
         printUsage(stdout);
         return 0;

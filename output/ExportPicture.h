@@ -19,8 +19,8 @@ QSize exportFinalSize(const ItemList& document);
 
 struct ExportBitmap {
     RenderStatus status = RenderStatus::Ok;
-    QImage image;        // Format_RGB888, of exportFinalSize
-    QSize renderedSize;  // the bitmap the page was rendered into before it was resampled
+    QImage image;       // Format_RGB888, of exportFinalSize
+    QSize renderedSize; // the bitmap the page was rendered into before it was resampled
     bool ok() const { return status == RenderStatus::Ok; }
 };
 

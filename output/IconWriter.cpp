@@ -1,5 +1,8 @@
 #include "output/IconWriter.h"
 
+#include <QBuffer>
+#include <QImageWriter>
+
 #include <cstdint>
 #include <limits>
 
@@ -21,12 +24,56 @@ bool isWhite(QRgb pixel) {
     return (pixel & 0x00FFFFFF) == 0x00FFFFFF;
 }
 
+constexpr int kLargestBitmapIcon = 256;
+
+// The picture with pure white made transparent, as PNG.
+QByteArray transparentPng(const QImage& rgb) {
+    QImage argb = rgb.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (isWhite(line[x]))
+                line[x] = 0x00FFFFFF;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(argb))
+        return {};
+    return png;
+}
+
+void putDirectory(QByteArray& out, std::int64_t width, std::int64_t height, std::uint32_t imageBytes) {
+    // ICONDIR: reserved, type 1 (icon), one image.
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, 1);
+    // ICONDIRENTRY; a size byte of 0 means 256.
+    out.append(char(width >= 256 ? 0 : width));
+    out.append(char(height >= 256 ? 0 : height));
+    out.append(char(0)); // no palette
+    out.append(char(0));
+    put16(out, 1);  // planes
+    put16(out, 32); // bits per pixel
+    put32(out, imageBytes);
+    put32(out, 22); // where the image starts
+}
+
 } // namespace
 
 QByteArray encodeIcon(const QImage& image) {
     if (image.isNull())
         return {};
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.width() > kLargestBitmapIcon || rgb.height() > kLargestBitmapIcon) {
+        const QByteArray png = transparentPng(rgb);
+        if (png.isEmpty() || png.size() > std::numeric_limits<std::int32_t>::max() - 22)
+            return {};
+        QByteArray out;
+        putDirectory(out, rgb.width(), rgb.height(), std::uint32_t(png.size()));
+        out.append(png);
+        return out;
+    }
     const std::int64_t width = rgb.width(), height = rgb.height();
     const std::int64_t colourBytes = width * height * 4;
     const std::int64_t maskStride = ((width + 31) / 32) * 4;
@@ -38,19 +85,7 @@ QByteArray encodeIcon(const QImage& image) {
 
     QByteArray out;
     out.reserve(qsizetype(22 + imageBytes));
-    // ICONDIR: reserved, type 1 (icon), one image.
-    put16(out, 0);
-    put16(out, 1);
-    put16(out, 1);
-    // ICONDIRENTRY.
-    out.append(char(width >= 256 ? 0 : width));
-    out.append(char(height >= 256 ? 0 : height));
-    out.append(char(0)); // no palette
-    out.append(char(0));
-    put16(out, 1);  // planes
-    put16(out, 32); // bits per pixel
-    put32(out, std::uint32_t(imageBytes));
-    put32(out, 22); // where the image starts
+    putDirectory(out, width, height, std::uint32_t(imageBytes));
     // BITMAPINFOHEADER; the height counts the colour rows and the mask rows.
     put32(out, 40);
     put32(out, std::uint32_t(width));

@@ -7,10 +7,11 @@
 
 namespace kelmora {
 
-// The .ico file of `image`: one 32-bit image with its alpha channel and AND mask, pure white (RGB FF
-// FF FF) transparent, every other colour opaque. The directory's size bytes hold 0 for sides of 256
-// and more (the format cannot say more); the image's own header keeps the real size. Empty for a null
-// image or one too large for the format's 32-bit sizes.
+// The .ico file of `image`: one image, pure white (RGB FF FF FF) transparent, every other colour
+// opaque. Up to 256 pixels a side it is a 32-bit bitmap with its alpha channel and AND mask, readable
+// everywhere. Larger images are stored as PNG inside the icon: the directory cannot say a size above
+// 256, and readers take the real size from the PNG's own header, where a bitmap's would be ignored.
+// Empty for a null image or one too large for the format's 32-bit sizes.
 QByteArray encodeIcon(const QImage& image);
 
 } // namespace kelmora

@@ -71,8 +71,8 @@ bool isCardPrinted(const std::string& selection, int row, int column, int column
 struct OutputLayout {
     double ppiX = 96.0; // output pixels per inch
     double ppiY = 96.0;
-    QSize bitmap;       // physical size less twice the offsets; may be empty for a degenerate printer
-    int offsetX = 0;    // physical offsets (print only)
+    QSize bitmap;    // physical size less twice the offsets; may be empty for a degenerate printer
+    int offsetX = 0; // physical offsets (print only)
     int offsetY = 0;
     double scaleX = 1.0; // output pixels per screen pixel
     double scaleY = 1.0;

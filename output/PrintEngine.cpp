@@ -9,10 +9,14 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace kelmora {
 
@@ -45,10 +49,6 @@ std::optional<QSizeF> paperInches(const ItemList& document) {
 void sendTiles(QPainter& painter, const QImage& bitmap) {
     for (const QRect& tile : printTiles(bitmap.size()))
         painter.drawImage(tile.topLeft(), bitmap.copy(tile).convertToFormat(QImage::Format_RGB888));
-}
-
-std::string renderFailure(RenderStatus status) {
-    return status == RenderStatus::Empty ? "the printer has no printable area" : "the page is too large to print";
 }
 
 } // namespace
@@ -108,31 +108,33 @@ PrintResult printDocument(const ItemList& document, QPrinter& printer, const Pri
     printer.setDocName(request.title);
 
     // Rendered before the job starts, so a page that cannot be rendered leaves no empty job behind.
-    const OutputBitmap page = RenderToBitmap(document, OutputMode::Print, request.selection, printerPage(printer));
+    const OutputBitmap page =
+        RenderToBitmap(document, OutputMode::Print, request.selection, printerPage(printer));
     if (!page.ok()) {
         result.status = PrintStatus::NotRendered;
         result.render = page.status;
-        result.error = renderFailure(page.status);
         return result;
     }
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        result.status = PrintStatus::PrinterFailed;
-        result.error = "the printer did not start the document";
+        result.status = PrintStatus::PrinterNotStarted;
         return result;
     }
+    // Qt sends print jobs as PDF, whose images it would otherwise compress as JPEG: the tiles are
+    // the finished page, so they go losslessly, without artefacts around text and thin lines.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     // A printer that makes its own copies gets the page once; for the others it is sent per copy.
     const int sends = printer.supportsMultipleCopies() ? 1 : copies;
-    for (int copy = 0; copy < sends; ++copy) {
-        if (copy > 0 && !printer.newPage())
-            break;
-        sendTiles(painter, page.image);
+    bool sent = true;
+    for (int copy = 0; copy < sends && sent; ++copy) {
+        sent = copy == 0 || printer.newPage();
+        if (sent)
+            sendTiles(painter, page.image);
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+    const bool ended = painter.end();
+    if (!sent || !ended || printer.printerState() == QPrinter::Error)
         result.status = PrintStatus::PrinterFailed;
-        result.error = "the printer did not finish the document";
-    }
     return result;
 }
 
@@ -146,7 +148,7 @@ PrintResult printToPdf(const ItemList& document, const QString& fileName, const 
                                QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
         if (!reserve.open()) {
-            result.status = PrintStatus::PrinterFailed;
+            result.status = PrintStatus::PrinterNotStarted;
             result.error = reserve.errorString().toStdString();
             return result;
         }
@@ -172,10 +174,14 @@ PrintResult printToPdf(const ItemList& document, const QString& fileName, const 
         std::remove(temp.constData());
         return result;
     }
+    // The reserved file was private to us; the PDF gets the permissions of any new file of the user.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temp.constData(), 0666 & ~mask);
     if (std::rename(temp.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        std::remove(temp.constData());
         result.status = PrintStatus::PrinterFailed;
-        result.error = "the PDF file could not be put in place";
+        result.error = std::strerror(errno);
+        std::remove(temp.constData());
     }
     return result;
 }

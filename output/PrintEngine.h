@@ -40,14 +40,16 @@ enum class PrintStatus {
     Cancelled,
     // The page could not be rendered (RenderStatus TooLarge or Empty). Nothing was printed.
     NotRendered,
-    // The printer or the PDF file refused; the job was abandoned.
+    // The printer or the PDF file could not be opened; nothing was sent.
+    PrinterNotStarted,
+    // The printer or the PDF file failed while the page was sent; the job was abandoned.
     PrinterFailed,
 };
 
 struct PrintResult {
     PrintStatus status = PrintStatus::Printed;
     RenderStatus render = RenderStatus::Ok;
-    std::string error;
+    std::string error; // what the system said, when it said something
     bool ok() const { return status == PrintStatus::Printed; }
 };
 

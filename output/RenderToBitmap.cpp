@@ -102,7 +102,8 @@ void replicateCards(QImage& image, const OutputLayout& l, const std::string& sel
     if (!l.cards)
         return;
     const std::int64_t ox = l.originX, oy = l.originY;
-    const Span source{ox - l.bleedX, oy - l.bleedY, ox + l.cardWidth + l.bleedX, oy + l.cardHeight + l.bleedY};
+    const Span source{ox - l.bleedX, oy - l.bleedY, ox + l.cardWidth + l.bleedX,
+                      oy + l.cardHeight + l.bleedY};
 
     if (l.rows > 1 || l.columns > 1) {
         // Only the part of the first card that is on the bitmap can be copied.
@@ -114,8 +115,10 @@ void replicateCards(QImage& image, const OutputLayout& l, const std::string& sel
         }
         const std::int64_t stepX = std::int64_t(l.cardWidth) + l.gapX;
         const std::int64_t stepY = std::int64_t(l.cardHeight) + l.gapY;
-        const std::int64_t reachX = std::int64_t(image.width()) + std::llabs(source.left) + (source.right - source.left);
-        const std::int64_t reachY = std::int64_t(image.height()) + std::llabs(source.top) + (source.bottom - source.top);
+        const std::int64_t reachX =
+            std::int64_t(image.width()) + std::llabs(source.left) + (source.right - source.left);
+        const std::int64_t reachY =
+            std::int64_t(image.height()) + std::llabs(source.top) + (source.bottom - source.top);
         const std::int64_t columns = reachableCount(l.columns, stepX, reachX);
         const std::int64_t rows = reachableCount(l.rows, stepY, reachY);
         for (std::int64_t i = 1; i <= columns; ++i) {
@@ -127,7 +130,8 @@ void replicateCards(QImage& image, const OutputLayout& l, const std::string& sel
                     if (!card.isNull())
                         blit(image, card, onBitmap.left + dx, onBitmap.top + dy);
                 } else {
-                    fillWhite(image, {source.left + dx, source.top + dy, source.right + dx, source.bottom + dy});
+                    fillWhite(image,
+                              {source.left + dx, source.top + dy, source.right + dx, source.bottom + dy});
                 }
             }
         }

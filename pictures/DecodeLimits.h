@@ -2,6 +2,8 @@
 // The limits every picture decoder checks against the sizes a file declares, before it allocates
 // anything: a crafted file of a few bytes must not make us reserve gigabytes or decode for minutes.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,6 +33,26 @@ constexpr bool pictureSizeAllowed(std::int64_t width, std::int64_t height, std::
         return false;
     const std::uint64_t rowBytes = (std::uint64_t(width) * std::uint64_t(bytesPerPixel) + 3) & ~std::uint64_t{3};
     return rowBytes * std::uint64_t(height) <= kMaxAllocationBytes;
+}
+
+// Metafiles are drawings: one that declares a larger picture than this is played smaller, in
+// proportion. Qt's painting time grows with the rows a shape spans, so a metafile of a few hundred
+// bytes declaring a picture a million rows tall would otherwise take a minute, and show nothing more.
+constexpr std::uint64_t kMaxMetafilePixels = std::uint64_t{1} << 22;
+constexpr std::int64_t kMaxMetafileSide = 4096;
+
+// Shrinks a metafile's size in proportion until it has at most kMaxMetafilePixels and neither side
+// is longer than kMaxMetafileSide (each side stays at least one pixel).
+inline void fitMetafileSize(std::int64_t& width, std::int64_t& height) {
+    if (width <= 0 || height <= 0)
+        return;
+    const double w = double(width), h = double(height);
+    const double factor = std::min({1.0, std::sqrt(double(kMaxMetafilePixels) / (w * h)),
+                                    double(kMaxMetafileSide) / w, double(kMaxMetafileSide) / h});
+    if (factor >= 1.0)
+        return;
+    width = std::clamp<std::int64_t>(std::int64_t(w * factor), 1, kMaxMetafileSide);
+    height = std::clamp<std::int64_t>(std::int64_t(h * factor), 1, kMaxMetafileSide);
 }
 
 // The bytes of a 24-bit picture (rows padded to 4 bytes).

@@ -1,8 +1,9 @@
-// Enhanced metafiles: the records are checked to lie within the file and to end with an end-of-file
-// record before libemf2svg sees them, then the SVG it writes is drawn by Qt.
+// Enhanced metafiles: the records are checked before libemf2svg sees them (it trusts every size and
+// index it reads), then the SVG it writes is drawn by Qt.
 #include "pictures/MetafileDecoder.h"
 
 #include <emf2svg.h>
+#include <uemf_safe.h>
 
 #include <QByteArray>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace kelmora {
@@ -36,28 +38,85 @@ std::int32_t i32(ByteSpan bytes, std::size_t offset) {
     return value;
 }
 
-// Every record of the file: a size of at least 8 bytes, a multiple of 4, within the file, and an
-// end-of-file record at the end.
-bool recordsWellFormed(ByteSpan bytes) {
-    std::size_t offset = 0;
+constexpr std::uint32_t kEmrSelectObject = 37;
+constexpr std::uint32_t kEmrDeleteObject = 40;
+constexpr std::uint32_t kStockObject = 0x80000000;
+
+// Records that make an object in the handle table at the index they carry.
+bool createsObject(std::uint32_t type) {
+    switch (type) {
+    case 38: // pen
+    case 39: // brush
+    case 49: // palette
+    case 82: // font
+    case 93: // mono brush
+    case 94: // pattern brush
+    case 95: // extended pen
+    case 99: // colour space
+    case 122:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Record types that draw nothing here and that libuemf cannot check (it complains on stderr): left
+// out of what libemf2svg sees.
+bool droppedRecord(std::uint32_t type) {
+    return type < 2 || type > 122 || type == 69 || (type >= 102 && type <= 107) || type == 110 || type == 117;
+}
+
+// The records up to and with the end-of-file record, as libemf2svg may see them: every record at
+// least 8 bytes, a multiple of 4 and within the file, its fields within the record (libuemf's own
+// checks), object indexes within the handle table the header declares. libemf2svg trusts all of
+// this, so anything else refuses the file. In the copy the header's description is dropped (it is
+// never drawn, and libemf2svg reads it without bounds) and its totals describe the copy.
+std::optional<std::vector<char>> checkedRecords(ByteSpan bytes) {
+    if (bytes.size() < kEmfHeaderMinimum)
+        return std::nullopt;
+    const std::uint32_t headerSize = u32(bytes, 4);
+    if (u32(bytes, 0) != kEmrHeader || headerSize < kEmfHeaderMinimum || headerSize % 4 != 0 ||
+        headerSize > bytes.size())
+        return std::nullopt;
+    const std::uint32_t handles = std::uint32_t(bytes[56]) | std::uint32_t(bytes[57]) << 8;
+    std::vector<char> copy(bytes.begin(), bytes.begin() + headerSize);
+    std::uint32_t records = 1;
+    std::size_t offset = headerSize;
     while (offset + 8 <= bytes.size()) {
         const std::uint32_t type = u32(bytes, offset);
         const std::uint32_t size = u32(bytes, offset + 4);
-        if (size < 8 || size % 4 != 0 || size > bytes.size() - offset)
-            return false;
-        if (offset == 0 && (type != kEmrHeader || size < kEmfHeaderMinimum))
-            return false;
-        if (offset != 0 && type == kEmrHeader)
-            return false;
-        if (type == kEmrEof)
-            return true;
+        if (size < 8 || size % 4 != 0 || size > bytes.size() - offset || type == kEmrHeader)
+            return std::nullopt;
+        const ByteSpan record = bytes.subspan(offset, size);
         offset += size;
+        if (type != kEmrEof && droppedRecord(type))
+            continue;
+        if (!U_emf_record_safe(reinterpret_cast<const char*>(record.data())))
+            return std::nullopt;
+        if (createsObject(type) || type == kEmrSelectObject || type == kEmrDeleteObject) {
+            if (size < 12)
+                return std::nullopt;
+            const std::uint32_t index = u32(record, 8);
+            const bool stock = (index & kStockObject) != 0 && !createsObject(type);
+            if (!stock && (index == 0 || index >= handles))
+                return std::nullopt;
+        }
+        copy.insert(copy.end(), record.begin(), record.end());
+        ++records;
+        if (type == kEmrEof) {
+            const auto put = [&copy](std::size_t at, std::uint32_t value) { std::memcpy(copy.data() + at, &value, 4); };
+            put(48, std::uint32_t(copy.size())); // bytes
+            put(52, records);
+            put(60, 0); // description: length and offset
+            put(64, 0);
+            return copy;
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
 // The picture size in pixels at 96 dpi: from the frame (hundredths of a millimetre), or from the
-// bounds (device pixels) when the frame is empty.
+// bounds (device pixels) when the frame is empty; made smaller when it is beyond kMaxMetafilePixels.
 bool pictureSize(ByteSpan bytes, std::int64_t& width, std::int64_t& height) {
     const std::int64_t frameWidth = std::int64_t(i32(bytes, 32)) - i32(bytes, 24);
     const std::int64_t frameHeight = std::int64_t(i32(bytes, 36)) - i32(bytes, 28);
@@ -68,7 +127,10 @@ bool pictureSize(ByteSpan bytes, std::int64_t& width, std::int64_t& height) {
         width = std::int64_t(i32(bytes, 16)) - i32(bytes, 8) + 1;
         height = std::int64_t(i32(bytes, 20)) - i32(bytes, 12) + 1;
     }
-    return pictureSizeAllowed(width, height, 3);
+    if (!pictureSizeAllowed(width, height, 3))
+        return false;
+    fitMetafileSize(width, height);
+    return true;
 }
 
 } // namespace
@@ -79,17 +141,21 @@ bool isEnhancedMetafile(ByteSpan bytes) {
 
 bool decodeEnhancedMetafile(ByteSpan bytes, QImage& decoded) {
     decoded = QImage();
-    if (!isEnhancedMetafile(bytes) || bytes.size() > kMaxPictureFileBytes || !recordsWellFormed(bytes))
+    if (!isEnhancedMetafile(bytes) || bytes.size() > kMaxPictureFileBytes)
         return false;
     std::int64_t width = 0, height = 0;
     if (!pictureSize(bytes, width, height))
         return false;
-    // The file, libemf2svg's copy of it, the SVG and the picture are held at once.
-    if (2 * std::uint64_t(bytes.size()) + kMaxSvgBytes + rgbPictureBytes(width, height) > kMaxDecodeBudgetBytes)
+    // The file, libemf2svg's copy of it, the SVG, the 32-bit canvas and its 24-bit copy are held at once.
+    if (2 * std::uint64_t(bytes.size()) + kMaxSvgBytes + 4 * std::uint64_t(width) * std::uint64_t(height) +
+            rgbPictureBytes(width, height) >
+        kMaxDecodeBudgetBytes)
         return false;
 
-    // libemf2svg takes a mutable buffer; it gets its own copy.
-    std::vector<char> contents(bytes.begin(), bytes.end());
+    // libemf2svg takes a mutable buffer; it gets its own, checked copy.
+    std::optional<std::vector<char>> contents = checkedRecords(bytes);
+    if (!contents)
+        return false;
     char nameSpace[] = "";
     generatorOptions options{};
     options.nameSpace = nameSpace;
@@ -100,7 +166,7 @@ bool decodeEnhancedMetafile(ByteSpan bytes, QImage& decoded) {
     options.imgHeight = double(height);
     char* svg = nullptr;
     std::size_t svgLength = 0;
-    const int ok = emf2svg(contents.data(), contents.size(), &svg, &svgLength, &options);
+    const int ok = emf2svg(contents->data(), contents->size(), &svg, &svgLength, &options);
     const QByteArray svgText = (ok && svg != nullptr && svgLength <= kMaxSvgBytes)
                                    ? QByteArray(svg, qsizetype(svgLength))
                                    : QByteArray();
@@ -111,15 +177,16 @@ bool decodeEnhancedMetafile(ByteSpan bytes, QImage& decoded) {
     QSvgRenderer renderer;
     if (!renderer.load(svgText) || !renderer.isValid())
         return false;
-    QImage canvas(int(width), int(height), QImage::Format_RGB888);
+    // Qt paints fastest on 32-bit pictures; the 24-bit copy is made at the end.
+    QImage canvas(int(width), int(height), QImage::Format_RGB32);
     if (canvas.isNull())
         return false;
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     renderer.render(&painter, QRectF(0, 0, double(width), double(height)));
     painter.end();
-    decoded = std::move(canvas);
-    return true;
+    decoded = canvas.convertToFormat(QImage::Format_RGB888);
+    return !decoded.isNull();
 }
 
 bool decodeMetafile(ByteSpan bytes, QImage& decoded) {

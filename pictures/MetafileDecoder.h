@@ -1,5 +1,6 @@
 #pragma once
-// Windows metafiles, played onto a white 24-bit picture of the metafile's size (at 96 dots an inch).
+// Windows metafiles, played onto a white 24-bit picture of the metafile's size at 96 dots an inch
+// (smaller, in proportion, beyond kMaxMetafilePixels).
 // Enhanced metafiles (EMF) go through libemf2svg and Qt's SVG renderer; old-style metafiles (WMF,
 // with or without the placeable header) through our own player. The kind is told from the content.
 

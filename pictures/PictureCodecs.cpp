@@ -5,6 +5,7 @@
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
+#include "resources/StringTable.h"
 
 #include <QFile>
 
@@ -90,6 +91,47 @@ PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& dec
     reduction = wanted;
     format = fileFormat;
     return PictureStatus::decoded;
+}
+
+std::string_view pictureWarning(PictureStatus status) {
+    return status == PictureStatus::notValid ? str(Str::PictureNotValid) : std::string_view();
+}
+
+PictureStatus decodeNewPicture(const QString& path, QSize viewSize, QSize scrollBars, int& reduction,
+                               QImage& decoded, std::int32_t& format, double& zoom) {
+    int wanted = kReductionEighth;
+    std::int32_t fileFormat = 0;
+    QImage picture;
+    const PictureStatus status = decodePictureFile(path, wanted, picture, fileFormat);
+    if (status != PictureStatus::decoded)
+        return status;
+    if (fileFormat == pfJpeg) {
+        wanted = firstReduction(viewSize.width(), viewSize.height(), scrollBars.width(), scrollBars.height(),
+                                picture.size());
+        if (wanted != kReductionEighth) {
+            const PictureStatus again = decodePictureFile(path, wanted, picture, fileFormat);
+            if (again != PictureStatus::decoded)
+                return again;
+        }
+    }
+    reduction = wanted;
+    decoded = std::move(picture);
+    format = fileFormat;
+    zoom = zoomOfReduction(wanted);
+    return PictureStatus::decoded;
+}
+
+bool redecodeJpegForZoom(const QString& path, int zoomPercent, int& reduction, QImage& decoded) {
+    if (!redecodeForZoom(reduction, zoomPercent))
+        return false;
+    int wanted = reductionForZoom(zoomPercent);
+    std::int32_t format = 0;
+    QImage picture;
+    if (decodePictureFile(path, wanted, picture, format) != PictureStatus::decoded || format != pfJpeg)
+        return false;
+    reduction = wanted;
+    decoded = std::move(picture);
+    return true;
 }
 
 bool decodePictureStream(const itemRec_t& source, QImage& decoded) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace kelmora {
@@ -48,6 +49,9 @@ bool isPictureFile(const QString& path);
 // file's format code; on failure `decoded` is null and `reduction` and `format` are unchanged.
 PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format);
 
+// The warning a status gives the user: "This is not a valid file." for notValid, nothing otherwise.
+std::string_view pictureWarning(PictureStatus status);
+
 // Decodes picture bytes of a format (JPEG at `reduction`); the files' and streams' common path.
 bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QImage& decoded);
 
@@ -64,6 +68,18 @@ int reductionForZoom(int zoomPercent);
 // Whether a JPEG decoded at `currentReduction` is decoded again for a new zoom: only ever to a finer
 // reduction than the current one.
 bool redecodeForZoom(int currentReduction, int zoomPercent);
+
+// The first decoding of a file the insert-picture frame opens: at 1/8, then, for a JPEG, again at the
+// reduction firstReduction picks for the view (`viewSize` and `scrollBars` as the frame has them)
+// unless that is 1/8 still. Other formats decode at full size. `zoom` becomes the zoom at which the
+// decoding shows 1:1 (zoomOfReduction; 1.0 for other formats). On failure nothing is changed.
+PictureStatus decodeNewPicture(const QString& path, QSize viewSize, QSize scrollBars, int& reduction,
+                               QImage& decoded, std::int32_t& format, double& zoom);
+
+// A new zoom for a JPEG shown from a decoding at `reduction`: when the zoom wants a finer reduction,
+// the file is decoded again at it and true returned. Otherwise, or when the file no longer decodes,
+// `decoded` and `reduction` stay as they are (the picture is then enlarged from what there is).
+bool redecodeJpegForZoom(const QString& path, int zoomPercent, int& reduction, QImage& decoded);
 
 // What the insert-picture frame knows of a picture it stores.
 struct PictureSourceInfo {

@@ -40,6 +40,68 @@ bool readGuarded(ByteSpan bytes, const char* format, QImage& image, std::uint64_
     return image.size() == size;
 }
 
+std::uint32_t le(ByteSpan bytes, std::size_t offset, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value |= std::uint32_t(bytes[offset + i]) << (8 * i);
+    return value;
+}
+
+// Whether a run-length encoded bitmap's codes reach their end-of-bitmap mark within the file.
+bool runLengthComplete(ByteSpan data, bool fourBits) {
+    std::size_t at = 0;
+    while (at + 2 <= data.size()) {
+        const std::uint8_t count = data[at], value = data[at + 1];
+        at += 2;
+        if (count != 0)
+            continue; // a run of `count` pixels
+        if (value == 1)
+            return true; // end of bitmap
+        if (value == 0)
+            continue; // end of line
+        if (value == 2) {
+            at += 2; // a move
+            continue;
+        }
+        const std::size_t bytes = fourBits ? (std::size_t(value) + 1) / 2 : value;
+        at += (bytes + 1) & ~std::size_t{1}; // literal pixels, padded to a word
+    }
+    return false;
+}
+
+// Whether the file holds all the pixels its header declares. Qt reads what there is of a cut-off
+// bitmap and returns it as if it were whole, so a truncated file is caught here.
+bool bitmapDataComplete(ByteSpan bytes) {
+    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const std::uint64_t pixelOffset = le(bytes, 10, 4);
+    const std::uint32_t headerSize = le(bytes, 14, 4);
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bitCount = 0, compression = 0;
+    if (headerSize == 12) {
+        width = le(bytes, 18, 2);
+        height = le(bytes, 20, 2);
+        bitCount = le(bytes, 24, 2);
+    } else {
+        if (headerSize < 40 || bytes.size() < 34)
+            return false;
+        width = std::int32_t(le(bytes, 18, 4));
+        height = std::int32_t(le(bytes, 22, 4));
+        bitCount = le(bytes, 28, 2);
+        compression = le(bytes, 30, 4);
+    }
+    if (width <= 0 || height == 0 || pixelOffset > bytes.size())
+        return false;
+    const ByteSpan data = bytes.subspan(std::size_t(pixelOffset));
+    if (compression == 1 || compression == 2) // RLE8, RLE4
+        return runLengthComplete(data, compression == 2);
+    if (compression != 0 && compression != 3 && compression != 6) // other kinds: Qt refuses them itself
+        return true;
+    const std::uint64_t rowBytes = (std::uint64_t(width) * bitCount + 31) / 32 * 4;
+    const std::uint64_t rows = std::uint64_t(height < 0 ? -height : height);
+    return rowBytes <= data.size() / rows; // rowBytes * rows <= size, without overflow
+}
+
 // Draws `image` onto a white 24-bit picture of its size, so that transparent parts come out white.
 QImage onWhite(const QImage& image) {
     QImage canvas(image.size(), QImage::Format_RGB888);
@@ -57,7 +119,7 @@ QImage onWhite(const QImage& image) {
 bool decodeBitmap(ByteSpan bytes, QImage& decoded, std::uint64_t reservedBytes) {
     decoded = QImage();
     QImage image;
-    if (!readGuarded(bytes, "bmp", image, reservedBytes))
+    if (!bitmapDataComplete(bytes) || !readGuarded(bytes, "bmp", image, reservedBytes))
         return false;
     decoded = image.hasAlphaChannel() ? onWhite(image) : image.convertToFormat(QImage::Format_RGB888);
     return !decoded.isNull();

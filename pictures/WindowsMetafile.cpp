@@ -620,8 +620,10 @@ bool decodeWindowsMetafile(ByteSpan bytes, QImage& decoded) {
     }
     if (!pictureSizeAllowed(width, height, 3) || window.width() == 0 || window.height() == 0)
         return false;
+    fitMetafileSize(width, height);
 
-    QImage canvas(int(width), int(height), QImage::Format_RGB888);
+    // Qt paints fastest on 32-bit pictures; the 24-bit copy is made at the end.
+    QImage canvas(int(width), int(height), QImage::Format_RGB32);
     if (canvas.isNull())
         return false;
     canvas.fill(Qt::white);
@@ -641,8 +643,8 @@ bool decodeWindowsMetafile(ByteSpan bytes, QImage& decoded) {
             offset += size;
         }
     }
-    decoded = std::move(canvas);
-    return true;
+    decoded = canvas.convertToFormat(QImage::Format_RGB888);
+    return !decoded.isNull();
 }
 
 } // namespace kelmora

@@ -77,6 +77,11 @@ void MirrorFlip(QImage& bitmap, int horizontalSign, int verticalSign) {
 void AdjustColours(QImage& bitmap, int saturation, int contrast, int lightness) {
     if (bitmap.format() != QImage::Format_RGB888 || (saturation == 0 && contrast == 0 && lightness == 0))
         return;
+    // Values from a damaged document could overflow the products below. Beyond these limits every
+    // channel that changes at all is clamped to 0 or 255 anyway, so limiting them changes no result.
+    saturation = std::clamp(saturation, -65536, 65536);
+    contrast = std::clamp(contrast, -65536, 65536);
+    lightness = std::clamp(lightness, -256, 256);
     // Contrast and lightness act on each channel alone, so they become one table.
     std::array<std::uint8_t, 256> tone;
     for (int x = 0; x < 256; ++x) {

@@ -1,5 +1,6 @@
 #include "render/EffectHooks.h"
 
+#include "render/PicturePainter.h"
 #include "render/Shadow.h"
 #include "render/Surface3D.h"
 #include "render/SurfaceHooks.h"
@@ -7,9 +8,14 @@
 namespace kelmora {
 
 PaintHooks standardPaintHooks() {
+    // Whoever paints with the standard effects wants the rounded surfaces too; installing them here
+    // keeps the window, export and `klmr render` from drawing flat shapes by forgetting a second call.
+    installSurfaceRenderers();
     PaintHooks hooks;
     hooks.shadow = DrawShadow;
     hooks.textLineShadow = DrawTextLineShadow;
+    hooks.picture = PaintPicture;
+    hooks.releaseViewCaches = releaseStalePictureCaches;
     return hooks;
 }
 

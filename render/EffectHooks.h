@@ -7,7 +7,7 @@
 
 namespace kelmora {
 
-// The pipeline hooks with every effect painter that exists set.
+// The pipeline hooks with every effect painter that exists set; installs the surface renderers too.
 PaintHooks standardPaintHooks();
 
 // Installs the 3-D surface renderers into the flat shape, line and text renderers (idempotent).

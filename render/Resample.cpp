@@ -3,10 +3,12 @@
 #include "core/Geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -114,8 +116,12 @@ struct WeightTable {
 };
 
 // Scale factors come from (size - 1) so that the first and the last pixel of the target sit exactly on
-// the first and the last pixel of the source.
-void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTable& table) {
+// the first and the last pixel of the source. Only the target positions from..from+count-1 are listed
+// (all of them when count is negative).
+void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTable& table, int from = 0,
+                int count = -1) {
+    if (count < 0)
+        count = targetSize - from;
     const double scale = sourceSize == 1 ? double(targetSize) / sourceSize
                                          : double(targetSize - 1) / double(sourceSize - 1);
     const double r = support(filter);
@@ -123,12 +129,12 @@ void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTab
     const double reach = shrinking ? r / scale : r;
     table.index.clear();
     table.weight.clear();
-    table.positions.assign(std::size_t(targetSize), {});
-    for (int i = 0; i < targetSize; ++i) {
+    table.positions.assign(std::size_t(count), {});
+    for (int i = from; i < from + count; ++i) {
         const double c = i / scale;
         const long lo = long(std::floor(c - reach));
         const long hi = long(std::ceil(c + reach));
-        Contribution& p = table.positions[std::size_t(i)];
+        Contribution& p = table.positions[std::size_t(i - from)];
         p.first = int(table.index.size());
         int sum = 0;
         for (long j = lo; j <= hi; ++j) {
@@ -147,6 +153,24 @@ void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTab
         }
         p.divisor = sum != 0 ? sum : 256;
     }
+}
+
+// The first source index any position of the table reads, and how many follow up to the last one.
+std::pair<int, int> rowsUsed(const WeightTable& table) {
+    int lowest = INT_MAX, highest = -1;
+    for (const Contribution& p : table.positions)
+        for (int k = p.first; k < p.first + p.count; ++k) {
+            lowest = std::min(lowest, table.index[std::size_t(k)]);
+            highest = std::max(highest, table.index[std::size_t(k)]);
+        }
+    if (highest < 0)
+        return {0, 1};
+    return {lowest, highest - lowest + 1};
+}
+
+void shiftIndices(WeightTable& table, int by) {
+    for (int& i : table.index)
+        i += by;
 }
 
 std::uint8_t clampByte(long v) { return std::uint8_t(std::clamp<long>(v, 0, 255)); }
@@ -268,17 +292,17 @@ void buildHorizontalPlan(const WeightTable& t, int sourceWidth, HorizontalPlan& 
     }
 }
 
-__attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, std::uint8_t* temp,
-                                                         std::size_t tempStride, const WeightTable& t,
-                                                         const HorizontalPlan& plan) {
+__attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, int firstRow, int rowCount,
+                                                         std::uint8_t* temp, std::size_t tempStride,
+                                                         const WeightTable& t, const HorizontalPlan& plan) {
     // Pixels 0 and 1 of the 16 loaded bytes into the low lane, pixels 2 and 3 into the high lane, each
     // channel of the two pixels side by side as 16-bit values: b0 b1 g0 g1 r0 r1 0 0.
     const __m256i shuffle = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1, //
                                              6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
     const int width = int(t.positions.size());
     const std::int16_t* weights = plan.weights.data();
-    for (int y = 0; y < source.height(); ++y) {
-        const std::uint8_t* src = source.constScanLine(y);
+    for (int y = 0; y < rowCount; ++y) {
+        const std::uint8_t* src = source.constScanLine(firstRow + y);
         std::uint8_t* dst = temp + std::size_t(y) * tempStride;
         for (int i = 0; i < width; ++i) {
             if (!plan.fast[std::size_t(i)]) {
@@ -390,26 +414,41 @@ void ResampleReference(const QImage& source, QImage& target, ResampleFilter filt
 }
 
 void Resample(const QImage& source, QImage& target, ResampleFilter filter) {
-    if (!usable(source, target))
+    ResampleRegion(source, target, target.size(), QPoint(0, 0), filter);
+}
+
+void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint regionOrigin,
+                    ResampleFilter filter) {
+    if (source.format() != QImage::Format_RGB888 || target.format() != QImage::Format_RGB888 ||
+        source.width() <= 1 || source.height() <= 1 || fullSize.width() <= 1 || fullSize.height() <= 1 ||
+        target.isNull() || !QRect(QPoint(0, 0), fullSize).contains(QRect(regionOrigin, target.size())))
         return;
+    Tables& tables = reusableTables();
+    buildTable(source.width(), fullSize.width(), filter, tables.horizontal, regionOrigin.x(), target.width());
+    buildTable(source.height(), fullSize.height(), filter, tables.vertical, regionOrigin.y(), target.height());
+    // Only the source rows the region's taps reach go through the horizontal pass.
+    const auto [firstRow, rowCount] = rowsUsed(tables.vertical);
+    shiftIndices(tables.vertical, -firstRow);
 #if defined(KELMORA_RESAMPLE_AVX2)
-    if (!haveAvx2()) {
-        ResampleReference(source, target, filter);
+    if (haveAvx2()) {
+        thread_local HorizontalPlan plan;
+        buildHorizontalPlan(tables.horizontal, source.width(), plan);
+        // Rows padded to 32 bytes keep the vector loads of the vertical pass on fewer cache lines.
+        const std::size_t stride = (std::size_t(target.width()) * 3 + 31) & ~std::size_t(31);
+        std::vector<std::uint8_t>& temp = temporaryBitmap(stride * std::size_t(rowCount));
+        horizontalPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
+        verticalPassAvx2(temp.data(), stride, tables.vertical, target);
         return;
     }
-    Tables& tables = reusableTables();
-    buildTable(source.width(), target.width(), filter, tables.horizontal);
-    buildTable(source.height(), target.height(), filter, tables.vertical);
-    thread_local HorizontalPlan plan;
-    buildHorizontalPlan(tables.horizontal, source.width(), plan);
-    // Rows padded to 32 bytes keep the vector loads of the vertical pass on fewer cache lines.
-    const std::size_t stride = (std::size_t(target.width()) * 3 + 31) & ~std::size_t(31);
-    std::vector<std::uint8_t>& temp = temporaryBitmap(stride * std::size_t(source.height()));
-    horizontalPassAvx2(source, temp.data(), stride, tables.horizontal, plan);
-    verticalPassAvx2(temp.data(), stride, tables.vertical, target);
-#else
-    ResampleReference(source, target, filter);
 #endif
+    const std::size_t stride = std::size_t(target.width()) * 3;
+    std::vector<std::uint8_t>& temp = temporaryBitmap(stride * std::size_t(rowCount));
+    for (int y = 0; y < rowCount; ++y)
+        horizontalRowPlain(source.constScanLine(firstRow + y), temp.data() + std::size_t(y) * stride, tables.horizontal, 0,
+                           target.width());
+    for (int y = 0; y < target.height(); ++y)
+        verticalRowPlain(temp.data(), stride, tables.vertical.positions[std::size_t(y)], tables.vertical,
+                         target.scanLine(y), 0, int(stride));
 }
 
 } // namespace kelmora

@@ -14,6 +14,12 @@ enum class ResampleFilter { Box, Triangle, Hermite, Bell, BSpline, Lanczos3, Mit
 // image has another format).
 void Resample(const QImage& source, QImage& target, ResampleFilter filter);
 
+// Only part of such a scaling: the pixels that Resample into a target of `fullSize` would put at
+// `regionOrigin` and onwards, made into `target`, which has the size of that region. For pictures far
+// larger than the canvas that shows them. Nothing happens unless the region lies inside `fullSize`.
+void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint regionOrigin,
+                    ResampleFilter filter);
+
 // The same scaling done pixel by pixel and channel by channel, without the vector paths. Resample must
 // give exactly its result; tests compare the two.
 void ResampleReference(const QImage& source, QImage& target, ResampleFilter filter);

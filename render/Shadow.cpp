@@ -138,7 +138,8 @@ std::vector<QPoint> turnedRectangle(QRect rect, double rotation) {
     const double cy = rect.top() + rect.height() / 2.0;
     const double c = std::cos(rotation), s = std::sin(rotation);
     const QPoint corners[4] = {rect.topLeft(), QPoint(rect.right() + 1, rect.top()),
-                               QPoint(rect.right() + 1, rect.bottom() + 1), QPoint(rect.left(), rect.bottom() + 1)};
+                               QPoint(rect.right() + 1, rect.bottom() + 1),
+                               QPoint(rect.left(), rect.bottom() + 1)};
     std::vector<QPoint> turned;
     for (QPoint corner : corners) {
         const double dx = corner.x() - cx, dy = corner.y() - cy;
@@ -153,8 +154,7 @@ ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
     const QPoint p2 = view.toCanvas({b.x2, b.y2});
     const int frame = b.framed ? std::min(view.penPixels(b.lineWidth), kMaxPenPixels) : 0;
     if (b.clipShape == clipRound) {
-        const int radius =
-            roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()})) + frame;
+        const int radius = roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()})) + frame;
         if (radius <= 0)
             return {};
         const QRect box(p1.x() - radius, p1.y() - radius, 2 * radius, 2 * radius);
@@ -174,7 +174,9 @@ ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
                 std::vector<QPoint> shifted = outline;
                 for (QPoint& p : shifted)
                     p += shift;
-                mask.setSolidPen(1, colour);
+                // The corners lie on the far edges of the picture's last pixels; a pen would add one
+                // pixel more than the picture covers on the right and bottom.
+                mask.setNullPen();
                 mask.setSolidBrush(colour);
                 mask.polygon(shifted);
             }};
@@ -216,8 +218,32 @@ double shadowFadeFactor(int fade) {
     return std::clamp(fade / 30.0 + 1.0, 1.0, 5.0);
 }
 
+namespace {
+
+// The mask as Format_RGB888, which `Resample` works on. Converted here on one thread: Qt hands a
+// conversion of this size to its thread pool, which only adds waiting on a busy machine.
+QImage rgb888Of(const QImage& mask) {
+    if (mask.format() == QImage::Format_RGB888)
+        return mask;
+    if (mask.format() != QImage::Format_RGB32 && mask.format() != QImage::Format_ARGB32)
+        return mask.convertToFormat(QImage::Format_RGB888);
+    QImage rgb(mask.size(), QImage::Format_RGB888);
+    for (int y = 0; y < mask.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        uchar* to = rgb.scanLine(y);
+        for (int x = 0; x < mask.width(); ++x) {
+            to[3 * x] = uchar(qRed(from[x]));
+            to[3 * x + 1] = uchar(qGreen(from[x]));
+            to[3 * x + 2] = uchar(qBlue(from[x]));
+        }
+    }
+    return rgb;
+}
+
+} // namespace
+
 QImage blurShadowMask(const QImage& mask, int fade, double outputScale) {
-    QImage source = mask.convertToFormat(QImage::Format_RGB888);
+    QImage source = rgb888Of(mask);
     const int width = source.width(), height = source.height();
     const double s = outputScale > 0.0 && std::isfinite(outputScale) ? outputScale : 1.0;
     const double shrink = 10.0 / (std::max(fade, 0) + 10.0) / s;
@@ -227,17 +253,16 @@ QImage blurShadowMask(const QImage& mask, int fade, double outputScale) {
         return source;
     smallWidth = std::max(smallWidth, 6);
     smallHeight = std::max(smallHeight, 6);
+    // Resample writes every pixel of both (all sides are above 1), so neither is filled first.
     QImage small(smallWidth, smallHeight, QImage::Format_RGB888);
-    small.fill(Qt::white);
     Resample(source, small, ResampleFilter::BSpline);
     QImage blurred(width, height, QImage::Format_RGB888);
-    blurred.fill(Qt::white);
     Resample(small, blurred, ResampleFilter::BSpline);
     return blurred;
 }
 
 void darkenUnderMask(QImage& canvas, const QImage& mask, QPoint maskOrigin) {
-    const QImage rgb = mask.format() == QImage::Format_RGB888 ? mask : mask.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = rgb888Of(mask);
     if (canvas.format() != QImage::Format_RGB32 && canvas.format() != QImage::Format_ARGB32)
         canvas = canvas.convertToFormat(QImage::Format_RGB32);
     const auto& table = darkenTable();
@@ -279,8 +304,8 @@ QRect textLineRect(Canvas& canvas, const itemRec_t& item, const QString& text, Q
     canvas.setFont(BuildFont(item, scale, screen));
     const TextMetrics metrics = canvas.textMetrics();
     const double theta = item.body.textAngle / 10.0 * kPi / 180.0;
-    const double along = std::max<double>(canvas.textWidth(text),
-                                          std::hypot(double(end.x()) - start.x(), double(end.y()) - start.y()));
+    const double along = std::max<double>(
+        canvas.textWidth(text), std::hypot(double(end.x()) - start.x(), double(end.y()) - start.y()));
     // Room for italic and bold overhangs past the advance width, on both ends.
     const double pad = std::max(metrics.averageCharWidth, 2);
     const PointF forward{std::cos(theta), -std::sin(theta)};

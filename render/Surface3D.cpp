@@ -1,7 +1,7 @@
 #include "render/Surface3D.h"
 
-#include "render/ShapeGeometry.h"
 #include "render/Shadow.h"
+#include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
 
 #include <algorithm>
@@ -181,11 +181,11 @@ QPoint vertexAt(const RenderView& view, const itemRec_t& item, std::size_t i) {
 // The ellipse's shading: concentric rings as on a sphere of the larger semi-axis, with each pixel's
 // distance measured after stretching the ellipse into that sphere.
 struct EllipseRings {
-    double cx = 0, cy = 0;          // centre
-    double e1x = 1, e1y = 0;        // first axis (screen), unit
-    double e2x = 0, e2y = -1;       // second axis, unit
+    double cx = 0, cy = 0;    // centre
+    double e1x = 1, e1y = 0;  // first axis (screen), unit
+    double e2x = 0, e2y = -1; // second axis, unit
     double stretch1 = 1, stretch2 = 1;
-    double lightU = 0, lightV = 0;  // the highlight in the stretched frame
+    double lightU = 0, lightV = 0; // the highlight in the stretched frame
     int n = 1;
     std::int64_t operator()(int x, int y) const {
         const double wx = x - cx, wy = y - cy;
@@ -195,7 +195,8 @@ struct EllipseRings {
     }
 };
 
-EllipseRings ellipseRings(QPoint centre, QPoint axisEnd, const ShapeFigure& figure, int pen, int lightDirection) {
+EllipseRings ellipseRings(QPoint centre, QPoint axisEnd, const ShapeFigure& figure, int pen,
+                          int lightDirection) {
     EllipseRings r;
     r.cx = centre.x();
     r.cy = centre.y();
@@ -227,8 +228,8 @@ std::vector<Colour> SurfaceProfile(int n, int depth, Colour colour) {
     const int red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
     const int b = std::clamp(depth, 0, 255);
     const int spread = std::max({std::abs(red - blue), std::abs(red - green), std::abs(green - blue)});
-    const double whitening = roundHalfEven((1.0 - (red + green + blue) / 765.0) * (1.0 - spread / 255.0) * 0.75 *
-                                           (255 - b));
+    const double whitening =
+        roundHalfEven((1.0 - (red + green + blue) / 765.0) * (1.0 - spread / 255.0) * 0.75 * (255 - b));
     const double f = std::clamp(36.0 / n, 1.5, 3.0);
     rows.reserve(std::size_t(n));
     for (int r = 0; r < n; ++r) {
@@ -353,7 +354,8 @@ void Draw3DBand(Canvas& canvas, const RenderView& view, const itemRec_t&, const 
     }
     const int n = std::max(1, dash.widthPx);
     // Rows run across the band from its first edge, as across a rectangle.
-    const Cylinder rows = cylinderAlong(dash.band[0], dash.band[1], n, dash.angle + shadingAngle(lightDirectionOf(view)));
+    const Cylinder rows =
+        cylinderAlong(dash.band[0], dash.band[1], n, dash.angle + shadingAngle(lightDirectionOf(view)));
     shadeMasked(canvas, mask, profiles(n, depth, dash.lineColour, dash.interior), rows);
 }
 
@@ -361,8 +363,7 @@ void Draw3DTextLine(Canvas& canvas, const RenderView& view, const itemRec_t& ite
                     QPoint start, QPoint end, int depth) {
     if (text.isEmpty())
         return;
-    SurfaceMask mask =
-        makeMask(canvas, textLineRect(canvas, item, text, start, end, view.zoom, view.screen));
+    SurfaceMask mask = makeMask(canvas, textLineRect(canvas, item, text, start, end, view.zoom, view.screen));
     if (mask.empty())
         return;
     {
@@ -372,9 +373,13 @@ void Draw3DTextLine(Canvas& canvas, const RenderView& view, const itemRec_t& ite
     canvas.setFont(BuildFont(item, view.zoom, view.screen));
     const TextMetrics m = canvas.textMetrics();
     const int n = std::max(1, roundHalfEven(1.5 * (m.ascent + m.descent + m.externalLeading)));
-    // Rows run down from the top of the character cell, as across a rectangle from its top edge.
+    // Rows run across the baseline as across a rectangle from an edge above the glyphs. The edge is
+    // put so that the profile's bright middle falls on the middle of the capitals when the light is
+    // neither above nor below, and the glyphs, which cover two thirds of the profile, darken towards
+    // their top and their bottom.
     const double theta = item.body.textAngle / 10.0 * kPi / 180.0;
-    const QPointF up(std::cos(theta + kPi / 2) * m.ascent, -std::sin(theta + kPi / 2) * m.ascent);
+    const double above = m.ascent / 2.0 + n / 2;
+    const QPointF up(std::cos(theta + kPi / 2) * above, -std::sin(theta + kPi / 2) * above);
     const QPointF top = QPointF(start) + up;
     const QPointF along(std::cos(theta), -std::sin(theta));
     const Cylinder rows = cylinderAlong(top, top + along, n, theta + shadingAngle(lightDirectionOf(view)));

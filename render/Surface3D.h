@@ -33,7 +33,8 @@ double shadingAngle(int lightDirection);
 void Draw3DSurface(Canvas& canvas, const RenderView& view, const itemRec_t& item, const ShapeFigure& figure,
                    int depth);
 // One dash of a wide line (a band of at least 4 pixels) as a rounded band.
-void Draw3DBand(Canvas& canvas, const RenderView& view, const itemRec_t& item, const WideDash& dash, int depth);
+void Draw3DBand(Canvas& canvas, const RenderView& view, const itemRec_t& item, const WideDash& dash,
+                int depth);
 // One line of a text with rounded glyphs; the baseline runs from `start` towards `end` (canvas pixels).
 void Draw3DTextLine(Canvas& canvas, const RenderView& view, const itemRec_t& item, const QString& text,
                     QPoint start, QPoint end, int depth);

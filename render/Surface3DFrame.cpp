@@ -55,8 +55,8 @@ void Draw3DFrame(QImage& framedPicture, int frameWidth, const itemRec_t& item, i
     // Inward normals: the left strip's points along +x, the top's down, the right's along −x, the
     // bottom's up.
     enum Strip { Left, Top, Right, Bottom };
-    const int shifts[4] = {stripShift(light, 0.0, t), stripShift(light, -kPi / 2, t), stripShift(light, kPi, t),
-                           stripShift(light, kPi / 2, t)};
+    const int shifts[4] = {stripShift(light, 0.0, t), stripShift(light, -kPi / 2, t),
+                           stripShift(light, kPi, t), stripShift(light, kPi / 2, t)};
     const int width = framedPicture.width(), height = framedPicture.height();
     for (int y = 0; y < height; ++y) {
         uchar* line = framedPicture.scanLine(y);

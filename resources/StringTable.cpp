@@ -204,6 +204,17 @@ std::string_view str(Str id) {
     case Str::RenderBadZoom: return "The zoom must be a number above 0 and at most 100.";
     case Str::RenderBadTile: return "The tile must be two whole numbers X,Y that name a tile of the canvas.";
     case Str::RenderNotPng: return "The picture file must end in .png.";
+    case Str::OutputTooLarge: return "The page is too large to render at this resolution.";
+    case Str::OutputNoPrintableArea: return "The printer has no printable area.";
+    case Str::OutputNotRendered: return "The page could not be rendered.";
+    case Str::PrintDidNotStart: return "The printer did not start the document.";
+    case Str::PrintDidNotFinish: return "The printer did not finish the document.";
+    case Str::PrintNeedsPdf: return "Name the PDF file to print to: --pdf OUT.pdf.";
+    case Str::PrintBadResolution: return "The resolution must be a whole number of pixels per inch from 36 to 2400.";
+    case Str::PrintBadCopies: return "The number of copies must be a whole number from 1 to 999.";
+    case Str::ExportDialogTitle: return "Export";
+    case Str::ExportFilterJpeg: return "JPEG Image Files (*.jpg,*.jpeg)";
+    case Str::ExportFilterBitmaps: return "Bitmaps (*.bmp)";
     case Str::MenuFile: return "File";
     case Str::MenuNew: return "New";
     case Str::MenuOpen: return "Open";
@@ -378,6 +389,7 @@ std::string_view str(Str id) {
     case Str::GridDensity: return "Grid Density";
     case Str::GridUnitOpen: return " (";
     case Str::GridUnitClose: return ")";
+    case Str::PictureNotValid: return "This is not a valid file.";
     }
     return {};
 }

@@ -246,6 +246,19 @@ enum class Str : int {
     RenderBadTile = 3002,
     RenderNotPng = 3003,
 
+    // Output: export and printing, on the command line and in the windows.
+    OutputTooLarge = 3010,
+    OutputNoPrintableArea = 3011,
+    OutputNotRendered = 3012,
+    PrintDidNotStart = 3013,
+    PrintDidNotFinish = 3014,
+    PrintNeedsPdf = 3015,
+    PrintBadResolution = 3016,
+    PrintBadCopies = 3017,
+    ExportDialogTitle = 3018,
+    ExportFilterJpeg = 3019,
+    ExportFilterBitmaps = 3020,
+
     // Main window: menus.
     MenuFile = 5000,
     MenuNew = 5001,
@@ -428,6 +441,9 @@ enum class Str : int {
     GridDensity = 3704,
     GridUnitOpen = 3705,
     GridUnitClose = 3706,
+
+    // Picture files.
+    PictureNotValid = 3800,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

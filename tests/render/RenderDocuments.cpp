@@ -6,8 +6,12 @@
 
 #include "support/GuiApplication.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace kelmora::rendertest {
@@ -189,6 +193,41 @@ itemRec_t& addPictureSource(ItemList& doc, std::int32_t pictureId, const std::u1
     return *picture;
 }
 
+itemRec_t& addPicture(ItemList& doc, std::int32_t pictureId, const std::u16string& fileName, const QImage& picture) {
+    itemRec_t& source = addPictureSource(doc, pictureId, fileName);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    source.body.clipShape = 2; // Windows bitmap
+    source.stream = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    return source;
+}
+
+QImage samplePhoto(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    const int horizon = height * 3 / 5;
+    for (int y = 0; y < height; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            int r = 90 + 100 * y / height, g = 150 + 80 * y / height, b = 250 - 20 * y / height; // sky
+            const int hill = horizon - (height / 6) * (x < width / 2 ? x : width - x) / (width / 2);
+            const int sx = x - width * 3 / 4, sy = y - height / 5, sun = height / 8;
+            if (sx * sx + sy * sy <= sun * sun) {
+                r = 255, g = 220, b = 40;
+            } else if (y >= hill) {
+                r = 40 + 60 * (y - hill) / height, g = 140 - 40 * (y - hill) / height, b = 50; // grass
+            }
+            if (x >= width / 5 && x < width * 2 / 5 && y >= horizon - height / 6 && y < horizon + height / 8)
+                r = 200, g = 60, b = 50; // the house, left of the middle
+            line[3 * x] = uchar(r);
+            line[3 * x + 1] = uchar(g);
+            line[3 * x + 2] = uchar(b);
+        }
+    }
+    return image;
+}
+
 itemRec_t& addPatternDef(ItemList& doc, std::int32_t id, std::initializer_list<double> lengthsMm) {
     itemRec_t* pattern = createItem(doc, id);
     pattern->body.subState = subPatternDef;
@@ -355,14 +394,165 @@ ItemList labelsDocument() {
     return doc;
 }
 
+// A clip of the source rectangle (sx1, sy1)-(sx2, sy2), or for round clips the source centre and a
+// point on its circle.
+itemRec_t& addClipOf(ItemList& doc, Point p1, Point p2, std::int32_t clipShape, Point s1, Point s2,
+                     double rotation = 0.0) {
+    itemRec_t& clip = addClip(doc, p1, p2, clipShape, rotation, 501);
+    clip.body.srcX1 = s1.x;
+    clip.body.srcY1 = s1.y;
+    clip.body.srcX2 = s2.x;
+    clip.body.srcY2 = s2.y;
+    return clip;
+}
+
+void frame(itemRec_t& clip, double widthMm, Colour colour, std::uint8_t depth) {
+    clip.body.framed = 1;
+    clip.body.lineWidth = widthMm;
+    clip.body.lineColor = colour;
+    clip.body.surface = depth;
+}
+
 ItemList picturesDocument() {
     ItemList doc = pageDocument(kSheet);
-    addPictureSource(doc, 501, u"/home/user/Pictures/harbour.jpg");
-    addClip(doc, {20, 20}, {140, 100}, clipWhole, 0.0, 501);
-    addClip(doc, {180, 30}, {290, 100}, clipRectangular, 0.4, 501);
-    addClip(doc, {80, 170}, {130, 170}, clipRound, 0.0, 501);
-    addClip(doc, {230, 170}, {230, 215}, clipRound, 0.8, 501);
+    addPicture(doc, 501, u"/home/user/Pictures/harbour.bmp", samplePhoto(160, 120));
+    addClipOf(doc, {20, 20}, {140, 110}, clipWhole, {0, 0}, {160, 120});
+    addClipOf(doc, {180, 30}, {290, 100}, clipRectangular, {40, 20}, {140, 100}, 0.4);
+    addClipOf(doc, {80, 170}, {130, 170}, clipRound, {60, 60}, {100, 60});
+    // Reaching past the picture's corner: white there, inside the circle.
+    addClipOf(doc, {230, 170}, {230, 215}, clipRound, {140, 100}, {140, 145}, 0.8);
     return doc;
+}
+
+ItemList pictureFramesDocument() {
+    ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "480"}, {textPaperHeight, "360"}}});
+    addPicture(doc, 501, u"/home/user/Pictures/harbour.bmp", samplePhoto(160, 120));
+    itemRec_t& mirrored = addClipOf(doc, {20, 20}, {180, 140}, clipWhole, {0, 0}, {160, 120});
+    mirrored.body.scaleX = -1.0;
+    frame(mirrored, 1.0, kBlue, 0); // flat: no depth
+    itemRec_t& flipped = addClipOf(doc, {220, 20}, {380, 140}, clipWhole, {0, 0}, {160, 120});
+    flipped.body.scaleY = -1.0;
+    frame(flipped, 2.0, kYellow, 60); // 8 pixels, bevelled
+    itemRec_t& turned = addClipOf(doc, {20, 190}, {110, 310}, clipRectangular, {10, 10}, {100, 130});
+    turned.body.quarterTurn = 90;
+    frame(turned, 0.8, kRed, 60); // 3 pixels: flat despite the depth
+    itemRec_t& rotated = addClipOf(doc, {160, 200}, {281, 291}, clipRectangular, {20, 10}, {141, 101}, 0.5);
+    frame(rotated, 1.5, kGreen, 60); // an odd-sized picture, turned with its bevelled frame
+    itemRec_t& round = addClipOf(doc, {370, 250}, {415, 250}, clipRound, {80, 60}, {130, 60});
+    frame(round, 1.0, kPurple, 0);
+    itemRec_t& roundBevel = addClipOf(doc, {430, 60}, {430, 95}, clipRound, {120, 30}, {120, 70}, 1.2);
+    frame(roundBevel, 1.2, kBlue, 80);
+    itemRec_t& grey = addClipOf(doc, {400, 150}, {470, 202}, clipWhole, {0, 0}, {160, 120});
+    grey.body.saturation = -128;
+    grey.body.contrast = 80;
+    grey.body.lightness = 20;
+    return doc;
+}
+
+// The picture every effect document shows, as a picture source.
+itemRec_t& addLandscapePicture(ItemList& doc, std::int32_t pictureId) {
+    return addPicture(doc, pictureId, u"/home/user/Pictures/landscape.bmp", samplePhoto(96, 64));
+}
+
+struct ShadowPreset {
+    int elevation, fade, lightness;
+};
+constexpr ShadowPreset kSlight{30, 10, 100}, kMedium{50, 20, 110}, kBroad{70, 30, 120};
+
+// Every kind of item in a grid of 90-pixel cells on a 400 × 330 page, lit from `light`; `style` gives
+// each its shadow or its surface.
+ItemList effectsDocument(int light, const std::function<void(itemRec_t&, int index)>& style) {
+    ItemList doc = pageDocument({designIllustrations,
+                                 unitPixels,
+                                 {{textPaperWidth, "400"},
+                                  {textPaperHeight, "330"},
+                                  {textLeftMargin, "8"},
+                                  {textTopMargin, "8"},
+                                  {textRightMargin, "8"},
+                                  {textBottomMargin, "8"}}});
+    doc.header()->header.lightDirection = std::uint8_t(light);
+    addLandscapePicture(doc, 601);
+    const auto cell = [](int i) { return Point{50 + (i % 4) * 95, 45 + (i / 4) * 80}; };
+    const std::int32_t fills[] = {kYellow, kFillSolid, kFillClear};
+    int i = 0;
+    const auto shape = [&](std::int32_t kind, std::vector<Point> points, Colour colour, double widthMm,
+                           std::int32_t sides = 0) {
+        itemRec_t& item = addShape(doc, kind, std::move(points), colour, fills[i % 3], widthMm, sides);
+        style(item, i++);
+    };
+    Point c = cell(i);
+    shape(ikTriangle, {{c.x - 30, c.y + 26}, {c.x + 30, c.y + 26}, {c.x, c.y - 28}}, kBlue, 1.0);
+    c = cell(i);
+    shape(ikSquare, {{c.x - 27, c.y - 27}, {c.x + 27, c.y - 27}, {c.x + 27, c.y + 27}, {c.x - 27, c.y + 27}},
+          kRed, 1.5);
+    c = cell(i);
+    shape(ikRectangle, {{c.x - 34, c.y - 18}, {c.x + 34, c.y - 18}, {c.x + 34, c.y + 18}, {c.x - 34, c.y + 18}},
+          kGreen, 2.0);
+    c = cell(i);
+    shape(ikCircle, {c, {c.x + 30, c.y}}, kPurple, 2.0);
+    c = cell(i);
+    shape(ikEllipse, {c, {c.x + 34, c.y - 14}, {c.x + 8, c.y + 20}}, kBlue, 1.0);
+    c = cell(i);
+    shape(ikPolygon, {c, {c.x + 30, c.y}}, kRed, 1.0, 6);
+    c = cell(i);
+    shape(ikStar, {c, {c.x, c.y - 32}, {c.x + 9, c.y - 9}}, kGreen, 1.0, 5);
+    c = cell(i);
+    shape(ikPie, {c, {c.x + 30, c.y}, {c.x, c.y - 30}}, kPurple, 1.0);
+    c = cell(i);
+    shape(ikArc, {c, {c.x + 30, c.y + 5}, {c.x - 22, c.y - 22}}, kBlue, 2.0);
+    c = cell(i);
+    shape(ikSpline, {{c.x - 30, c.y + 22}, {c.x - 10, c.y - 27}, {c.x + 10, c.y + 12}, {c.x + 30, c.y - 22}}, kRed,
+          1.0);
+    c = cell(i);
+    shape(ikCurve, {{c.x - 30, c.y}, {c.x, c.y - 27}, {c.x + 30, c.y}, {c.x, c.y + 27}}, kGreen, 1.0);
+    // A thin line, a wide patterned line and a hollow band, on the last row.
+    itemRec_t& thin = addLine(doc, {330, 230}, {390, 210}, kPurple, 3, 0.75);
+    style(thin, i++);
+    itemRec_t& wide = addLine(doc, {20, 285}, {150, 285}, kBlue, 14, 3.7, 2);
+    style(wide, i++);
+    itemRec_t& hollow = addLine(doc, {20, 312}, {150, 300}, kRed, 12, 3.2);
+    hollow.body.fillColor = kFillClear;
+    hollow.body.outlineWidth = 0.5;
+    style(hollow, i++);
+    itemRec_t& text = addText(doc, {165, 300}, {285, 300}, u"Kelmora", 0, 20, kGreen);
+    text.body.fontWeight = 700;
+    style(text, i++);
+    // A framed picture and a framed round clip of it.
+    itemRec_t& picture = addClip(doc, {300, 255}, {390, 315}, clipWhole, 0.0, 601);
+    picture.body.srcX2 = 96;
+    picture.body.srcY2 = 64;
+    style(picture, i++);
+    itemRec_t& round = addClip(doc, {350, 165}, {375, 165}, clipRound, 0.0, 601);
+    round.body.srcX1 = 48;
+    round.body.srcY1 = 32;
+    round.body.srcX2 = 78;
+    round.body.srcY2 = 32;
+    style(round, i++);
+    return doc;
+}
+
+// Every kind with a shadow: the three presets in turn, and one black shadow without fade.
+ItemList shadowsDocument(int light) {
+    return effectsDocument(light, [](itemRec_t& item, int index) {
+        const ShadowPreset presets[] = {kSlight, kMedium, kBroad, {30, 0, 0}};
+        // A picture of lightness 0 would cast nothing.
+        const ShadowPreset& p = item.body.kind == ikClip ? kMedium : presets[index % 4];
+        item.body.shadowElevation = std::uint8_t(p.elevation);
+        item.body.shadowFade = std::uint8_t(p.fade);
+        item.body.shadowLightness = std::uint8_t(p.lightness);
+    });
+}
+
+// Every kind with its "Round" surface; the pictures get 3-D frames.
+ItemList surfacesDocument(int light) {
+    return effectsDocument(light, [](itemRec_t& item, int) {
+        item.body.surface = 127;
+        if (item.body.kind == ikClip) {
+            item.body.framed = 1;
+            item.body.lineWidth = 2.5;
+            item.body.lineColor = 0x4080C0;
+        }
+    });
 }
 
 } // namespace
@@ -378,6 +568,11 @@ std::vector<NamedDocument> referenceDocuments() {
     documents.push_back({"brochure", brochureDocument()});
     documents.push_back({"labels", labelsDocument()});
     documents.push_back({"pictures", picturesDocument()});
+    documents.push_back({"shadows", shadowsDocument(0)});
+    documents.push_back({"shadows-light-3", shadowsDocument(3)});
+    documents.push_back({"surfaces", surfacesDocument(0)});
+    documents.push_back({"surfaces-light-1", surfacesDocument(1)});
+    documents.push_back({"picture-frames", pictureFramesDocument()});
     return documents;
 }
 

@@ -6,6 +6,8 @@
 #include "pagesetup/PageSetupTypes.h"
 #include "render/Canvas.h"
 
+#include <QImage>
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -42,6 +44,10 @@ itemRec_t& addClip(ItemList& doc, Point p1, Point p2, std::int32_t clipShape, do
                    std::int32_t pictureId);
 // A picture source record naming `fileName`, without picture data.
 itemRec_t& addPictureSource(ItemList& doc, std::int32_t pictureId, const std::u16string& fileName);
+// A picture source holding `picture` as a Windows bitmap stream (format code 2).
+itemRec_t& addPicture(ItemList& doc, std::int32_t pictureId, const std::u16string& fileName, const QImage& picture);
+// A small landscape made in code (sky, sun, hills, a house), so that every turn and mirror shows.
+QImage samplePhoto(int width, int height);
 // A custom line pattern (lengths in millimetres) under the negative id `id`.
 itemRec_t& addPatternDef(ItemList& doc, std::int32_t id, std::initializer_list<double> lengthsMm);
 

@@ -142,5 +142,39 @@ TEST(Resample, VectorPathsEqualPlainArithmetic) {
     }
 }
 
+// A region of a scaling is exactly that part of the whole scaling, at either end and in the middle,
+// enlarging and shrinking.
+TEST(Resample, RegionEqualsThatPartOfTheWholeScaling) {
+    std::mt19937 random(11);
+    QImage source(47, 31, QImage::Format_RGB888);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < 3 * source.width(); ++x)
+            source.scanLine(y)[x] = uchar(random() % 256);
+    struct Case {
+        ResampleFilter filter;
+        QSize full;
+        QRect region;
+    } cases[] = {
+        {ResampleFilter::Mitchell, {301, 203}, {0, 0, 40, 30}},
+        {ResampleFilter::Mitchell, {301, 203}, {250, 170, 51, 33}},
+        {ResampleFilter::Lanczos3, {301, 203}, {120, 60, 7, 90}},
+        {ResampleFilter::Triangle, {20, 9}, {3, 2, 16, 6}},
+        {ResampleFilter::BSpline, {2000, 1500}, {1000, 700, 300, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.filter) << " region " << c.region.x() << "," << c.region.y());
+        QImage whole(c.full, QImage::Format_RGB888);
+        ResampleReference(source, whole, c.filter);
+        QImage part(c.region.size(), QImage::Format_RGB888);
+        ResampleRegion(source, part, c.full, c.region.topLeft(), c.filter);
+        EXPECT_EQ(part, whole.copy(c.region));
+    }
+    // A region reaching past the whole scaling is left alone.
+    QImage outside(10, 10, QImage::Format_RGB888);
+    outside.fill(Qt::red);
+    ResampleRegion(source, outside, {100, 100}, {95, 0}, ResampleFilter::Mitchell);
+    EXPECT_EQ(outside.pixel(0, 0), qRgb(255, 0, 0));
+}
+
 } // namespace
 } // namespace kelmora

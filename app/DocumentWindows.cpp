@@ -1,0 +1,390 @@
+#include "app/DocumentWindows.h"
+
+#include "app/DocumentView.h"
+#include "app/Messages.h"
+#include "app/Params.h"
+#include "app/QtText.h"
+#include "app/Sandbox.h"
+#include "core/DocumentFile.h"
+#include "core/ListQueries.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <array>
+
+namespace kelmora {
+
+namespace {
+
+constexpr std::int32_t kLargestDocumentNumber = 2147483646;
+const std::array<QString, 7> kPictureExtensions{
+    QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("bmp"),
+    QStringLiteral("ico"), QStringLiteral("emf"),  QStringLiteral("wmf")};
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+bool fileExists(const QString& path) {
+    return !path.trimmed().isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+QString documentFileFilter() {
+    return uiText(Str::DocFilterAllFiles) + QStringLiteral(";;") + uiText(Str::DocFilterKelmoraFiles);
+}
+
+QString documentSelectedFilter() {
+    return uiText(Str::DocFilterKelmoraFiles);
+}
+
+bool isPictureFileName(const QString& path) {
+    const QString extension = QFileInfo(path.trimmed()).suffix().toLower();
+    return std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
+           kPictureExtensions.end();
+}
+
+QString documentTitle(const QString& fileName, int untitledNumber) {
+    if (fileName.trimmed().isEmpty())
+        return uiText(Str::DocUntitled) + QLatin1Char(' ') + QString::number(untitledNumber);
+    return QFileInfo(fileName.trimmed()).completeBaseName();
+}
+
+QStringList pictureOrDesignFilters() {
+    return {uiText(Str::DocFilterJpeg).replace(QLatin1Char(','), QLatin1Char(' ')),
+            uiText(Str::DocFilterGif),
+            uiText(Str::DocFilterBitmaps),
+            uiText(Str::DocFilterIcons),
+            uiText(Str::DocFilterEmf),
+            uiText(Str::DocFilterWmf),
+            uiText(Str::DocFilterKelmora)};
+}
+
+int pictureFilterIndexOf(const QString& path) {
+    static const std::array<QString, 7> extensions{
+        QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("ico"),
+        QStringLiteral("emf"), QStringLiteral("wmf"), QStringLiteral("klmr")};
+    QString extension = QFileInfo(path.trimmed()).suffix().toLower();
+    if (extension == QStringLiteral("jpeg"))
+        extension = QStringLiteral("jpg");
+    const auto found = std::find(extensions.begin(), extensions.end(), extension);
+    return found == extensions.end() ? 0 : int(found - extensions.begin()) + 1;
+}
+
+QString FileChooser::pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
+                                             int& filterIndex) {
+    static const std::array<const char*, 7> suffixes{"jpg", "gif", "bmp", "ico", "emf", "wmf", "klmr"};
+    const QStringList filters = pictureOrDesignFilters();
+    // The JPEG entry's caption carries a comma that a file dialog would take as part of a pattern.
+    QFileDialog dialog(parent, uiText(Str::DocDialogOpen), folder);
+    dialog.setNameFilters(filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (filterIndex >= 1 && filterIndex <= 7) {
+        dialog.setDefaultSuffix(QLatin1String(suffixes[std::size_t(filterIndex - 1)]));
+        dialog.selectNameFilter(filters[filterIndex - 1]);
+    }
+    if (!preset.isEmpty())
+        dialog.selectFile(preset);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString QtFileChooser::openFileName(QWidget* parent, const QString& folder, const QString& preset) {
+    QFileDialog dialog(parent, uiText(Str::DocDialogOpen), folder, documentFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("klmr"));
+    dialog.selectNameFilter(documentSelectedFilter());
+    if (!preset.isEmpty())
+        dialog.selectFile(preset);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString QtFileChooser::saveFileName(QWidget* parent, const QString& folder, const QString& preset) {
+    QFileDialog dialog(parent, uiText(Str::DocDialogSaveAs), folder, documentFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The program asks "Replace the existing file?" itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QStringLiteral("klmr"));
+    dialog.selectNameFilter(documentSelectedFilter());
+    dialog.selectFile(preset);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+DocumentWindows::DocumentWindows(DocumentHost& host)
+    : host_(host), defaultChooser_(std::make_unique<QtFileChooser>()), random_(std::random_device{}()) {}
+
+DocumentWindows::~DocumentWindows() = default;
+
+void DocumentWindows::setFileChooser(FileChooser* chooser) {
+    chooser_ = chooser;
+}
+
+FileChooser& DocumentWindows::fileChooser() {
+    return chooser_ ? *chooser_ : *defaultChooser_;
+}
+
+std::int32_t DocumentWindows::drawDocumentNumber() {
+    std::uniform_int_distribution<std::int32_t> draw(0, kLargestDocumentNumber);
+    for (;;) {
+        const std::int32_t number = draw(random_);
+        if (!findByNumber(number))
+            return number;
+    }
+}
+
+int DocumentWindows::nextUntitledNumber() {
+    return ++host_.params().state.untitledCount;
+}
+
+TSandbox* DocumentWindows::createWindow(std::int32_t docNumber) {
+    auto* window = new TSandbox(*this, docNumber);
+    QMdiSubWindow* frame = host_.mdiArea()->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->resize(720, 520);
+    return window;
+}
+
+TSandbox* DocumentWindows::newDocument() {
+    return openDocument(QString());
+}
+
+TSandbox* DocumentWindows::openDocument(const QString& path) {
+    const std::int32_t number = drawDocumentNumber();
+    const std::vector<TSandbox*> open = windows();
+    TSandbox* window = nullptr;
+    if (open.size() == 1 && open.front() == active() && isPristine(open.front()->document()) &&
+        !path.trimmed().isEmpty()) {
+        window = open.front();
+        window->docNumber_ = number;
+    } else {
+        window = createWindow(number);
+    }
+    window->setFileName(path);
+    window->resetDocument();
+
+    if (!path.trimmed().isEmpty() && isPictureFileName(path)) {
+        host_.params().state.lastPicture = path;
+        window->setUntitledNumber(nextUntitledNumber());
+        window->setFileName(QString());
+        if (!host_.insertPicture(window, path))
+            host_.showStatus(uiText(Str::DocPictureFrameMissing));
+    } else {
+        const ReadResult read = path.trimmed().isEmpty() ? ReadResult{ReadStatus::EmptyName, {}, 0, false}
+                                                         : readDocument(path.toStdString(), window->document_,
+                                                                        TSandbox::readCallbacks());
+        if (read.ok()) {
+            if (read.signatureAccepted)
+                if (itemRec_t* header = window->document_.header())
+                    header->header.modified = 1;
+            window->documentLoaded();
+            host_.addRecentFile(QFileInfo(path).absoluteFilePath());
+        } else {
+            if (read.status == ReadStatus::IoError)
+                messageAsker().ask(uiText(Str::AppTitle),
+                                   QFileInfo(path).fileName() + QStringLiteral(": ") +
+                                       QString::fromStdString(read.error),
+                                   QMessageBox::Critical, QMessageBox::Ok);
+            window->setUntitledNumber(nextUntitledNumber());
+            window->setFileName(QString());
+            // The reader keeps the list as it was on failure: a fresh document again, so a refused
+            // file never leaves half a document behind.
+            window->resetDocument();
+        }
+    }
+
+    window->updateTitle();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->show();
+        host_.mdiArea()->setActiveSubWindow(frame);
+    }
+    window->show();
+    host_.zoomChanged(window->zoom());
+    host_.documentWindowsChanged();
+    host_.commandsChanged();
+    return window;
+}
+
+TSandbox* DocumentWindows::openWithDialog() {
+    currentState_t& state = host_.params().state;
+    const QString chosen = fileChooser().openFileName(host_.mdiArea(), state.docdir, state.lastOpened);
+    if (chosen.trimmed().isEmpty())
+        return nullptr;
+    const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
+    state.docdir = folderOf(full);
+    host_.addRecentFile(full);
+    state.lastOpened = full;
+    return openDocument(full);
+}
+
+bool DocumentWindows::writeTo(TSandbox* window, const QString& path) {
+    const WriteResult written = writeDocument(path.toStdString(), window->document_);
+    if (!written.ok()) {
+        messageAsker().ask(uiText(Str::AppTitle),
+                           QFileInfo(path).fileName() + QStringLiteral(": ") +
+                               QString::fromStdString(written.error),
+                           QMessageBox::Critical, QMessageBox::Ok);
+        return false;
+    }
+    window->updateTitle();
+    return true;
+}
+
+bool DocumentWindows::save() {
+    TSandbox* window = active();
+    return window && saveDocument(window, false);
+}
+
+bool DocumentWindows::saveAs() {
+    TSandbox* window = active();
+    return window && saveDocumentAs(window);
+}
+
+bool DocumentWindows::saveDocument(TSandbox* window, bool suggestUntitled) {
+    if (fileExists(window->fileName()))
+        return writeTo(window, window->fileName());
+    if (suggestUntitled && window->fileName().trimmed().isEmpty()) {
+        const QString suggested =
+            uiText(Str::DocUntitled) + QLatin1Char(' ') + QString::number(window->untitledNumber());
+        return saveAsDialog(window, suggested);
+    }
+    return saveDocumentAs(window);
+}
+
+bool DocumentWindows::saveDocumentAs(TSandbox* window) {
+    return saveAsDialog(window, window->fileName());
+}
+
+bool DocumentWindows::saveAsDialog(TSandbox* window, const QString& currentName) {
+    currentState_t& state = host_.params().state;
+    const QString preset =
+        currentName.trimmed().isEmpty() ? QString() : QFileInfo(currentName.trimmed()).fileName();
+    const QString chosen = fileChooser().saveFileName(window, state.docdir, preset);
+    if (chosen.trimmed().isEmpty())
+        return false;
+    const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
+    state.docdir = folderOf(full);
+    if (QFileInfo::exists(full) &&
+        messageAsker().ask(uiText(Str::AppTitle), uiText(Str::ReplaceExistingFile), QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    const QString previous = window->fileName();
+    window->setFileName(full);
+    if (!writeTo(window, full)) {
+        // A failed write leaves the document as it was, under its old name.
+        window->setFileName(previous);
+        window->updateTitle();
+        return false;
+    }
+    host_.addRecentFile(full);
+    return true;
+}
+
+bool DocumentWindows::closeActive() {
+    TSandbox* window = active();
+    if (!window)
+        return false;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        return frame->close();
+    return window->close();
+}
+
+bool DocumentWindows::queryClose(TSandbox* window) {
+    bool allowed = true;
+    if (window->isModified()) {
+        const QString text = window->fileName().trimmed().isEmpty()
+                                 ? uiText(Str::DocSaveTheFile)
+                                 : uiText(Str::DocSaveChangesTo) + QLatin1Char(' ') +
+                                       documentTitle(window->fileName(), 0) + QLatin1Char('?');
+        const int answer = messageAsker().ask(uiText(Str::AppTitle), text, QMessageBox::Question,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes)
+            allowed = saveDocument(window, true);
+        else if (answer != QMessageBox::No)
+            allowed = false;
+    }
+    if (!window->fileName().trimmed().isEmpty())
+        host_.addRecentFile(window->fileName());
+    return allowed;
+}
+
+bool DocumentWindows::closeAll() {
+    auto firstModified = [this]() -> TSandbox* {
+        for (TSandbox* window : windows())
+            if (window->isModified())
+                return window;
+        return nullptr;
+    };
+    auto confirmAll = [this] {
+        for (TSandbox* window : windows())
+            window->closeConfirmed_ = true;
+    };
+    if (!firstModified()) {
+        confirmAll();
+        return true;
+    }
+    const int answer = messageAsker().ask(
+        uiText(Str::AppTitle),
+        uiText(Str::DocModifiedNotSaved) + QLatin1Char('\n') + uiText(Str::DocSaveTheFiles),
+        QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) {
+        confirmAll();
+        return true;
+    }
+    if (answer != QMessageBox::Yes)
+        return false;
+    while (TSandbox* window = firstModified()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            host_.mdiArea()->setActiveSubWindow(frame);
+        if (!saveDocument(window, true))
+            return false;
+        window->closeConfirmed_ = true;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            frame->close();
+        else
+            window->close();
+    }
+    confirmAll();
+    return true;
+}
+
+TSandbox* DocumentWindows::active() const {
+    QMdiSubWindow* frame = host_.mdiArea()->currentSubWindow();
+    auto* window = frame ? qobject_cast<TSandbox*>(frame->widget()) : nullptr;
+    return window && !window->closed_ ? window : nullptr;
+}
+
+std::vector<TSandbox*> DocumentWindows::windows() const {
+    std::vector<TSandbox*> result;
+    for (QMdiSubWindow* frame : host_.mdiArea()->subWindowList())
+        if (auto* window = qobject_cast<TSandbox*>(frame->widget()); window && !window->closed_)
+            result.push_back(window);
+    return result;
+}
+
+TSandbox* DocumentWindows::findByNumber(std::int32_t docNumber) const {
+    for (TSandbox* window : windows())
+        if (window->docNumber() == docNumber)
+            return window;
+    return nullptr;
+}
+
+void DocumentWindows::windowClosed(TSandbox* window) {
+    (void)window;
+    host_.documentWindowsChanged();
+    if (windows().empty())
+        host_.lastWindowClosed();
+}
+
+} // namespace kelmora

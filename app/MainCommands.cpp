@@ -1,0 +1,291 @@
+// The main window's commands: what each menu item and toolbar button does.
+
+#include "app/ColourLists.h"
+#include "app/HostWindow.h"
+#include "app/MainMenu.h"
+#include "app/MainToolbar.h"
+#include "app/MainWindow.h"
+#include "app/ModeSwitcher.h"
+#include "app/Params.h"
+#include "app/QtText.h"
+#include "app/Sandbox.h"
+#include "app/SidePanels.h"
+#include "app/ZoomSteps.h"
+#include "core/ListQueries.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSlider>
+
+namespace kelmora {
+
+namespace {
+
+// Toolbar buttons that are not a mode of their own.
+enum Button {
+    NewButton = 1,
+    OpenButton = 2,
+    SaveButton = 3,
+    ExportButton = 4,
+    PrintButton = 5,
+    UndoButton = 6,
+    RedoButton = 7,
+    RepaintButton = 8,
+    ZoomOutButton = 10,
+    ZoomInButton = 11,
+    ToBackButton = 12,
+    ToFrontButton = 13,
+    EraseButton = 14,
+    PasteButton = 15,
+    CopyButton = 16,
+    GridButton = 19,
+    SnapButton = 20,
+    PictureButton = 27,
+    JoinButton = 35,
+    SplitButton = 36,
+};
+
+} // namespace
+
+void TForm1::connectToolbar() {
+    connect(procs_, &TProcs::buttonPressed, this, &TForm1::runButton);
+    connect(procs_, &TProcs::hintShown, this, &TForm1::showStatus);
+    connect(procs_, &TProcs::zoomChosen, this, &TForm1::setZoom);
+}
+
+void TForm1::runButton(int number) {
+    if (const int toolMode = TProcs::modeOfButton(number)) {
+        setMode(toolMode, false);
+        return;
+    }
+    TSandbox* window = activeDocument();
+    switch (number) {
+    case NewButton:
+        documents_->newDocument();
+        return;
+    case OpenButton:
+        documents_->openWithDialog();
+        return;
+    case ZoomOutButton:
+        zoomOut();
+        return;
+    case ZoomInButton:
+        zoomIn();
+        return;
+    case PictureButton:
+        insertPictureOrDesign();
+        return;
+    case GridButton:
+        gridButtonPressed(false);
+        return;
+    case SnapButton:
+        gridButtonPressed(true);
+        return;
+    default:
+        break;
+    }
+    // Every other command needs an active document.
+    if (!window) {
+        showGridSettings();
+        return;
+    }
+    switch (number) {
+    case SaveButton:
+        documents_->save();
+        break;
+    case ExportButton:
+        if (mainCommandHooks().exportPicture)
+            mainCommandHooks().exportPicture(*window, false);
+        break;
+    case PrintButton:
+        if (mainCommandHooks().print)
+            mainCommandHooks().print(*window);
+        break;
+    case UndoButton:
+        window->undo();
+        setMode(modes::Pointer, false);
+        break;
+    case RedoButton:
+        window->redo();
+        setMode(modes::Pointer, false);
+        break;
+    case RepaintButton:
+        deselectAll(window->document());
+        window->repaintAll();
+        setMode(modes::Pointer, false);
+        break;
+    case ToBackButton:
+        window->sendToBack();
+        break;
+    case ToFrontButton:
+        window->bringToFront();
+        break;
+    case EraseButton:
+        window->cut();
+        break;
+    case PasteButton:
+        window->paste();
+        break;
+    case CopyButton:
+        window->copy();
+        break;
+    case JoinButton:
+        window->joinItems();
+        break;
+    case SplitButton:
+        window->splitGroup();
+        break;
+    default:
+        break;
+    }
+    commandsChanged();
+}
+
+void TForm1::connectMenus() {
+    MainMenu& m = *menu_;
+    auto onDocument = [this](auto action) {
+        return [this, action] {
+            if (TSandbox* window = activeDocument()) {
+                action(*window);
+                commandsChanged();
+            }
+        };
+    };
+
+    // File.
+    connect(m.newFile, &QAction::triggered, this, [this] { documents_->newDocument(); });
+    connect(m.open, &QAction::triggered, this, [this] { documents_->openWithDialog(); });
+    connect(&m, &MainMenu::recentFileChosen, this, &TForm1::reopenFile);
+    connect(m.clearRecent, &QAction::triggered, this, &TForm1::clearRecentFiles);
+    connect(m.save, &QAction::triggered, this, [this] { documents_->save(); });
+    connect(m.saveAs, &QAction::triggered, this, [this] { documents_->saveAs(); });
+    connect(m.close, &QAction::triggered, this, [this] { documents_->closeActive(); });
+    connect(m.pageSetupCurrent, &QAction::triggered, this, [this] {
+        if (TSandbox* window = activeDocument())
+            openPage(pages::PageSetup, true, window->docNumber(), window->title());
+    });
+    connect(m.pageSetupNew, &QAction::triggered, this,
+            [this] { openPage(pages::PageSetup, false, 0, uiText(Str::MenuNewFiles)); });
+    connect(m.gridCurrent, &QAction::triggered, this, [this] {
+        if (TSandbox* window = activeDocument())
+            openPage(pages::GridCurrentFile, true, window->docNumber(), window->title());
+    });
+    connect(m.gridNew, &QAction::triggered, this,
+            [this] { openPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles)); });
+    connect(m.printPreview, &QAction::triggered, this, [this] {
+        if (TSandbox* window = activeDocument())
+            openPage(pages::PrintPreview, true, window->docNumber(), window->title());
+    });
+    connect(m.print, &QAction::triggered, this, onDocument([](TSandbox& window) {
+                if (mainCommandHooks().print)
+                    mainCommandHooks().print(window);
+            }));
+    connect(m.exportExact, &QAction::triggered, this, onDocument([](TSandbox& window) {
+                if (mainCommandHooks().exportPicture)
+                    mainCommandHooks().exportPicture(window, false);
+            }));
+    connect(m.exportSmooth, &QAction::triggered, this, onDocument([](TSandbox& window) {
+                if (mainCommandHooks().exportPicture)
+                    mainCommandHooks().exportPicture(window, true);
+            }));
+    connect(m.exit, &QAction::triggered, this, &QWidget::close);
+
+    // Edit.
+    connect(m.undo, &QAction::triggered, this, onDocument([](TSandbox& window) { window.undo(); }));
+    connect(m.redo, &QAction::triggered, this, onDocument([](TSandbox& window) { window.redo(); }));
+    connect(m.clearUndoRedo, &QAction::triggered, this,
+            onDocument([](TSandbox& window) { window.clearUndoRedo(); }));
+    connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cut(); }));
+    connect(m.copy, &QAction::triggered, this, onDocument([](TSandbox& window) { window.copy(); }));
+    connect(m.paste, &QAction::triggered, this, onDocument([](TSandbox& window) { window.paste(); }));
+    connect(m.copyToClipboard, &QAction::triggered, this,
+            onDocument([](TSandbox& window) { window.copyToClipboard(); }));
+    connect(m.joinItems, &QAction::triggered, this, onDocument([](TSandbox& window) { window.joinItems(); }));
+    connect(m.splitGroup, &QAction::triggered, this,
+            onDocument([](TSandbox& window) { window.splitGroup(); }));
+
+    // Insert: the same tools as the toolbar and the insert panel.
+    for (std::size_t i = 0; i < kInsertTools.size(); ++i) {
+        const int toolMode = kInsertTools[i].mode;
+        connect(m.insertItems[i], &QAction::triggered, this, [this, toolMode] {
+            if (toolMode == 0)
+                insertPictureOrDesign();
+            else
+                setMode(toolMode, false);
+        });
+    }
+
+    // Zoom.
+    for (std::size_t i = 0; i < kZoomMenuPercents.size(); ++i) {
+        const double level = kZoomMenuPercents[i] / 100.0;
+        connect(m.zoomItems[i], &QAction::triggered, this, [this, level] { setZoom(level); });
+    }
+
+    // Tools.
+    for (int i = 0; i < 4; ++i) {
+        const auto choice = static_cast<GridChoice>(i);
+        connect(m.gridChoices[std::size_t(i)], &QAction::triggered, this,
+                [this, choice] { gridMenuChosen(GridMenu::Grid, choice); });
+        connect(m.anchorChoices[std::size_t(i)], &QAction::triggered, this,
+                [this, choice] { gridMenuChosen(GridMenu::Anchors, choice); });
+        connect(m.snapChoices[std::size_t(i)], &QAction::triggered, this,
+                [this, choice] { gridMenuChosen(GridMenu::Snap, choice); });
+    }
+    connect(m.gridCustomize, &QAction::triggered, this, [this] {
+        if (TSandbox* window = activeDocument())
+            openPage(pages::GridCurrentFile, true, window->docNumber(), window->title());
+        else
+            openPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles));
+    });
+    constexpr std::array<GridChoice, 3> resets{GridChoice::Horizontal, GridChoice::Vertical,
+                                               GridChoice::Both};
+    for (std::size_t i = 0; i < resets.size(); ++i) {
+        const GridChoice axes = resets[i];
+        connect(m.gridResetItems[i], &QAction::triggered, this, onDocument([axes](TSandbox& window) {
+                    if (mainCommandHooks().gridReset)
+                        mainCommandHooks().gridReset(window, axes);
+                }));
+    }
+    connect(m.speed, &QAction::triggered, this,
+            [this] { openPage(pages::SpeedOptions, false, 0, uiText(Str::MenuSpeed)); });
+    connect(m.customizeItems[0], &QAction::triggered, this, [this] {
+        // The dialog's sixteen custom colours are the dialog colours; colours are 0x00BBGGRR.
+        DialogColours& dialogColours = params_->lists.dialogColors;
+        for (int i = 0; i < int(dialogColours.size()) && i < QColorDialog::customCount(); ++i)
+            if (const auto value = dialogColourValue(dialogColours[std::size_t(i)]))
+                QColorDialog::setCustomColor(
+                    i, QColor(*value & 0xFF, (*value >> 8) & 0xFF, (*value >> 16) & 0xFF));
+        const QColor chosen = QColorDialog::getColor(Qt::black, this);
+        for (int i = 0; i < int(dialogColours.size()) && i < QColorDialog::customCount(); ++i) {
+            const QColor c = QColorDialog::customColor(i);
+            if (c.isValid() && c != QColor(Qt::white))
+                dialogColours[std::size_t(i)] =
+                    dialogColourText(c.red() | (c.green() << 8) | (c.blue() << 16));
+        }
+        if (chosen.isValid())
+            addExtraColour(params_->lists.customColors,
+                           chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    });
+    constexpr std::array<int, 6> customizePages{pages::LineWeights, pages::LinePatterns, pages::LineAngles,
+                                                pages::FontSizes,   pages::TextAngles,   pages::Shadows};
+    for (std::size_t i = 0; i < customizePages.size(); ++i) {
+        const int code = customizePages[i];
+        connect(m.customizeItems[i + 1], &QAction::triggered, this, [this, code] { openPage(code, false); });
+    }
+
+    // Window.
+    connect(&m, &MainMenu::windowChosen, this, [this](std::int32_t number) {
+        if (TSandbox* window = documents_->findByNumber(number))
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                mdiArea_->setActiveSubWindow(frame);
+    });
+
+    // Help.
+    connect(m.showAll, &QAction::triggered, this, [this] { setAllHints(true); });
+    connect(m.showNone, &QAction::triggered, this, [this] { setAllHints(false); });
+    connect(m.about, &QAction::triggered, this, [this] { openPage(pages::About, false); });
+}
+
+} // namespace kelmora

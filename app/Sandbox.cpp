@@ -1,0 +1,609 @@
+#include "app/Sandbox.h"
+
+#include "app/DocumentView.h"
+#include "app/DocumentWindows.h"
+#include "app/Messages.h"
+#include "app/Modes.h"
+#include "app/PaintSurface.h"
+#include "app/QtText.h"
+#include "core/Clipboard.h"
+#include "core/History.h"
+#include "core/ItemKinds.h"
+#include "core/ListEditing.h"
+#include "core/ListQueries.h"
+#include "edit/CanvasEditor.h"
+#include "edit/InsertTools.h"
+#include "pagesetup/CanvasGridlines.h"
+#include "pagesetup/NewFiles.h"
+#include "render/EffectHooks.h"
+#include "render/TextRenderer.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelmora {
+
+namespace {
+
+// The guidance page a cut shows while its hint switch (number 6) is on.
+constexpr int kCutGuidancePage = 1038;
+
+// The one internal clipboard of the run.
+ItemList& sharedClipboard() {
+    static ItemList list;
+    return list;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Moves every defining point of a pasted item; the box moves along and its diagonal stays.
+void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen) {
+    ItemBody& b = item.body;
+    b.x1 += by.x;
+    b.y1 += by.y;
+    b.x2 += by.x;
+    b.y2 += by.y;
+    b.refX1 = b.x1;
+    b.refY1 = b.y1;
+    b.refX2 = b.x2;
+    b.refY2 = b.y2;
+    for (PointNode& node : item.points)
+        for (Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
+                         &node.handleOutStart, &node.handleInStart}) {
+            p->x += by.x;
+            p->y += by.y;
+        }
+    updateScaledCoords(item, screen);
+    b.boxLeft += by.x;
+    b.boxRight += by.x;
+    b.boxTop += by.y;
+    b.boxBottom += by.y;
+}
+
+} // namespace
+
+TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* parent)
+    : QWidget(parent), windows_(windows),
+      document_(windows.host().params().state.dpiX > 0
+                    ? ScreenResolution{double(windows.host().params().state.dpiX),
+                                       double(windows.host().params().state.dpiY)}
+                    : ScreenResolution{}),
+      docNumber_(docNumber) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    view_ = std::make_unique<DocumentView>(document_, standardPaintHooks(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_.get());
+
+    installHooks();
+    editor_ = std::make_unique<CanvasEditor>(*this);
+    editor_->setInsertTool(std::make_unique<InsertTool>(*this));
+
+    reselectTimer_.setSingleShot(true);
+    reselectTimer_.setInterval(kReselectToolDelayMs);
+    connect(&reselectTimer_, &QTimer::timeout, this, [this] {
+        const int m = mode();
+        if (m == modes::LineTool || m == modes::TextTool)
+            editor_->enterTool(m);
+    });
+    dirtyTimer_.setSingleShot(true);
+    dirtyTimer_.setInterval(0);
+    connect(&dirtyTimer_, &QTimer::timeout, this, [this] {
+        if (!dirty_)
+            return;
+        const Rect rect = *dirty_;
+        dirty_.reset();
+        view_->repaintDocumentRect(rect);
+    });
+
+    DocumentViewHooks& h = view_->hooks;
+    h.canvasMouse = [this](QMouseEvent* event) { forwardCanvasMouse(event); };
+    h.canvasKey = [this](QKeyEvent* event) { return forwardCanvasKey(event); };
+    h.paintOverlay = [this](QPainter& painter, const QRect& exposed) {
+        paintCanvasOverlay(painter, exposed);
+    };
+    h.paintStrips = [this](QPainter& painter, const QRect& exposed) {
+        editor_->paintStrips(painter, exposed);
+    };
+    h.stripMouse = [this](QMouseEvent* event) {
+        const QPoint at = event->position().toPoint();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            editor_->stripMousePress(at, event->button(), event->modifiers());
+            break;
+        case QEvent::MouseButtonRelease:
+            editor_->stripMouseRelease(at, event->button(), event->modifiers());
+            break;
+        case QEvent::MouseMove:
+            editor_->stripMouseMove(at, event->buttons(), event->modifiers());
+            break;
+        default:
+            break;
+        }
+    };
+    h.stripLeave = [this] { editor_->stripMouseLeave(); };
+    h.eraseMarkers = [this] { editor_->markers().clear(); };
+    h.markersDue = [this] { markersDue(); };
+    // A canvas made larger from its far end gets gridlines over the new part.
+    h.canvasGrown = [this](Qt::Orientation) { extendGridlines(document_); };
+    h.canvasChanged = [this] {
+        updateTitle();
+        host().commandsChanged();
+    };
+}
+
+TSandbox::~TSandbox() {
+    // The editor's tools reach into the view; they go first.
+    editor_.reset();
+}
+
+const RenderView& TSandbox::view() const {
+    return view_->view();
+}
+
+CanvasTile& TSandbox::canvas() {
+    return view_->tile();
+}
+
+void TSandbox::paintItemOnCanvas(const itemRec_t& item, bool quick) {
+    RenderView v = view();
+    v.quickPaint = quick;
+    PaintPipeline pipeline(view_->tile(), v, view_->pipeline().hooks());
+    pipeline.PaintItem(item);
+}
+
+void TSandbox::showCanvas(QRect canvasRect) {
+    view_->showCanvas(canvasRect);
+}
+
+void TSandbox::repaintDocumentRect(const Rect& rect) {
+    view_->repaintDocumentRect(rect);
+}
+
+void TSandbox::repaintAll() {
+    view_->repaintAll(true);
+}
+
+void TSandbox::documentEdited() {
+    if (itemRec_t* header = document_.header())
+        header->header.modified = 1;
+    host().commandsChanged();
+}
+
+void TSandbox::updateOverlay() {
+    view_->updateOverlay();
+}
+
+int TSandbox::mode() const {
+    return windows_.host().mode();
+}
+
+void TSandbox::setMode(int mode) {
+    windows_.host().setMode(mode);
+}
+
+const TParams& TSandbox::params() const {
+    return windows_.host().params();
+}
+
+TParams& TSandbox::params() {
+    return windows_.host().params();
+}
+
+DocumentHost& TSandbox::host() {
+    return windows_.host();
+}
+
+void TSandbox::setCursor(Qt::CursorShape shape) {
+    view_->surface()->setCursor(shape);
+}
+
+QPoint TSandbox::scrollPosition() const {
+    return view_->scrollPosition();
+}
+
+QString TSandbox::title() const {
+    return documentTitle(fileName_, untitledNumber_);
+}
+
+void TSandbox::updateTitle() {
+    setWindowTitle(title());
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->setWindowTitle(title());
+    host().documentWindowsChanged();
+}
+
+bool TSandbox::isModified() const {
+    const itemRec_t* header = document_.header();
+    return header && header->header.modified != 0;
+}
+
+void TSandbox::installHooks() {
+    hooks_.endEdit = [this] {
+        if (placing_)
+            endPlacement();
+    };
+    hooks_.eraseItems = [this](const std::vector<const itemRec_t*>& items) { eraseItems(items); };
+    hooks_.drawItems = [this](const std::vector<const itemRec_t*>& items) { drawItems(items); };
+    hooks_.repaint = [this] { view_->repaintAll(true); };
+    hooks_.commandsChanged = [this] { host().commandsChanged(); };
+}
+
+// Erasing and drawing are both served after the list operation has finished, so the area is painted
+// from the list as it ends up, once.
+void TSandbox::eraseItems(const std::vector<const itemRec_t*>& items) {
+    for (const itemRec_t* item : items) {
+        const Rect box = repaintBox(*item, document_.screen());
+        dirty_ = dirty_ ? unite(*dirty_, box) : box;
+    }
+    dirtyTimer_.start();
+}
+
+void TSandbox::drawItems(const std::vector<const itemRec_t*>& items) {
+    eraseItems(items);
+}
+
+void TSandbox::resetDocument() {
+    endPlacement();
+    view_->cancelProgressiveRepaint();
+    freeAll(document_);
+    createNewDocument(document_, params().state, docNumber_);
+    view_->documentReplaced();
+    editor_->enterTool(modes::Pointer);
+    editor_->refreshMarkers();
+}
+
+void TSandbox::layoutTexts() {
+    for (itemRec_t* item = document_.first(); item; item = item->next)
+        if (item->body.kind == ikText && item->body.subState == 0)
+            LayoutText(*item, document_.screen());
+}
+
+void TSandbox::documentLoaded() {
+    document_.deselectAll();
+    if (itemRec_t* header = document_.header()) {
+        header->header.docNumber = docNumber_;
+        updateHeaderGeometry(*header);
+    }
+    layoutTexts();
+    view_->documentReplaced();
+    editor_->refreshMarkers();
+}
+
+void TSandbox::prepareCommand() {
+    endPlacement();
+    view_->finishProgressiveRepaint();
+}
+
+void TSandbox::afterCommand() {
+    editor_->refreshMarkers();
+    host().commandsChanged();
+}
+
+void TSandbox::undo() {
+    prepareCommand();
+    kelmora::undo(document_, hooks_);
+    view_->repaintAll(true);
+    afterCommand();
+}
+
+void TSandbox::redo() {
+    prepareCommand();
+    kelmora::redo(document_, hooks_);
+    view_->repaintAll(true);
+    afterCommand();
+}
+
+void TSandbox::clearUndoRedo() {
+    prepareCommand();
+    clearHistory(document_, hooks_);
+    view_->repaintAll(true);
+    afterCommand();
+}
+
+void TSandbox::cut() {
+    prepareCommand();
+    if (!cutSelection(document_, hooks_))
+        return;
+    documentEdited();
+    view_->repaintAll(true);
+    setCursor(Qt::ArrowCursor);
+    afterCommand();
+    // Hint switch 6 shows the page about a deletion; otherwise the pointer, after the event is done.
+    const bool hint = params().state.hintFlags[5] != 0;
+    if (hint)
+        host().scheduleHint(kCutGuidancePage);
+    else
+        QTimer::singleShot(kHintDelayMs, this, [this] { host().setMode(modes::Pointer); });
+}
+
+void TSandbox::copy() {
+    prepareCommand();
+    copySelection(document_, clipboard(), hooks_);
+    afterCommand();
+}
+
+void TSandbox::paste() {
+    prepareCommand();
+    const PasteResult pasted = pasteClipboard(document_, clipboard(), hooks_);
+    afterPaste(pasted);
+}
+
+void TSandbox::afterPaste(const PasteResult& pasted) {
+    if (!pasted.pasted)
+        return;
+    Rect area{};
+    bool any = false;
+    placed_.clear();
+    std::int64_t sumX = 0, sumY = 0, count = 0;
+    for (itemRec_t* item : pasted.items) {
+        if (item->body.kind == ikText)
+            LayoutText(*item, document_.screen());
+        placed_.push_back(item->body.sequence);
+        if (item->body.kind == ikGroup)
+            continue;
+        const Rect box = repaintBox(*item, document_.screen());
+        area = any ? unite(area, box) : box;
+        any = true;
+        sumX += (item->body.boxLeft + item->body.boxRight) / 2;
+        sumY += (item->body.boxTop + item->body.boxBottom) / 2;
+        ++count;
+    }
+    documentEdited();
+    if (any)
+        view_->repaintDocumentRect(area);
+    if (pasted.mode)
+        host().setMode(*pasted.mode);
+    else if (!std::any_of(pasted.items.begin(), pasted.items.end(),
+                          [](const itemRec_t* i) { return i->body.kind == ikArc; }))
+        host().setMode(modes::LinesSelected);
+    if (count > 0) {
+        placeCentre_ = {std::int32_t(sumX / count), std::int32_t(sumY / count)};
+        placing_ = true;
+    }
+    afterCommand();
+}
+
+void TSandbox::placeMove(QPoint canvasPixel) {
+    const Point target = view_->toDocument(canvasPixel);
+    const Point by{target.x - placeCentre_.x, target.y - placeCentre_.y};
+    if (by.x == 0 && by.y == 0)
+        return;
+    Rect area{};
+    bool any = false;
+    for (std::int32_t sequence : placed_) {
+        itemRec_t* item = document_.withSequence(sequence);
+        if (!item || item->body.hidden)
+            continue;
+        const Rect before = repaintBox(*item, document_.screen());
+        if (item->body.kind != ikGroup)
+            shiftItem(*item, by, document_.screen());
+        const Rect after = repaintBox(*item, document_.screen());
+        area = any ? unite(area, unite(before, after)) : unite(before, after);
+        any = true;
+    }
+    placeCentre_ = target;
+    if (any)
+        view_->repaintDocumentRect(area);
+    editor_->refreshMarkers();
+}
+
+void TSandbox::endPlacement() {
+    if (!placing_)
+        return;
+    placing_ = false;
+    placed_.clear();
+    editor_->refreshMarkers();
+}
+
+void TSandbox::insertFile(const QString& path) {
+    prepareCommand();
+    if (isPictureFileName(path)) {
+        if (!host().insertPicture(this, path))
+            host().showStatus(uiText(Str::DocPictureFrameMissing));
+        return;
+    }
+    PasteResult pasted;
+    const ReadResult read =
+        insertDesignFile(path.toStdString(), document_, clipboard(), readCallbacks(), pasted, hooks_);
+    if (read.ok()) {
+        params().state.lastPicture = path;
+        afterPaste(pasted);
+    }
+    host().commandsChanged();
+}
+
+void TSandbox::copyToClipboard() {
+    prepareCommand();
+    copyAreaPending_ = true;
+    QTimer::singleShot(0, this, [this] { serveAreaCopy(); });
+}
+
+void TSandbox::serveAreaCopy() {
+    if (!copyAreaPending_)
+        return;
+    copyAreaPending_ = false;
+    const QRect area = editor_->lastAreaRect().intersected(view_->tile().image.rect());
+    if (area.width() > 0 && area.height() > 0 && area != copiedArea_) {
+        QGuiApplication::clipboard()->setImage(view_->tile().image.copy(area));
+        // The area is used up: the same rectangle is not copied a second time.
+        copiedArea_ = area;
+    }
+    host().commandsChanged();
+}
+
+bool TSandbox::hasAreaToCopy() const {
+    const QRect area = editor_->lastAreaRect();
+    return area.width() > 0 && area.height() > 0 && area != copiedArea_;
+}
+
+void TSandbox::joinItems() {
+    prepareCommand();
+    joinGroup(document_, hooks_);
+    documentEdited();
+    view_->repaintAll(true);
+    afterCommand();
+    host().setMode(modes::MixedSelection);
+}
+
+void TSandbox::splitGroup() {
+    prepareCommand();
+    kelmora::splitGroup(document_, hooks_);
+    documentEdited();
+    view_->repaintAll(true);
+    afterCommand();
+}
+
+void TSandbox::sendToBack() {
+    prepareCommand();
+    kelmora::sendToBack(document_, hooks_);
+    documentEdited();
+    view_->repaintAll(true);
+    afterCommand();
+}
+
+void TSandbox::bringToFront() {
+    prepareCommand();
+    kelmora::bringToFront(document_, hooks_);
+    documentEdited();
+    view_->repaintAll(true);
+    afterCommand();
+}
+
+bool TSandbox::canUndo() const {
+    return kelmora::canUndo(document_);
+}
+
+bool TSandbox::canRedo() const {
+    return kelmora::canRedo(document_);
+}
+
+bool TSandbox::hasSelection() const {
+    return !document_.selectedItems().empty();
+}
+
+bool TSandbox::canPaste() {
+    return !clipboard().empty();
+}
+
+ItemList& TSandbox::clipboard() {
+    return sharedClipboard();
+}
+
+void TSandbox::setZoom(double zoom) {
+    endPlacement();
+    view_->applyZoom(zoom);
+    editor_->viewChanged();
+}
+
+double TSandbox::zoom() const {
+    return view_->zoom();
+}
+
+bool TSandbox::forwardCanvasMouse(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (placing_) {
+        if (event->type() == QEvent::MouseMove) {
+            placeMove(at);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            placeMove(at);
+            endPlacement();
+            swallowRelease_ = true;
+        }
+        return true;
+    }
+    if (swallowRelease_ && event->type() == QEvent::MouseButtonRelease) {
+        swallowRelease_ = false;
+        return true;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        editor_->mousePress(at, event->button(), event->modifiers());
+        break;
+    case QEvent::MouseMove:
+        editor_->mouseMove(at, event->buttons(), event->modifiers());
+        break;
+    case QEvent::MouseButtonRelease:
+        editor_->mouseRelease(at, event->button(), event->modifiers());
+        break;
+    case QEvent::MouseButtonDblClick:
+        editor_->mouseDoubleClick(at);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool TSandbox::forwardCanvasKey(QKeyEvent* event) {
+    // While a dialog page is open the document takes no keys until its window is activated again.
+    if (!keyboardActive_)
+        return false;
+    if (placing_ && event->key() == Qt::Key_Escape) {
+        endPlacement();
+        return true;
+    }
+    return editor_->keyPress(event->key(), event->modifiers());
+}
+
+void TSandbox::paintCanvasOverlay(QPainter& painter, const QRect& exposed) {
+    editor_->paintOverlay(painter, exposed);
+}
+
+void TSandbox::markersDue() {
+    editor_->refreshMarkers();
+    serveAreaCopy();
+}
+
+void TSandbox::activated() {
+    keyboardActive_ = true;
+    host().commandsChanged();
+    host().zoomChanged(zoom());
+    host().documentWindowsChanged();
+    reselectTimer_.start();
+}
+
+void TSandbox::deactivated() {
+    // The main window keeps this window's tool as its last tool.
+    lastTool_ = lastToolOf(mode());
+}
+
+ReadCallbacks TSandbox::readCallbacks() {
+    ReadCallbacks callbacks;
+    callbacks.confirmBadSignature = [] {
+        return messageAsker().ask(uiText(Str::AppTitle), uiText(Str::NotValidFile), QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    callbacks.newerVersion = [](std::int32_t) {
+        messageAsker().ask(uiText(Str::AppTitle),
+                           uiText(Str::NewerVersion1) + QLatin1Char('\n') + uiText(Str::NewerVersion2),
+                           QMessageBox::Warning, QMessageBox::Ok);
+    };
+    return callbacks;
+}
+
+void TSandbox::closeEvent(QCloseEvent* event) {
+    if (!closeConfirmed_ && !windows_.queryClose(this)) {
+        event->ignore();
+        return;
+    }
+    closeConfirmed_ = true;
+    event->accept();
+    if (!closed_) {
+        closed_ = true;
+        windows_.windowClosed(this);
+    }
+}
+
+} // namespace kelmora

@@ -1,0 +1,111 @@
+// A handle drag over documents of different sizes. Each mouse move restores the area the lifted item
+// covered from the background captured at the press and paints the item at its new place, so the
+// time of one move should not grow with the number of items in the document.
+
+#include "app/Params.h"
+#include "app/RegistryStore.h"
+#include "core/ListQueries.h"
+#include "edit/EditContext.h"
+#include "edit/HandleEditor.h"
+#include "render/PaintPipeline.h"
+#include "support/TestDocuments.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace kelmora {
+namespace {
+
+const ScreenResolution kScreen{96.0, 96.0};
+
+void ensureGui() {
+    if (QGuiApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kelmora-edit-bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+// A window without a screen: the document, its canvas tile and the settings.
+class BenchContext : public EditContext {
+public:
+    explicit BenchContext(std::size_t items)
+        : document_(testdocs::largeDocument(items, kScreen)), params_(store_, kScreen) {
+        view_.zoom = 1.0;
+        view_.screen = kScreen;
+        view_.document = &document_;
+        tile_ = makeCanvasTile(document_, 1.0, {0, 0});
+        view_.origin = tile_.origin;
+        PaintPipeline(tile_, view_).RepaintAll(true);
+    }
+    ItemList& document() override { return document_; }
+    const RenderView& view() const override { return view_; }
+    CanvasTile& canvas() override { return tile_; }
+    void showCanvas(QRect) override {}
+    void repaintDocumentRect(const Rect& rect) override {
+        PaintPipeline pipeline(tile_, view_);
+        pipeline.PaintPageBackground(
+            QRect(view_.toCanvas({rect.left, rect.top}), view_.toCanvas({rect.right, rect.bottom})).normalized());
+        pipeline.RepaintRect(rect);
+    }
+    void repaintAll() override { PaintPipeline(tile_, view_).RepaintAll(true); }
+    void documentEdited() override {}
+    void updateOverlay() override {}
+    int mode() const override { return 20; }
+    void setMode(int) override {}
+    const TParams& params() const override { return params_; }
+    void setCursor(Qt::CursorShape) override {}
+    QPoint scrollPosition() const override { return {}; }
+    const EditHooks& editHooks() override { return hooks_; }
+
+private:
+    RegistryStore store_;
+    ItemList document_;
+    TParams params_;
+    RenderView view_;
+    CanvasTile tile_;
+    EditHooks hooks_;
+};
+
+void BM_HandleDragMove(benchmark::State& state) {
+    ensureGui();
+    BenchContext context(std::size_t(state.range(0)));
+    ItemList& document = context.document();
+    // Snap on: every move also finds the nearest gridline.
+    document.header()->header.snapH = document.header()->header.snapV = state.range(1) ? 1 : 0;
+    // The dragged item: a line in the middle of the page, on top of the others.
+    itemRec_t* line = createItem(document, ikLine);
+    line->body.lineWidth = 0.5;
+    line->body.stackOrder = maxStackOrder(document) + 1;
+    document.reindex(*line);
+    setDefiningPoints(*line, {300, 400}, {380, 430}, document.screen());
+    selectOnly(document, line);
+    HandleEditor editor(context);
+    const QPoint press = context.toCanvas({340, 415});
+    if (!editor.begin(3, press)) {
+        state.SkipWithError("the drag did not start");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth over a small distance, as a hand moves the mouse.
+        const int d = i++ % 20;
+        editor.move(press + QPoint(d * 3, d * 2));
+    }
+    editor.commit(press);
+    state.counters["items"] = double(state.range(0));
+    state.counters["snap"] = double(state.range(1));
+    state.counters["restored px"] = double(editor.lastMoveRect().width() * editor.lastMoveRect().height());
+}
+
+BENCHMARK(BM_HandleDragMove)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"items", "snap"})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace kelmora

@@ -1,0 +1,458 @@
+#include "edit/HandleEditor.h"
+
+#include "core/Clipboard.h"
+#include "core/ListEditing.h"
+#include "core/ListQueries.h"
+#include "edit/EditContext.h"
+#include "edit/GridSnap.h"
+#include "edit/HandleEditorGeometry.h"
+#include "edit/InsertTools.h"
+#include "edit/InsertToolsGeometry.h"
+#include "edit/Selection.h"
+#include "render/PaintPipeline.h"
+#include "render/ShapeGeometry.h"
+#include "render/Shadow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmora {
+
+namespace {
+
+
+bool isStraight(const itemRec_t& item) {
+    return item.body.kind == ikLine || item.body.kind == ikText;
+}
+
+bool isSplineOrCurve(const itemRec_t& item) {
+    return item.body.kind == ikSpline || item.body.kind == ikCurve;
+}
+
+double directionAt(QPoint from, QPoint to) {
+    return angleOf({from.x(), from.y()}, {to.x(), to.y()});
+}
+
+} // namespace
+
+HandleEditor::HandleEditor(EditContext& context, InsertTool* insertTool)
+    : context_(context), insertTool_(insertTool) {}
+
+HandleEditor::~HandleEditor() = default;
+
+int HandleEditor::markerHalf() const {
+    return context_.params().appearance.handleSize / 2;
+}
+
+Point HandleEditor::docOf(QPoint canvas) const {
+    return context_.toDocument(canvas);
+}
+
+Point HandleEditor::snapped(Point doc) const {
+    // The gridlines record found at the press serves the whole drag.
+    const ItemList& document = const_cast<EditContext&>(context_).document();
+    if (active_)
+        return snapPoint(document, gridlines_, doc, context_.view().zoom);
+    return snapPoint(document, doc, context_.view().zoom);
+}
+
+QRect HandleEditor::itemArea(const itemRec_t& item) const {
+    const RenderView& view = context_.view();
+    const ItemBody& b = item.body;
+    Rect box = b.kind == ikGroup ? Rect{b.x1, b.y1, b.x1, b.y1} : repaintBox(item, view.screen);
+    const QRect r = QRect(context_.toCanvas({box.left, box.top}), context_.toCanvas({box.right, box.bottom})).normalized();
+    int grow = std::max(view.penPixels(b.lineWidth), markerHalf()) + 2;
+    if (b.shadowElevation > 0)
+        grow += std::abs(shadowOffsetPixels(b.shadowElevation, view)) * 2 + 8;
+    return r.adjusted(-grow, -grow, grow, grow);
+}
+
+void HandleEditor::captureBackground() {
+    CanvasTile& tile = context_.canvas();
+    // The canvas without the lifted items: the pipeline leaves out records that are being edited, so
+    // the copies are flagged while the area under them is repainted.
+    QRect under;
+    for (Lifted& l : lifted_) {
+        l.area = itemArea(*l.item);
+        under |= l.area;
+    }
+    for (Lifted& l : lifted_)
+        l.item->body.editing = 255;
+    if (!under.isEmpty()) {
+        const Point a = docOf(under.topLeft()), b = docOf(under.bottomRight());
+        context_.repaintDocumentRect({a.x, a.y, b.x, b.y});
+    }
+    for (Lifted& l : lifted_)
+        l.item->body.editing = 0;
+    // The whole tile is kept, so the items may travel anywhere and each move restores only where
+    // they were and where they are.
+    background_.save(tile, tile.image.rect());
+    for (const Lifted& l : lifted_)
+        context_.paintItemOnCanvas(*l.item, true);
+    context_.showCanvas(under);
+}
+
+bool HandleEditor::begin(int markerCode, QPoint canvas) {
+    ItemList& document = context_.document();
+    if (active_ || document.selectedItems().empty())
+        return false;
+    const std::int32_t count = countSelected(document, false);
+    dragCode_ = markerCode;
+    if (count > 1) {
+        // Several items: every marker moves them all, except a lone group's rotation dot.
+        if (!(markerCode == kMarkerGroupRotate && allSelectedGrouped(document) && selectedGroupCount(document) == 1))
+            dragCode_ = sameKindSelected(document) ? 3 : 7;
+    }
+    replaceSelected(document, false, context_.editHooks(), true);
+    lifted_.clear();
+    for (itemRec_t* item : document.selectedItems())
+        if (isLive(*item) || item->body.kind == ikGroup)
+            lifted_.push_back({item, {}});
+    singleKind_ = count == 1 && !lifted_.empty() ? lifted_.front().item->body.kind : 0;
+    originCanvas_ = canvas;
+    originDoc_ = docOf(canvas);
+    gridlines_ = visibleGridlines(document);
+    active_ = true;
+    captureBackground();
+    context_.documentEdited();
+    context_.setCursor(Qt::ArrowCursor);
+    return true;
+}
+
+void HandleEditor::updateBox(itemRec_t& item) const {
+    const ScreenResolution& screen = context_.document().screen();
+    ItemBody& b = item.body;
+    if (isShape(b.kind)) {
+        if (b.kind == ikEllipse && item.points.size() >= 2)
+            b.angle = angleOf(item.points[0].vertex, item.points[1].vertex);
+        const BoxGrowth growth{context_.view().penPixels(b.lineWidth), markerHalf()};
+        storeShapeBox(item, editBox(item, growth), screen);
+    } else if (b.kind == ikGroup) {
+        updateScaledCoords(item, screen);
+    } else {
+        const double angle = b.angle;
+        const std::int32_t textAngle = b.textAngle;
+        setDefiningPoints(item, {b.x1, b.y1}, {b.x2, b.y2}, screen);
+        b.textAngle = textAngle;
+        if (b.kind == ikClip)
+            b.angle = angle;
+    }
+}
+
+void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
+    ItemList& document = context_.document();
+    const Point raw = docOf(canvas);
+    const Point mouse = snapped(raw);
+    const Point delta = minus(mouse, originDoc_);
+    const SnapFunction snap = [this](Point p) { return snapped(p); };
+    ItemBody& b = item.body;
+    const int code = dragCode_;
+
+    if (code == kMarkerGroupRotate) {
+        if (b.kind != ikGroup)
+            return; // members turn with their group record below
+        const Point c{b.refX1, b.refY1};
+        const QPoint cc = context_.toCanvas(c);
+        const double turn = directionAt(cc, canvas) - directionAt(cc, originCanvas_);
+        for (const Lifted& l : lifted_)
+            if (l.item != &item && l.item->body.groupId == b.groupId) {
+                rotateGroupMember(*l.item, c, turn);
+                updateBox(*l.item);
+            }
+        b.angle = std::fmod(directionAt(cc, canvas) + kPi / 2, 2 * kPi);
+        return;
+    }
+
+    const bool moveAll = singleKind_ == 0 || b.kind == ikGroup;
+    const bool moveCode = code == kMarkerMove || (code == kMarkerLineMove && (isStraight(item) || b.kind == ikGroup));
+    if (moveAll || moveCode) {
+        if (b.kind == ikClip && singleKind_ == ikClip && code == kMarkerMove) {
+            // A picture alone follows the mouse with its centre, an edge landing on a gridline.
+            const Point c0{b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2};
+            const Point c = snapPictureCentre(document, item, plus(c0, minus(raw, originDoc_)), context_.view().zoom);
+            moveFromStart(item, minus(c, c0));
+        } else {
+            moveFromStart(item, delta);
+        }
+        updateBox(item);
+        return;
+    }
+
+    if (code == kMarkerRotate) {
+        if (isStraight(item)) {
+            const QPoint c = context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
+            rotateLineFromStart(item, directionAt(c, canvas) - directionAt(c, originCanvas_));
+        } else if (b.kind == ikClip) {
+            const QPoint c = context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
+            rotatePictureFromStart(item, directionAt(c, canvas) - directionAt(c, originCanvas_));
+        } else if (isShape(b.kind)) {
+            const Point centre = rotationCentre(item);
+            const QPoint c = context_.toCanvas(centre);
+            rotateShapeFromStart(item, centre, directionAt(c, canvas) - directionAt(c, originCanvas_));
+        }
+        updateBox(item);
+        return;
+    }
+
+    switch (b.kind) {
+    case ikLine:
+    case ikText:
+        dragLineEnd(item, code, delta, snap);
+        break;
+    case ikCircle:
+        dragCircle(item, raw);
+        break;
+    case ikEllipse:
+        dragEllipseAxis(item, code, raw);
+        break;
+    case ikPie:
+    case ikArc:
+        dragPieArc(item, code, raw);
+        break;
+    case ikClip:
+        dragPictureMarker(item, code, minus(raw, originDoc_), raw);
+        break;
+    default:
+        if (!isShape(b.kind))
+            break;
+        if (code < 0) {
+            dragPerimeterPoint(item, code, delta, snap);
+            snapPointList(document, item, context_.view().zoom);
+        } else if (code >= 205 && code <= 208) {
+            dragSquareEdge(item, code, delta);
+        }
+        break;
+    }
+    updateBox(item);
+}
+
+void HandleEditor::step(QPoint canvas) {
+    CanvasTile& tile = context_.canvas();
+    QRect restore;
+    for (Lifted& l : lifted_) {
+        restore |= l.area;
+        applyStep(*l.item, canvas);
+    }
+    for (Lifted& l : lifted_) {
+        l.area = itemArea(*l.item);
+        restore |= l.area;
+    }
+    restore &= tile.image.rect();
+    background_.restorePart(tile, restore);
+    for (const Lifted& l : lifted_)
+        if (l.item->body.kind != ikGroup)
+            context_.paintItemOnCanvas(*l.item, true);
+    lastMoveRect_ = restore;
+    context_.showCanvas(restore);
+}
+
+void HandleEditor::move(QPoint canvas) {
+    if (!active_)
+        return;
+    mouse_ = canvas;
+    step(canvas);
+}
+
+void HandleEditor::commit(QPoint canvas) {
+    if (!active_)
+        return;
+    step(canvas);
+    for (const Lifted& l : lifted_) {
+        itemRec_t& item = *l.item;
+        if (isShape(item.body.kind)) {
+            finishShape(item);
+            updateBox(item);
+        }
+    }
+    active_ = false;
+    lifted_.clear();
+    background_.discard();
+    context_.repaintAll();
+    context_.documentEdited();
+}
+
+bool HandleEditor::beginDrag(const MarkerHit& hit, QPoint canvasPixel, Qt::KeyboardModifiers) {
+    return begin(hit.code, canvasPixel);
+}
+
+void HandleEditor::dragMove(QPoint canvasPixel, Qt::MouseButtons, Qt::KeyboardModifiers) {
+    move(canvasPixel);
+}
+
+void HandleEditor::endDrag(QPoint canvasPixel, Qt::KeyboardModifiers) {
+    commit(canvasPixel);
+}
+
+void HandleEditor::paintOverlay(QPainter&, QRect) {}
+
+void HandleEditor::finishEdit() {
+    context_.repaintAll();
+    context_.documentEdited();
+    if (selectionChanged)
+        selectionChanged();
+}
+
+bool HandleEditor::keyPress(int key, Qt::KeyboardModifiers modifiers) {
+    if (active_ || !(modifiers & Qt::ControlModifier))
+        return false;
+    switch (key) {
+    case Qt::Key_A:
+        return insertTool_ && insertTool_->extendSelected(mouse_);
+    case Qt::Key_D:
+        return deletePointAt(mouse_);
+    case Qt::Key_I:
+        return insertPointAt(mouse_);
+    default:
+        return false;
+    }
+}
+
+bool HandleEditor::deleteSelection() {
+    ItemList& document = context_.document();
+    if (document.selectedItems().empty())
+        return false;
+    if (!cutSelection(document, context_.editHooks()))
+        return false;
+    finishEdit();
+    return true;
+}
+
+bool HandleEditor::deletePointAt(QPoint canvas) {
+    ItemList& document = context_.document();
+    itemRec_t* item = singleSelected(document);
+    if (!item || !isSplineOrCurve(*item) || !isLive(*item))
+        return false;
+    const int size = context_.params().appearance.handleSize;
+    int code = 0;
+    for (const Marker& m : markersOf(*item, context_.view(), true, {size, size}))
+        if (m.code < 0 && markerContains(m.rect, canvas)) {
+            code = m.code;
+            break;
+        }
+    if (code == 0)
+        return false;
+    if (item->points.size() <= 2) {
+        // What is left is no spline: it goes as by the Delete key, so Undo can still bring it back.
+        return deleteSelection();
+    }
+    replaceSelected(document, false, context_.editHooks());
+    itemRec_t* copy = singleSelected(document);
+    if (!copy)
+        return false;
+    const std::size_t index = std::size_t(-code) - 1;
+    if (index < copy->points.size())
+        copy->points.erase(copy->points.begin() + std::ptrdiff_t(index));
+    if (copy->body.kind == ikCurve)
+        computeCurveControls(copy->points, copy->body.shapeStyle, copy->body.curveTension);
+    commitPoints(*copy);
+    updateBox(*copy);
+    finishEdit();
+    return true;
+}
+
+bool HandleEditor::insertPointAt(QPoint canvas) {
+    ItemList& document = context_.document();
+    itemRec_t* item = singleSelected(document);
+    if (!item || !isSplineOrCurve(*item) || !isLive(*item) || item->points.empty())
+        return false;
+    const Point at = docOf(canvas);
+    const PointList& p = item->points;
+    const bool closed = item->body.shapeStyle == 1 || item->body.shapeStyle == 2;
+    const std::size_t segments = closed ? p.size() : p.size() - 1;
+    std::size_t best = 0;
+    double bestDistance = -1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Point a = p[i].vertex, b = p[(i + 1) % p.size()].vertex;
+        const Point foot = a == b ? a : projectOnLine(a, b, at).foot;
+        const double d = distance(foot, at);
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    if (bestDistance < 0)
+        return false;
+    replaceSelected(document, false, context_.editHooks());
+    itemRec_t* copy = singleSelected(document);
+    if (!copy)
+        return false;
+    copy->points.insert(copy->points.begin() + std::ptrdiff_t(best + 1), nodeAt(at));
+    if (copy->body.kind == ikCurve)
+        computeCurveControls(copy->points, copy->body.shapeStyle, copy->body.curveTension);
+    commitPoints(*copy);
+    updateBox(*copy);
+    finishEdit();
+    return true;
+}
+
+namespace {
+
+// A member line, text or picture of a mirrored or flipped group goes to its mirrored place unturned.
+void reflectEnds(itemRec_t& item, Point c, bool horizontal) {
+    ItemBody& b = item.body;
+    b.x1 = b.refX1;
+    b.y1 = b.refY1;
+    b.x2 = b.refX2;
+    b.y2 = b.refY2;
+    if (horizontal) {
+        b.x1 = 2 * c.x - b.refX2;
+        b.x2 = 2 * c.x - b.refX1;
+    } else {
+        b.y1 = 2 * c.y - b.refY2;
+        b.y2 = 2 * c.y - b.refY1;
+    }
+}
+
+void transformShape(itemRec_t& item, Point c, SelectionTransform transform) {
+    switch (transform) {
+    case SelectionTransform::Mirror: reflectShapeFromStart(item, c, true); break;
+    case SelectionTransform::Flip: reflectShapeFromStart(item, c, false); break;
+    case SelectionTransform::TurnCounterClockwise: quarterTurnShapeFromStart(item, c, 1); break;
+    case SelectionTransform::TurnClockwise: quarterTurnShapeFromStart(item, c, -1); break;
+    }
+    commitPoints(item);
+}
+
+} // namespace
+
+bool HandleEditor::transformSelection(SelectionTransform transform) {
+    ItemList& document = context_.document();
+    if (active_ || document.selectedItems().empty())
+        return false;
+    replaceSelected(document, false, context_.editHooks());
+    const std::vector<itemRec_t*> selected = document.selectedItems();
+    const bool turn = transform == SelectionTransform::TurnCounterClockwise ||
+                      transform == SelectionTransform::TurnClockwise;
+    const double quarter = transform == SelectionTransform::TurnCounterClockwise ? kPi / 2 : -kPi / 2;
+    for (itemRec_t* item : selected) {
+        ItemBody& b = item->body;
+        if (b.kind == ikGroup) {
+            const Point c{b.refX1, b.refY1};
+            for (itemRec_t* member : selected) {
+                if (member == item || member->body.groupId != b.groupId || !isLive(*member))
+                    continue;
+                if (isShape(member->body.kind)) {
+                    transformShape(*member, c, transform);
+                } else if (turn) {
+                    rotateGroupMember(*member, c, quarter);
+                } else {
+                    reflectEnds(*member, c, transform == SelectionTransform::Mirror);
+                }
+                updateBox(*member);
+            }
+            continue;
+        }
+        if (b.groupId != 0 || !isLive(*item))
+            continue; // members change only through their group record
+        if (isShape(b.kind)) {
+            transformShape(*item, transformCentre(*item), transform);
+            updateBox(*item);
+        } else if (b.kind == ikClip && transformPicture) {
+            transformPicture(*item, transform);
+        }
+    }
+    finishEdit();
+    return true;
+}
+
+} // namespace kelmora

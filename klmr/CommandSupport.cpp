@@ -1,0 +1,64 @@
+#include "klmr/CommandSupport.h"
+
+#include "resources/StringTable.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace kelmora::klmr {
+
+namespace {
+
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "klmr: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int fail(std::string_view command, const std::string& what, std::string_view message) {
+    std::fprintf(stderr, "klmr %.*s: %s%s%.*s\n", int(command.size()), command.data(), what.c_str(),
+                 what.empty() ? "" : ": ", int(message.size()), message.data());
+    return 1;
+}
+
+std::string readFailure(const ReadResult& result) {
+    switch (result.status) {
+    case ReadStatus::EmptyName:
+    case ReadStatus::NotFound:
+        return std::string(str(Str::CannotFindFile));
+    case ReadStatus::Refused:
+        return std::string(str(Str::NotValidFileUseForce));
+    default: {
+        std::string message(str(Str::CannotReadFile));
+        if (!result.error.empty())
+            message += " (" + result.error + ")";
+        return message;
+    }
+    }
+}
+
+bool loadDocument(std::string_view command, const std::string& file, bool force, ItemList& document) {
+    ReadCallbacks callbacks;
+    callbacks.confirmBadSignature = [force] { return force; };
+    const ReadResult result = readDocument(file, document, callbacks);
+    if (result.ok())
+        return true;
+    fail(command, file, readFailure(result));
+    return false;
+}
+
+std::unique_ptr<QGuiApplication> startGui() {
+    if (QGuiApplication::instance())
+        return nullptr;
+    qInstallMessageHandler(quietQtMessages);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "klmr";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace kelmora::klmr

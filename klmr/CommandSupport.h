@@ -1,0 +1,31 @@
+#pragma once
+// What the subcommands that draw a document share: reading the document with the --force answer to the
+// bad-signature question, the one line that says why a file could not be read, and the application
+// object that fonts and pictures need (never a window).
+
+#include "core/DocumentFile.h"
+#include "core/ItemList.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kelmora::klmr {
+
+// Prints "klmr COMMAND: WHAT: MESSAGE" (or without WHAT when it is empty) on stderr; returns 1.
+int fail(std::string_view command, const std::string& what, std::string_view message);
+
+// The reason a document could not be read, from the string table.
+std::string readFailure(const ReadResult& result);
+
+// Reads `file` into `document`; `force` opens a file with a bad signature anyway. On failure prints
+// its one line for `command` and returns false.
+bool loadDocument(std::string_view command, const std::string& file, bool force, ItemList& document);
+
+// Starts the application object unless one runs (offscreen unless QT_QPA_PLATFORM says otherwise), and
+// keeps the platform's chatter off stderr so a script reads only our line.
+std::unique_ptr<QGuiApplication> startGui();
+
+} // namespace kelmora::klmr

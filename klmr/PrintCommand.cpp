@@ -1,0 +1,142 @@
+#include "klmr/PrintCommand.h"
+
+#include "klmr/CommandSupport.h"
+#include "output/PrintEngine.h"
+#include "resources/StringTable.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+#include <optional>
+
+namespace kelmora::klmr {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: klmr print FILE --pdf OUT.pdf [--areas STRING] [--dpi N] [--copies N] [--force]\n";
+constexpr int kMinDpi = 36;
+constexpr int kMaxDpi = 2400;
+constexpr int kMaxCopies = 999;
+
+struct Options {
+    std::string file;
+    std::string pdf;
+    std::string areas;
+    int dpi = 300;
+    int copies = 1;
+    bool force = false;
+};
+
+// A whole decimal number in [low, high]; nothing else (no sign, no blanks, no fraction).
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int value = std::stoi(text);
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+enum class Parse { Ok, Usage, Failed };
+
+Parse parseOptions(const std::vector<std::string>& args, Options& options) {
+    std::vector<std::string> positional;
+    bool havePdf = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--force") {
+            options.force = true;
+            continue;
+        }
+        if (arg == "--pdf" || arg == "--areas" || arg == "--dpi" || arg == "--copies") {
+            if (i + 1 == args.size())
+                return Parse::Usage;
+            const std::string& value = args[++i];
+            if (arg == "--pdf") {
+                options.pdf = value;
+                havePdf = true;
+            } else if (arg == "--areas") {
+                options.areas = value;
+            } else if (arg == "--dpi") {
+                const auto dpi = wholeNumber(value, kMinDpi, kMaxDpi);
+                if (!dpi) {
+                    fail("print", value, str(Str::PrintBadResolution));
+                    return Parse::Failed;
+                }
+                options.dpi = *dpi;
+            } else {
+                const auto copies = wholeNumber(value, 1, kMaxCopies);
+                if (!copies) {
+                    fail("print", value, str(Str::PrintBadCopies));
+                    return Parse::Failed;
+                }
+                options.copies = *copies;
+            }
+            continue;
+        }
+        if (!arg.empty() && arg[0] == '-')
+            return Parse::Usage;
+        positional.push_back(arg);
+    }
+    if (positional.size() != 1)
+        return Parse::Usage;
+    options.file = positional[0];
+    if (!havePdf || options.pdf.empty()) {
+        fail("print", options.file, str(Str::PrintNeedsPdf));
+        return Parse::Failed;
+    }
+    return Parse::Ok;
+}
+
+std::string failureMessage(const PrintResult& result) {
+    std::string message;
+    switch (result.status) {
+    case PrintStatus::NotRendered:
+        return std::string(
+            str(result.render == RenderStatus::Empty ? Str::OutputNoPrintableArea : Str::OutputTooLarge));
+    case PrintStatus::PrinterNotStarted:
+        message = str(Str::PrintDidNotStart);
+        break;
+    default:
+        message = str(Str::PrintDidNotFinish);
+        break;
+    }
+    if (!result.error.empty())
+        message += " (" + result.error + ")";
+    return message;
+}
+
+} // namespace
+
+int runPrint(const std::vector<std::string>& args) {
+    Options options;
+    switch (parseOptions(args, options)) {
+    case Parse::Usage:
+        std::fputs(kUsage, stderr);
+        return 2;
+    case Parse::Failed:
+        return 1;
+    case Parse::Ok:
+        break;
+    }
+    ItemList document{ScreenResolution{}};
+    if (!loadDocument("print", options.file, options.force, document))
+        return 1;
+
+    const auto gui = startGui();
+    PrintRequest request;
+    request.title = QFileInfo(QString::fromStdString(options.file)).fileName();
+    request.selection = options.areas;
+    const PrintResult result =
+        printToPdf(document, QString::fromStdString(options.pdf), {options.dpi, options.copies}, request);
+    if (!result.ok())
+        return fail("print", result.status == PrintStatus::NotRendered ? options.file : options.pdf,
+                    failureMessage(result));
+    std::printf("%s: printed at %d pixels per inch, %d %s\n", options.pdf.c_str(), options.dpi,
+                options.copies, options.copies == 1 ? "copy" : "copies");
+    return 0;
+}
+
+} // namespace kelmora::klmr

@@ -1,0 +1,492 @@
+#include "render/PicturePainter.h"
+
+#include "core/Geometry.h"
+#include "core/ItemKinds.h"
+#include "pictures/PictureCodecs.h"
+#include "render/BitmapOps.h"
+#include "render/PaintPipeline.h"
+#include "render/Resample.h"
+#include "render/Shadow.h"
+#include "render/Surface3D.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kelmora {
+namespace {
+
+// No bitmap of the painter grows beyond this, whatever a damaged document or an extreme zoom asks for:
+// such a picture is left undrawn rather than taking the machine's memory.
+constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 26;
+constexpr int kMaxBitmapSide = 32767;
+// The largest place on the canvas a picture may ask for, in pixels across.
+constexpr std::int64_t kMaxPlaceSide = std::int64_t(1) << 24;
+
+bool fits(std::int64_t w, std::int64_t h) {
+    return w > 0 && h > 0 && w <= kMaxBitmapSide && h <= kMaxBitmapSide && w * h <= kMaxBitmapPixels;
+}
+
+int signOf(double scale) {
+    return scale < 0.0 ? -1 : 1;
+}
+
+double usableRotation(double rotation) {
+    return std::isfinite(rotation) ? rotation : 0.0;
+}
+
+QImage filledBitmap(QSize size, QRgb colour) {
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(colour);
+    return image;
+}
+
+// Everything the finished bitmap and its placement depend on. A cache made under another key is stale.
+struct PictureCacheKey {
+    double zoom = 0.0;
+    bool frame3D = false;
+    int lightDirection = 0;
+    std::int32_t pictureId = 0;
+    std::int32_t clipShape = 0;
+    std::int32_t srcX1 = 0, srcY1 = 0, srcX2 = 0, srcY2 = 0;
+    int targetWidth = 0, targetHeight = 0;
+    int signX = 1, signY = 1;
+    std::int32_t flipX = 1, flipY = 1, quarterTurn = 0;
+    std::int32_t saturation = 0, contrast = 0, lightness = 0;
+    int frame = 0;
+    Colour frameColour = 0;
+    double rotation = 0.0;
+
+    bool operator==(const PictureCacheKey&) const = default;
+};
+
+// The finished bitmap of a picture: unrotated, framed when the item has a frame (a round clip's
+// square: turned, unmasked, its frame drawn on the canvas). `offset` is where its top-left corner
+// lies up and left of the item's canvas corner; `box` the size of the turned box, empty when the
+// picture is not turned.
+struct FinishedPicture {
+    QImage bitmap;
+    QPoint offset;
+    QSize box;
+};
+
+struct PictureCache final : RenderCache {
+    PictureCacheKey key;
+    FinishedPicture picture;
+};
+
+DataStream bmpStream(const QImage& bitmap) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
+    writer.write(bitmap);
+    return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+}
+
+// The cache is run-time state of the record, not part of its value: painting a record that the
+// document holds as const still keeps its bitmaps with it.
+itemRec_t& cacheOwner(const itemRec_t& clip) {
+    return const_cast<itemRec_t&>(clip);
+}
+
+// Keeps the finished bitmap with the item: the two records of its private list (the bitmap as a BMP
+// stream with its placement) and the decoded bitmap the repaints draw from.
+void storeCache(const itemRec_t& clip, const PictureCacheKey& key, const FinishedPicture& picture) {
+    itemRec_t& owner = cacheOwner(clip);
+    freeAll(owner.privateList);
+    const DataStream stream = bmpStream(picture.bitmap);
+    for (const std::int32_t kind : {ikClipFrame, ikClipCache}) {
+        itemRec_t* record = createItem(owner.privateList, kind);
+        record->stream = stream;
+        record->body.x1 = picture.offset.x();
+        record->body.y1 = picture.offset.y();
+        record->body.x2 = picture.box.width();
+        record->body.y2 = picture.box.height();
+    }
+    auto cache = std::make_unique<PictureCache>();
+    cache->key = key;
+    cache->picture = picture;
+    owner.renderCache = std::move(cache);
+}
+
+const PictureCache* cacheOf(const itemRec_t& clip) {
+    return dynamic_cast<const PictureCache*>(clip.renderCache.get());
+}
+
+// The decoded, oriented picture of a clip, or null.
+QImage sourcePicture(const RenderView& view, const itemRec_t& clip) {
+    if (!view.document)
+        return {};
+    const itemRec_t* source = pictureSourceOf(*view.document, clip.body.pictureId);
+    return source ? orientedPicture(*source, clip.body) : QImage();
+}
+
+// Scaling, colour adjustments and the item's own mirror and flip, shared by both clip shapes.
+QImage scaledPicture(const QImage& crop, QSize target, const ItemBody& b) {
+    QImage scaled(target, QImage::Format_RGB888);
+    if (scaled.isNull())
+        return {};
+    Resample(crop, scaled, ResampleFilter::Mitchell);
+    AdjustColours(scaled, b.saturation, b.contrast, b.lightness);
+    MirrorFlip(scaled, signOf(b.scaleX), signOf(b.scaleY));
+    return scaled;
+}
+
+// The source rectangle of a rectangular clip cut from its picture; null when there is nothing to draw.
+QImage rectangularCrop(const RenderView& view, const itemRec_t& clip) {
+    const ItemBody& b = clip.body;
+    const QImage picture = sourcePicture(view, clip);
+    if (picture.isNull())
+        return {};
+    // A crop reaching past the picture (a damaged document) is cut to it.
+    const std::int64_t left = std::min(b.srcX1, b.srcX2), right = std::max(b.srcX1, b.srcX2);
+    const std::int64_t top = std::min(b.srcY1, b.srcY2), bottom = std::max(b.srcY1, b.srcY2);
+    const std::int64_t cl = std::max<std::int64_t>(left, 0), ct = std::max<std::int64_t>(top, 0);
+    const std::int64_t cr = std::min<std::int64_t>(right, picture.width());
+    const std::int64_t cb = std::min<std::int64_t>(bottom, picture.height());
+    if (cr - cl <= 2 || cb - ct <= 2)
+        return {};
+    return picture.copy(int(cl), int(ct), int(cr - cl), int(cb - ct));
+}
+
+std::optional<FinishedPicture> buildRectangular(const RenderView& view, const itemRec_t& clip,
+                                                const PictureCacheKey& key) {
+    const ItemBody& b = clip.body;
+    const QImage crop = rectangularCrop(view, clip);
+    if (crop.isNull())
+        return std::nullopt;
+
+    QImage scaled = scaledPicture(crop, QSize(key.targetWidth, key.targetHeight), b);
+    if (scaled.isNull())
+        return std::nullopt;
+    const bool rotated = key.rotation != 0.0;
+    // A turned picture has even sides, so that its centre falls between pixels like the box's.
+    if (rotated && (scaled.width() % 2 != 0 || scaled.height() % 2 != 0))
+        scaled = scaled.copy(0, 0, scaled.width() & ~1, scaled.height() & ~1);
+
+    FinishedPicture finished;
+    const int t = key.frame;
+    if (t > 0) {
+        finished.bitmap = filledBitmap(scaled.size() + QSize(2 * t, 2 * t), toQColor(b.lineColor).rgb());
+        for (int y = 0; y < scaled.height(); ++y)
+            std::copy_n(scaled.constScanLine(y), 3 * std::size_t(scaled.width()),
+                        finished.bitmap.scanLine(y + t) + 3 * std::size_t(t));
+        if (key.frame3D)
+            Draw3DFrame(finished.bitmap, t, clip, key.lightDirection);
+    } else {
+        finished.bitmap = std::move(scaled);
+    }
+    finished.offset = QPoint(t, t);
+    if (rotated) {
+        // The box is centred on the framed picture.
+        finished.box = rotatedBoxSize(finished.bitmap.size(), key.rotation);
+        if (!fits(finished.box.width(), finished.box.height()))
+            return std::nullopt;
+        finished.offset = QPoint((finished.box.width() - finished.bitmap.width()) / 2 + t,
+                                 (finished.box.height() - finished.bitmap.height()) / 2 + t);
+    }
+    return finished;
+}
+
+std::optional<FinishedPicture> buildRound(const RenderView& view, const itemRec_t& clip,
+                                          const PictureCacheKey& key) {
+    const ItemBody& b = clip.body;
+    const double sourceRadius = distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2});
+    if (!(sourceRadius * 2 < kMaxBitmapSide))
+        return std::nullopt;
+    const int r = roundHalfEven(sourceRadius);
+    if (2 * r <= 2 || !fits(2 * r, 2 * r))
+        return std::nullopt;
+    const QImage picture = sourcePicture(view, clip);
+    if (picture.isNull())
+        return std::nullopt;
+    // The square around the circle; whatever of it lies outside the picture stays white.
+    QImage crop = filledBitmap(QSize(2 * r, 2 * r), qRgb(255, 255, 255));
+    const QRect square(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r);
+    const QRect inside = square.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        std::copy_n(picture.constScanLine(y) + 3 * std::size_t(inside.left()),
+                    3 * std::size_t(inside.width()),
+                    crop.scanLine(y - square.top()) + 3 * std::size_t(inside.left() - square.left()));
+
+    QImage scaled = scaledPicture(crop, QSize(key.targetWidth, key.targetHeight), b);
+    if (scaled.isNull())
+        return std::nullopt;
+    if (key.rotation != 0.0) {
+        const QSize box = rotatedBoxSize(scaled.size(), key.rotation);
+        if (!fits(box.width(), box.height()))
+            return std::nullopt;
+        QImage turned = filledBitmap(box, qRgb(255, 255, 255));
+        RotateBitmap(scaled, turned, key.rotation);
+        scaled = turned.copy((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2,
+                             scaled.width(), scaled.height());
+    }
+    return FinishedPicture{std::move(scaled), QPoint(), QSize()};
+}
+
+// The canvas pixels under `rect` as a 24-bit bitmap (pixels off the canvas black: they are never
+// drawn back).
+QImage canvasUnder(const Canvas& canvas, const QRect& rect) {
+    return canvas.copyOut(rect).convertToFormat(QImage::Format_RGB888);
+}
+
+void drawRectangular(Canvas& canvas, const itemRec_t& clip, const RenderView& view,
+                     const FinishedPicture& picture, double rotation) {
+    const ItemBody& b = clip.body;
+    const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
+    const QPoint corner(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()));
+    if (picture.box.isEmpty()) {
+        canvas.copyRect(picture.bitmap, picture.bitmap.rect(), corner - picture.offset);
+        return;
+    }
+    const QRect box(corner - picture.offset, picture.box);
+    QImage turned = canvasUnder(canvas, box);
+    RotateBitmap(picture.bitmap, turned, rotation);
+    canvas.copyRect(turned, turned.rect(), box.topLeft());
+}
+
+void drawRound(Canvas& canvas, const itemRec_t& clip, const RenderView& view, const FinishedPicture& picture,
+               const PictureCacheKey& key) {
+    const ItemBody& b = clip.body;
+    const QRect square(view.toCanvas({b.boxLeft, b.boxTop}), picture.bitmap.size());
+    QImage masked = canvasUnder(canvas, square);
+    RoundMask(picture.bitmap, masked);
+    canvas.copyRect(masked, masked.rect(), square.topLeft());
+
+    const int t = key.frame;
+    if (t <= 0)
+        return;
+    if (key.frame3D) {
+        Draw3DRoundFrame(canvas, square, t, clip, key.lightDirection);
+        return;
+    }
+    // The ring lies just outside the picture's circle, t pixels wide: a pen of width t centred half a
+    // pen width outside it.
+    const int grow = t / 2;
+    canvas.setSolidPen(t, b.lineColor);
+    canvas.setClearBrush();
+    canvas.ellipse(square.left() - grow, square.top() - grow, square.left() + square.width() + grow,
+                   square.top() + square.height() + grow);
+}
+
+// An unrotated picture whose finished bitmap would be too large to hold (a big picture on a page
+// rendered for a fine printer): only the part on the canvas is scaled and drawn, and nothing is cached.
+// A frame is drawn flat.
+void paintVisiblePart(Canvas& canvas, const RenderView& view, const itemRec_t& clip,
+                      const PictureCacheKey& key) {
+    const ItemBody& b = clip.body;
+    const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
+    const std::int64_t left = std::min(p1.x(), p2.x()), top = std::min(p1.y(), p2.y());
+    const std::int64_t width = key.targetWidth, height = key.targetHeight, t = key.frame;
+    const auto onCanvas = [&](std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+        const std::int64_t l = std::max<std::int64_t>(x, 0),
+                           r = std::min<std::int64_t>(x + w, canvas.width());
+        const std::int64_t u = std::max<std::int64_t>(y, 0),
+                           d = std::min<std::int64_t>(y + h, canvas.height());
+        return r > l && d > u ? QRect(int(l), int(u), int(r - l), int(d - u)) : QRect();
+    };
+    const QImage crop = rectangularCrop(view, clip);
+    if (crop.isNull())
+        return;
+    const QRect visible = onCanvas(left, top, width, height);
+    if (!visible.isEmpty()) {
+        // Where the visible part lies in the picture before the item's mirror and flip.
+        const std::int64_t x = visible.left() - left, y = visible.top() - top;
+        const std::int64_t rx = key.signX < 0 ? width - x - visible.width() : x;
+        const std::int64_t ry = key.signY < 0 ? height - y - visible.height() : y;
+        QImage part(visible.size(), QImage::Format_RGB888);
+        ResampleRegion(crop, part, QSize(int(width), int(height)), QPoint(int(rx), int(ry)),
+                       ResampleFilter::Mitchell);
+        AdjustColours(part, b.saturation, b.contrast, b.lightness);
+        MirrorFlip(part, key.signX, key.signY);
+        canvas.copyRect(part, part.rect(), visible.topLeft());
+    }
+    if (t <= 0)
+        return;
+    const QRect strips[] = {onCanvas(left - t, top - t, width + 2 * t, t),
+                            onCanvas(left - t, top + height, width + 2 * t, t),
+                            onCanvas(left - t, top, t, height), onCanvas(left + width, top, t, height)};
+    for (const QRect& strip : strips)
+        if (!strip.isEmpty())
+            canvas.fillRect(strip, b.lineColor);
+}
+
+} // namespace
+
+const itemRec_t* pictureSourceOf(const ItemList& document, std::int32_t pictureId) {
+    for (const itemRec_t& record : document)
+        if (record.body.kind == ikPicture && record.body.pictureId == pictureId)
+            return &record;
+    return nullptr;
+}
+
+QImage orientedPicture(const itemRec_t& source, const ItemBody& clip) {
+    QImage decoded;
+    if (!decodePictureStream(source, decoded) || decoded.isNull())
+        return {};
+    if (decoded.format() != QImage::Format_RGB888)
+        decoded = decoded.convertToFormat(QImage::Format_RGB888);
+    if (decoded.width() <= 1 || decoded.height() <= 1)
+        return {};
+    int horizontal = clip.flipX < 0 ? -1 : 1;
+    int vertical = clip.flipY < 0 ? -1 : 1;
+    const std::int32_t turn = clip.quarterTurn;
+    if (turn == 90 || turn == 270) {
+        // Even sides turn onto the swapped size pixel for pixel.
+        const QImage even = decoded.copy(0, 0, decoded.width() & ~1, decoded.height() & ~1);
+        QImage turned = filledBitmap(QSize(even.height(), even.width()), qRgb(255, 255, 255));
+        RotateBitmap(even, turned, horizontal * vertical * turn * std::numbers::pi / 180.0);
+        decoded = std::move(turned);
+    } else if (turn == 180) {
+        horizontal = -horizontal;
+        vertical = -vertical;
+    }
+    MirrorFlip(decoded, horizontal, vertical);
+    return decoded;
+}
+
+QSize rotatedBoxSize(QSize size, double angle) {
+    const double s = std::sin(angle), c = std::cos(angle);
+    const double w = size.width(), h = size.height();
+    const auto even = [](std::int64_t v) { return int(v % 2 != 0 ? v + 1 : v); };
+    const std::int64_t a =
+        std::abs(std::int64_t(roundHalfEven(h * s))) + std::abs(std::int64_t(roundHalfEven(w * c)));
+    const std::int64_t bb =
+        std::abs(std::int64_t(roundHalfEven(w * s))) + std::abs(std::int64_t(roundHalfEven(h * c)));
+    return {even(a), even(bb)};
+}
+
+void dropPictureCache(const itemRec_t& clip) {
+    itemRec_t& owner = cacheOwner(clip);
+    freeAll(owner.privateList);
+    if (cacheOf(owner))
+        owner.renderCache.reset();
+}
+
+void releasePictureCaches(const ItemList& document) {
+    for (const itemRec_t& record : document)
+        if (record.body.kind == ikClip)
+            dropPictureCache(record);
+}
+
+void releaseStalePictureCaches(const ItemList& document) {
+    const double zoom = documentZoom(document);
+    for (const itemRec_t& record : document) {
+        const PictureCache* cache = record.body.kind == ikClip ? cacheOf(record) : nullptr;
+        if (cache && cache->key.zoom != zoom)
+            dropPictureCache(record);
+    }
+}
+
+bool hasPictureCache(const itemRec_t& clip) {
+    return cacheOf(clip) != nullptr;
+}
+
+QSize pictureCacheSize(const itemRec_t& clip) {
+    const PictureCache* cache = cacheOf(clip);
+    return cache ? cache->picture.bitmap.size() : QSize();
+}
+
+namespace {
+
+// The key of the bitmap `clip` needs now, or nothing when it is not to be drawn: too small, too large,
+// or a frame wider than any bitmap.
+std::optional<PictureCacheKey> currentKey(const RenderView& view, const itemRec_t& clip, bool show3D) {
+    const ItemBody& b = clip.body;
+    const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
+    PictureCacheKey key;
+    key.zoom = view.zoom;
+    key.pictureId = b.pictureId;
+    key.clipShape = b.clipShape;
+    key.srcX1 = b.srcX1;
+    key.srcY1 = b.srcY1;
+    key.srcX2 = b.srcX2;
+    key.srcY2 = b.srcY2;
+    if (b.clipShape == clipRound) {
+        const double m = distance({p1.x(), p1.y()}, {p2.x(), p2.y()});
+        if (!(m * 2 < kMaxBitmapSide))
+            return std::nullopt;
+        key.targetWidth = key.targetHeight = 2 * roundHalfEven(m);
+    } else {
+        const std::int64_t w = std::abs(std::int64_t(p2.x()) - p1.x()),
+                           h = std::abs(std::int64_t(p2.y()) - p1.y());
+        if (w > kMaxPlaceSide || h > kMaxPlaceSide)
+            return std::nullopt;
+        key.targetWidth = int(w);
+        key.targetHeight = int(h);
+    }
+    if (key.targetWidth <= 2 || key.targetHeight <= 2)
+        return std::nullopt;
+    key.signX = signOf(b.scaleX);
+    key.signY = signOf(b.scaleY);
+    key.flipX = b.flipX;
+    key.flipY = b.flipY;
+    key.quarterTurn = b.quarterTurn;
+    key.saturation = b.saturation;
+    key.contrast = b.contrast;
+    key.lightness = b.lightness;
+    key.frame = b.framed ? view.penPixels(b.lineWidth) : 0;
+    if (key.frame < 0 || key.frame > kMaxBitmapSide / 4)
+        return std::nullopt;
+    key.frameColour = b.lineColor;
+    // A frame of 3 pixels or less is too narrow for a bevel and stays flat.
+    key.frame3D = key.frame > 3 && b.surface != 0 && show3D;
+    key.lightDirection = key.frame3D ? lightDirectionOf(view) : 0;
+    key.rotation = usableRotation(b.rotation);
+    return key;
+}
+
+} // namespace
+
+void PaintPicture(Canvas& canvas, const RenderView& view, const itemRec_t& clip, bool show3D) {
+    const bool round = clip.body.clipShape == clipRound;
+    // Output bitmaps are drawn at another scale than the screen: they leave the screen's cache alone.
+    const bool cached = !view.output;
+    const std::optional<PictureCacheKey> current = currentKey(view, clip, show3D);
+    if (!current) {
+        if (cached)
+            dropPictureCache(clip);
+        return;
+    }
+    const PictureCacheKey& key = *current;
+    if (!fits(std::int64_t(key.targetWidth) + 2 * key.frame,
+              std::int64_t(key.targetHeight) + 2 * key.frame)) {
+        if (cached)
+            dropPictureCache(clip);
+        // Too large to hold whole; turning or masking needs it whole.
+        if (!round && key.rotation == 0.0)
+            paintVisiblePart(canvas, view, clip, key);
+        return;
+    }
+
+    const PictureCache* cache = cached ? cacheOf(clip) : nullptr;
+    if (cached && (!cache || !(cache->key == key))) {
+        dropPictureCache(clip);
+        cache = nullptr;
+    }
+    std::optional<FinishedPicture> built;
+    if (!cache) {
+        built = round ? buildRound(view, clip, key) : buildRectangular(view, clip, key);
+        if (!built)
+            return;
+        if (cached) {
+            storeCache(clip, key, *built);
+            cache = cacheOf(clip);
+        }
+    }
+    const FinishedPicture& picture = cache ? cache->picture : *built;
+    if (round)
+        drawRound(canvas, clip, view, picture, key);
+    else
+        drawRectangular(canvas, clip, view, picture, key.rotation);
+}
+
+} // namespace kelmora

@@ -1,0 +1,317 @@
+// Selecting with the pointer and editing by the handles, driven with the mouse and keyboard.
+
+#include "EditHost.h"
+
+#include "core/History.h"
+#include "core/ListEditing.h"
+#include "edit/HandleEditor.h"
+#include "edit/InsertToolsGeometry.h"
+#include "edit/Markers.h"
+#include "edit/Selection.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kelmora::edittest {
+namespace {
+
+class Pointer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    void draw(int tool, std::vector<QPoint> clicks, bool shiftLast = false) {
+        host.pick(tool);
+        for (std::size_t i = 0; i < clicks.size(); ++i) {
+            QTest::mouseMove(&host, clicks[i]);
+            QTest::mouseClick(&host, Qt::LeftButton,
+                              shiftLast && i + 1 == clicks.size() ? Qt::ShiftModifier : Qt::NoModifier, clicks[i]);
+        }
+        host.pick(kModePointer);
+    }
+    void clickAt(QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseMove(&host, at);
+        QTest::mouseClick(&host, Qt::LeftButton, modifiers, at);
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseMove(&host, from);
+        QTest::mousePress(&host, Qt::LeftButton, modifiers, from);
+        QTest::mouseMove(&host, (from + to) / 2);
+        QTest::mouseMove(&host, to);
+        QTest::mouseRelease(&host, Qt::LeftButton, modifiers, to);
+    }
+    std::vector<itemRec_t*> selected() { return host.document().selectedItems(); }
+    // The canvas position of the marker with `code` of the only item with markers of that kind.
+    QPoint markerOf(const itemRec_t& item, int code) {
+        const std::vector<Marker>* markers = host.editor().markers().markersOf(item);
+        if (markers)
+            for (const Marker& m : *markers)
+                if (m.code == code)
+                    return m.centre;
+        ADD_FAILURE() << "no marker " << code;
+        return {};
+    }
+
+    EditHost host;
+};
+
+TEST_F(Pointer, ClickSelectsTheNearestAndTheTopmostOnTies) {
+    draw(98, {{100, 100}, {300, 300}});
+    draw(98, {{100, 300}, {300, 100}}); // crosses the first at (200, 200)
+    clickAt({200, 200});
+    ASSERT_EQ(selected().size(), 1u);
+    EXPECT_EQ(selected()[0], host.items()[1]);
+    EXPECT_EQ(host.mode(), 99);
+
+    // Ten units from a thin line is near enough, eleven is not.
+    draw(98, {{400, 400}, {600, 400}});
+    clickAt({500, 410});
+    ASSERT_EQ(selected().size(), 1u);
+    EXPECT_EQ(selected()[0]->body.y1, 400);
+    clickAt({500, 411});
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(host.mode(), kModePointer);
+}
+
+TEST_F(Pointer, ShiftClickAddsAndMixedKindsGiveTheMixedMode) {
+    draw(98, {{100, 100}, {300, 100}});
+    draw(103, {{500, 300}, {550, 300}});
+    clickAt({200, 100});
+    clickAt({550, 300}, Qt::ShiftModifier);
+    EXPECT_EQ(selected().size(), 2u);
+    EXPECT_EQ(host.mode(), kModeMixed);
+    clickAt({200, 100}, Qt::ShiftModifier);
+    ASSERT_EQ(selected().size(), 1u);
+    EXPECT_EQ(host.mode(), 203);
+}
+
+TEST_F(Pointer, AreaSelectsWhatLiesInsideAndWithShiftWhatItTouches) {
+    draw(102, {{100, 200}, {300, 200}, {300, 100}});
+    draw(98, {{400, 150}, {450, 150}});
+    drag({50, 50}, {200, 250}, Qt::ControlModifier); // half of the rectangle
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(host.mode(), kModePointer);
+    drag({50, 50}, {200, 250}, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(selected().size(), 1u);
+    EXPECT_EQ(selected()[0]->body.kind, ikRectangle);
+    EXPECT_EQ(host.mode(), 202);
+    drag({50, 50}, {500, 300}, Qt::ControlModifier);
+    EXPECT_EQ(selected().size(), 2u);
+    EXPECT_EQ(host.mode(), kModeMixed);
+}
+
+TEST_F(Pointer, GroupsAreSelectedWholeByAClickButNotByAnArea) {
+    draw(98, {{100, 100}, {200, 100}});
+    draw(98, {{100, 200}, {200, 200}});
+    draw(98, {{100, 300}, {200, 300}});
+    for (itemRec_t* item : host.items())
+        host.document().setSelected(*item, true);
+    joinGroup(host.document());
+    deselectAll(host.document());
+    clickAt({120, 200});
+    EXPECT_EQ(selected().size(), 4u); // three members and the group record
+    const itemRec_t* group = findVisibleKind(host.document(), ikGroup);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->body.selected);
+    ASSERT_NE(host.editor().markers().markersOf(*group), nullptr);
+    clickAt({120, 200}, Qt::ShiftModifier); // away from the markers, which would start a drag
+    EXPECT_TRUE(selected().empty());
+
+    drag({50, 50}, {250, 250}, Qt::ControlModifier);
+    EXPECT_EQ(selected().size(), 2u);
+    EXPECT_FALSE(group->body.selected);
+}
+
+TEST_F(Pointer, MovingTwoItemsIsOneUndoStep) {
+    draw(98, {{100, 100}, {200, 100}});
+    draw(100, {{300, 300}, {400, 300}, {350, 250}});
+    drag({50, 50}, {500, 400}, Qt::ControlModifier);
+    ASSERT_EQ(selected().size(), 2u);
+    const std::int32_t stepsBefore = host.document().maxStep();
+    // The line's start marker moves both when two items are selected.
+    drag({100, 100}, {130, 120});
+    const auto items = host.items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ((Point{items[0]->body.x1, items[0]->body.y1}), (Point{130, 120}));
+    EXPECT_EQ((Point{items[0]->body.x2, items[0]->body.y2}), (Point{230, 120}));
+    EXPECT_EQ(items[1]->points[2].vertex, (Point{380, 270}));
+    EXPECT_EQ(items[1]->points[2].vertexStart, (Point{380, 270}));
+    EXPECT_EQ(host.document().maxStep(), stepsBefore + 1);
+    undo(host.document());
+    EXPECT_EQ(host.items()[0]->body.x1, 100);
+    EXPECT_EQ(host.items()[1]->points[2].vertex, (Point{350, 250}));
+}
+
+TEST_F(Pointer, DragFollowsFromTheStartAndRestoresOnlyWhereTheItemsWere) {
+    draw(103, {{300, 300}, {340, 300}});
+    clickAt({340, 300});
+    HandleEditor* handles = host.editor().handleEditor();
+    ASSERT_NE(handles, nullptr);
+    const QPoint centre = markerOf(*selected()[0], kMarkerMove);
+    const int repaints = host.fullRepaints;
+    QTest::mousePress(&host, Qt::LeftButton, {}, centre);
+    for (int i = 1; i <= 20; ++i)
+        QTest::mouseMove(&host, centre + QPoint(i * 5, i * 3));
+    EXPECT_EQ(host.fullRepaints, repaints);
+    // A move restores the item's old and new place only, far smaller than the canvas.
+    EXPECT_LT(handles->lastMoveRect().width(), 200);
+    QTest::mouseRelease(&host, Qt::LeftButton, {}, centre + QPoint(100, 60));
+    EXPECT_EQ(host.items()[0]->points[0].vertex, (Point{400, 360}));
+    EXPECT_EQ(host.items()[0]->points[1].vertex, (Point{440, 360}));
+    // The canvas shows the circle once, at its new place: the background has no trace of the path.
+    const QImage dragged = host.canvas().image.copy();
+    host.repaintAll();
+    EXPECT_EQ(host.canvas().image, dragged);
+}
+
+TEST_F(Pointer, SquareKeepsItsShape) {
+    draw(101, {{200, 300}, {300, 300}}); // 200,300 300,300 300,200 200,200
+    clickAt({250, 300});
+    // The top edge (marker 205) dragged up by 20: 20 taller and 10 wider on each side.
+    drag(markerOf(*selected()[0], 205), markerOf(*selected()[0], 205) + QPoint(0, -20));
+    std::vector<Point> p;
+    for (const PointNode& n : host.items()[0]->points)
+        p.push_back(n.vertex);
+    EXPECT_EQ(p, (std::vector<Point>{{190, 300}, {310, 300}, {310, 180}, {190, 180}}));
+
+    // A corner dragged keeps the opposite corner and the right angles.
+    drag(markerOf(*selected()[0], -3), markerOf(*selected()[0], -3) + QPoint(30, -30));
+    const PointList& q = host.items()[0]->points;
+    EXPECT_EQ(q[0].vertex, (Point{190, 300}));
+    EXPECT_NEAR(distance(q[0].vertex, q[1].vertex), distance(q[1].vertex, q[2].vertex), 1.5);
+    EXPECT_NEAR(distance(q[0].vertex, q[2].vertex), std::sqrt(2.0) * distance(q[0].vertex, q[1].vertex), 1.5);
+}
+
+TEST_F(Pointer, StarTipDragTurnsAndScalesAndEndsRegular) {
+    host.settings().state.polysides = 5;
+    draw(105, {{300, 300}, {330, 300}, {300, 200}});
+    clickAt({300, 200});
+    ASSERT_EQ(selected().size(), 1u);
+    const QPoint tipMarker = markerOf(*selected()[0], -1);
+    EXPECT_EQ(tipMarker, QPoint(300, 200));
+    drag(tipMarker, {400, 300}); // the first tip to the right, radius 100
+    const PointList& p = host.items()[0]->points;
+    ASSERT_EQ(p.size(), 12u);
+    EXPECT_EQ(p[1].vertex, (Point{400, 300}));
+    for (std::size_t k = 2; k <= 11; ++k)
+        EXPECT_NEAR(distance(p[0].vertex, p[k].vertex), k % 2 == 0 ? 30 : 100, 1.0) << k;
+}
+
+TEST_F(Pointer, LineRotationStraightensBelowOneDegree) {
+    draw(98, {{200, 300}, {400, 300}});
+    clickAt({250, 300});
+    const QPoint dot = markerOf(*selected()[0], kMarkerRotate);
+    EXPECT_EQ(dot, QPoint(300, 340)); // below the midpoint, at the rotation-dot distance
+    // A turn of about 0.3° comes back to level; one of 2° stays.
+    drag(dot, {301, 500});
+    EXPECT_EQ(host.items()[0]->body.y1, host.items()[0]->body.y2);
+    drag(markerOf(*selected()[0], kMarkerRotate), {307, 500});
+    const ItemBody& b = host.items()[0]->body;
+    EXPECT_NEAR(angleOf({b.x1, b.y1}, {b.x2, b.y2}) * 180 / M_PI, 2.0, 0.3);
+}
+
+TEST_F(Pointer, SplinePointKeys) {
+    draw(109, {{100, 100}, {200, 100}, {300, 150}}, true);
+    clickAt({150, 100});
+    ASSERT_EQ(selected().size(), 1u);
+    host.setMode(209);
+    // Ctrl-I on the first edge inserts a point there; Ctrl-D over a point marker deletes it.
+    QTest::mouseMove(&host, {150, 104});
+    QTest::keyClick(&host, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(host.items()[0]->points.size(), 4u);
+    EXPECT_EQ(host.items()[0]->points[1].vertex, (Point{150, 104}));
+    QTest::mouseMove(&host, {150, 104});
+    QTest::keyClick(&host, Qt::Key_D, Qt::ControlModifier);
+    QTest::mouseMove(&host, {300, 150});
+    QTest::keyClick(&host, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(host.items().size(), 1u);
+    EXPECT_EQ(host.items()[0]->points.size(), 2u);
+    // Ctrl-D on a two-point spline removes it, and Undo brings it back.
+    QTest::mouseMove(&host, {200, 100});
+    QTest::keyClick(&host, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(host.items().empty());
+    undo(host.document());
+    EXPECT_EQ(host.items().size(), 1u);
+}
+
+TEST_F(Pointer, CtrlAAddsPointsAndEscKeepsTheSplineUnchanged) {
+    draw(109, {{100, 100}, {200, 100}}, true);
+    clickAt({150, 100});
+    host.setMode(209);
+    QTest::mouseMove(&host, {250, 150});
+    QTest::keyClick(&host, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(host.tool().reediting());
+    QTest::keyClick(&host, Qt::Key_Escape);
+    ASSERT_EQ(host.items().size(), 1u);
+    EXPECT_EQ(host.items()[0]->points.size(), 2u);
+
+    clickAt({150, 100});
+    host.setMode(209);
+    QTest::mouseMove(&host, {250, 150});
+    QTest::keyClick(&host, Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseMove(&host, {300, 200});
+    QTest::mouseClick(&host, Qt::LeftButton, Qt::ShiftModifier, {300, 200});
+    ASSERT_EQ(host.items().size(), 1u);
+    EXPECT_EQ(host.items()[0]->points.size(), 3u);
+    EXPECT_EQ(host.items()[0]->points[2].vertex, (Point{300, 200}));
+    EXPECT_EQ(host.mode(), 209);
+}
+
+TEST_F(Pointer, MirrorFlipAndQuarterTurns) {
+    draw(100, {{100, 100}, {200, 100}, {100, 40}}); // mean of the corners (133, 80)
+    clickAt({150, 100});
+    HandleEditor& handles = *host.editor().handleEditor();
+    ASSERT_TRUE(handles.transformSelection(SelectionTransform::Mirror));
+    std::vector<Point> p;
+    for (const PointNode& n : host.items()[0]->points)
+        p.push_back(n.vertex);
+    EXPECT_EQ(p, (std::vector<Point>{{166, 100}, {66, 100}, {166, 40}}));
+
+    // Two quarter turns the same way make half a turn about the centre.
+    draw(101, {{400, 300}, {500, 300}});
+    clickAt({450, 300});
+    handles.transformSelection(SelectionTransform::TurnClockwise);
+    handles.transformSelection(SelectionTransform::TurnClockwise);
+    const PointList& q = host.items()[1]->points;
+    EXPECT_EQ(q[0].vertex, (Point{500, 200}));
+    EXPECT_EQ(q[2].vertex, (Point{400, 300}));
+
+    // A line alone is left as it is; a pie stays counter-clockwise.
+    draw(107, {{300, 500}, {400, 500}, {300, 400}});
+    clickAt({371, 429}); // on the arc, at 45°
+    ASSERT_EQ(selected().size(), 1u);
+    handles.transformSelection(SelectionTransform::Flip);
+    const PointList& pie = host.items()[2]->points;
+    EXPECT_LT(arcSweep(pie[0].vertex, pie[1].vertex, pie[2].vertex), M_PI);
+}
+
+TEST_F(Pointer, GroupRotationTurnsEveryMember) {
+    draw(98, {{100, 100}, {200, 100}});
+    draw(98, {{100, 200}, {200, 200}});
+    for (itemRec_t* item : host.items())
+        host.document().setSelected(*item, true);
+    joinGroup(host.document());
+    deselectAll(host.document());
+    clickAt({150, 100});
+    const itemRec_t* group = findVisibleKind(host.document(), ikGroup);
+    ASSERT_NE(group, nullptr);
+    const Point c{group->body.x1, group->body.y1};
+    const QPoint dot = markerOf(*group, kMarkerGroupRotate); // straight below the centre
+    // A quarter turn counter-clockwise: the dot goes from below the centre to its right.
+    drag(dot, QPoint(c.x + (dot.y() - c.y), c.y));
+    const auto items = host.items();
+    EXPECT_EQ(items[0]->body.x1, items[0]->body.x2); // the level lines now stand upright
+    EXPECT_EQ(items[1]->body.x1, items[1]->body.x2);
+}
+
+TEST_F(Pointer, DeleteCutsTheSelectionIntoTheHistory) {
+    draw(98, {{100, 100}, {200, 100}});
+    clickAt({150, 100});
+    QTest::keyClick(&host, Qt::Key_Delete);
+    EXPECT_TRUE(host.items().empty());
+    EXPECT_EQ(host.mode(), kModePointer);
+    undo(host.document());
+    EXPECT_EQ(host.items().size(), 1u);
+}
+
+} // namespace
+} // namespace kelmora::edittest

@@ -1,0 +1,193 @@
+// `klmr export` and `klmr print`, run as a script would run them: the built binary on documents written
+// by the real writer, its pictures and PDFs read back (PDF pages through pdftoppm).
+
+#include "RenderDocuments.h"
+#include "support/GuiApplication.h"
+#include "support/TestDocuments.h"
+
+#include "core/DocumentFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kelmora;
+
+namespace {
+
+struct KlmrRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+KlmrRun klmr(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(KLMR_BINARY), args);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+bool inked(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return qRed(p) + qGreen(p) + qBlue(p) < 3 * 200;
+}
+
+// Postcards 150 × 100 pixels, two rows and two columns on a 400 × 300 sheet, each with a block.
+// Labels 150 × 150 pixels, two rows of three on 600 × 400, each with a block.
+struct Files {
+    QTemporaryDir dir;
+    QString postcards = dir.filePath("postcards.klmr");
+    QString labels = dir.filePath("labels.klmr");
+
+    Files() {
+        testdocs::ensureGuiApplication();
+        ItemList cards = rendertest::pageDocument({designPostcards,
+                                                   unitPixels,
+                                                   {{textPaperWidth, "400"},
+                                                    {textPaperHeight, "300"},
+                                                    {textCardWidth, "150"},
+                                                    {textCardHeight, "100"},
+                                                    {textLeftMargin, "20"},
+                                                    {textTopMargin, "30"},
+                                                    {textRows, "2"},
+                                                    {textColumns, "2"},
+                                                    {textRowGap, "20"},
+                                                    {textColumnGap, "40"}}});
+        block(cards, 40, 30, 110, 70);
+        EXPECT_TRUE(writeDocument(postcards.toStdString(), cards).ok());
+
+        ItemList sheet = rendertest::pageDocument({designLabels,
+                                                   unitPixels,
+                                                   {{textPaperWidth, "600"},
+                                                    {textPaperHeight, "400"},
+                                                    {textCardWidth, "150"},
+                                                    {textCardHeight, "150"},
+                                                    {textLeftMargin, "30"},
+                                                    {textTopMargin, "30"},
+                                                    {textRows, "2"},
+                                                    {textColumns, "3"},
+                                                    {textRowGap, "40"},
+                                                    {textColumnGap, "30"}}});
+        block(sheet, 25, 25, 125, 125);
+        EXPECT_TRUE(writeDocument(labels.toStdString(), sheet).ok());
+    }
+
+    static void block(ItemList& doc, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+        rendertest::addShape(doc, ikRectangle, {{l, t}, {r, t}, {r, b}, {l, b}}, 0x802000, kFillSolid, 0);
+    }
+};
+
+} // namespace
+
+TEST(KlmrExport, EveryCardOfTheSheetInTheFormatOfTheExtension) {
+    Files files;
+    struct Case {
+        const char* name;
+        QStringList extra;
+        const char* format;
+        QByteArray magic;
+    };
+    const Case cases[] = {
+        {"sheet.JPG ", {}, "JPEG", "\xFF\xD8"}, {"sheet.jpg", {"--smooth"}, "JPEG", "\xFF\xD8"},
+        {"sheet.Bmp", {}, "BMP", "BM"},         {"sheet.png", {"--smooth"}, "PNG", "\x89PNG"},
+        {"sheet", {}, "JPEG", "\xFF\xD8"},
+    };
+    for (const Case& c : cases) {
+        const QString out = files.dir.filePath(c.name);
+        const KlmrRun run = klmr(QStringList{"export", files.postcards, out} + c.extra);
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("400 x 300 %1").arg(c.format))) << run.out.toStdString();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.magic)) << c.name;
+        const QImage image = QImage::fromData(bytes);
+        ASSERT_EQ(image.size(), QSize(400, 300)) << c.name;
+        // All four cards: export passes no print area selection.
+        for (const QPoint card : {QPoint(20, 30), QPoint(210, 30), QPoint(20, 150), QPoint(210, 150)}) {
+            EXPECT_TRUE(inked(image, card.x() + 75, card.y() + 50)) << c.name;
+            EXPECT_FALSE(inked(image, card.x() + 5, card.y() + 5)) << c.name;
+        }
+    }
+}
+
+TEST(KlmrPrint, LabelSheetWithTwoCardsCrossedOut) {
+    Files files;
+    const QString pdf = files.dir.filePath("labels.pdf");
+    const KlmrRun run =
+        klmr({"print", files.labels, "--pdf", pdf, "--areas", "x    x", "--dpi", "150", "--copies", "2"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished();
+    const QString details = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(details.contains(QRegularExpression("Title:\\s+labels.klmr"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QRegularExpression("Pages:\\s+2"))) << details.toStdString();
+
+    QProcess::execute("pdftoppm",
+                      {"-r", "96", "-f", "1", "-l", "1", "-png", pdf, files.dir.filePath("page")});
+    const QStringList pages = QDir(files.dir.path()).entryList({"page*.png"});
+    ASSERT_EQ(pages.size(), 1);
+    const QImage page(files.dir.filePath(pages[0]));
+    ASSERT_EQ(page.size(), QSize(600, 400));
+    int labels = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            labels += inked(page, 30 + column * 180 + 75, 30 + row * 190 + 75);
+    EXPECT_EQ(labels, 4);
+    EXPECT_FALSE(inked(page, 30 + 75, 30 + 75)) << "first label crossed out";
+    EXPECT_FALSE(inked(page, 30 + 2 * 180 + 75, 30 + 190 + 75)) << "last label crossed out";
+}
+
+TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
+    Files files;
+    const QString missing = files.dir.filePath("missing.klmr");
+    const QString noFolder = files.dir.filePath("no-such-folder/out");
+    const QString pdf = files.dir.filePath("out.pdf");
+    struct Case {
+        QStringList args;
+        int status;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"export"}, 2, "usage: klmr export FILE OUT"},
+        {{"export", files.postcards}, 2, "usage: klmr export"},
+        {{"export", files.postcards, "a.jpg", "--sharp"}, 2, "usage: klmr export"},
+        {{"export", missing, "a.jpg"}, 1, "Cannot find the file."},
+        {{"export", files.dir.path(), "a.jpg"}, 1, "Cannot read the file."},
+        {{"export", files.postcards, noFolder + ".jpg"}, 1, "Cannot write the file."},
+        {{"print", files.postcards}, 1, "--pdf OUT.pdf"},
+        {{"print", files.postcards, "--pdf"}, 2, "usage: klmr print"},
+        {{"print", files.postcards, "--pdf", pdf, "--areas"}, 2, "usage: klmr print"},
+        {{"print", "--pdf", pdf}, 2, "usage: klmr print"},
+        {{"print", files.postcards, "--pdf", pdf, "--dpi", "0"}, 1, "The resolution must be"},
+        {{"print", files.postcards, "--pdf", pdf, "--dpi", "3000"}, 1, "The resolution must be"},
+        {{"print", files.postcards, "--pdf", pdf, "--dpi", "72.5"}, 1, "The resolution must be"},
+        {{"print", files.postcards, "--pdf", pdf, "--copies", "0"}, 1, "The number of copies must be"},
+        {{"print", files.postcards, "--pdf", pdf, "--copies", "-2"}, 1, "The number of copies must be"},
+        {{"print", missing, "--pdf", pdf}, 1, "Cannot find the file."},
+        {{"print", files.postcards, "--pdf", noFolder + ".pdf"},
+         1,
+         "The printer did not start the document."},
+    };
+    for (const Case& c : cases) {
+        const std::string args = c.args.join(' ').toStdString();
+        const KlmrRun run = klmr(c.args);
+        EXPECT_EQ(run.status, c.status) << args << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.fragment))) << args << "\n" << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << args << "\n" << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf)) << "no PDF from a refused command";
+    EXPECT_FALSE(QDir(files.dir.path()).exists("no-such-folder"));
+}

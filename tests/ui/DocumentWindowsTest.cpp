@@ -1,0 +1,262 @@
+// New, Open, Save, Save As and Close on real document windows, with the questions answered by the test.
+
+#include "UiTestSupport.h"
+
+#include "app/MainMenu.h"
+#include "app/Params.h"
+#include "app/RecentFiles.h"
+#include "app/Sandbox.h"
+#include "core/DocumentFile.h"
+#include "support/TestDocuments.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kelmora {
+namespace {
+
+using uitest::MainWindowFixture;
+
+QString writeSampleDocument(const QTemporaryDir& dir, const QString& name) {
+    ItemList doc = testdocs::documentWithEveryKind(false);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    return path;
+}
+
+void closeWindow(TSandbox* window) {
+    qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+    QApplication::processEvents();
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DocumentWindows, NewNumbersUntitledDocumentsAndOpenReusesAPristineWindow) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* first = f.documents().newDocument();
+    EXPECT_EQ(first->title(), QStringLiteral("Untitled 1"));
+    TSandbox* second = f.documents().newDocument();
+    EXPECT_EQ(second->title(), QStringLiteral("Untitled 2"));
+    EXPECT_NE(first->docNumber(), second->docNumber());
+    EXPECT_EQ(second->document().header()->header.docNumber, second->docNumber());
+
+    closeWindow(second);
+    closeWindow(first);
+    ASSERT_TRUE(f.documents().windows().empty());
+
+    TSandbox* pristine = f.documents().newDocument();
+    EXPECT_EQ(pristine->title(), QStringLiteral("Untitled 3"));
+    const QString path = writeSampleDocument(dir, QStringLiteral("Holiday Card.klmr"));
+    TSandbox* opened = f.documents().openDocument(path);
+    EXPECT_EQ(opened, pristine) << "the only, untouched window is reused";
+    ASSERT_EQ(f.documents().windows().size(), 1u);
+    EXPECT_EQ(opened->title(), QStringLiteral("Holiday Card"));
+    EXPECT_EQ(opened->fileName(), path);
+    EXPECT_GT(opened->document().size(), 3u);
+    EXPECT_EQ(f.window->params().state.reopen[0], path);
+
+    // A failed open leaves a new untitled document and uses up a number.
+    TSandbox* failed = f.documents().openDocument(dir.filePath(QStringLiteral("missing.klmr")));
+    EXPECT_NE(failed, opened);
+    EXPECT_EQ(failed->title(), QStringLiteral("Untitled 4"));
+    EXPECT_TRUE(failed->fileName().isEmpty());
+    EXPECT_NE(failed->document().header(), nullptr);
+}
+
+TEST(DocumentWindows, ABadSignatureIsAskedAboutAsAWarningAndRefusingLeavesAnUntitledDocument) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.klmr"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(448, 'x'));
+    file.close();
+    f.asker.answers = {QMessageBox::No};
+    TSandbox* window = f.documents().openDocument(path);
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Not a valid Kelmora file. Attempt to open it anyway?"));
+    EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(f.asker.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(window->fileName().isEmpty());
+    EXPECT_FALSE(window->isModified());
+}
+
+TEST(DocumentWindows, SaveOfAnUntitledDocumentOpensSaveAsWithAnEmptyName) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = f.documents().newDocument();
+    const QString path = dir.filePath(QStringLiteral("first.klmr"));
+    f.chooser.answers = {path};
+    EXPECT_TRUE(f.documents().save());
+    EXPECT_EQ(f.chooser.savePresets, QStringList{QString()});
+    EXPECT_EQ(window->fileName(), path);
+    EXPECT_EQ(window->title(), QStringLiteral("first"));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(f.window->params().state.reopen[0], path);
+
+    // Named and still on disk: Save writes without a dialog. Deleted meanwhile: Save As again.
+    EXPECT_TRUE(f.documents().save());
+    EXPECT_EQ(f.chooser.savePresets.size(), 1);
+    QFile::remove(path);
+    f.chooser.answers = {QString()};
+    EXPECT_FALSE(f.documents().save());
+    EXPECT_EQ(f.chooser.savePresets.last(), QStringLiteral("first.klmr"));
+}
+
+TEST(DocumentWindows, TheCloseQuestionSuggestsUntitledAndItsNumberAndCancelKeepsTheWindow) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    f.documents().newDocument();
+    TSandbox* window = f.documents().newDocument();
+    window->documentEdited();
+    ASSERT_TRUE(window->isModified());
+
+    // Yes, then the Save As dialog cancelled: the window stays.
+    f.asker.answers = {QMessageBox::Yes};
+    f.chooser.answers = {QString()};
+    EXPECT_FALSE(f.documents().closeActive());
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Do you want to save the file?"));
+    EXPECT_EQ(f.asker.asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(f.chooser.savePresets, QStringList{QStringLiteral("Untitled 2")});
+    EXPECT_EQ(f.documents().windows().size(), 2u);
+
+    // Cancel keeps it too; No closes it unsaved.
+    f.asker.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(f.documents().closeActive());
+    f.asker.answers = {QMessageBox::No};
+    EXPECT_TRUE(f.documents().closeActive());
+    QApplication::processEvents();
+    EXPECT_EQ(f.documents().windows().size(), 1u);
+}
+
+TEST(DocumentWindows, ClosingANamedModifiedDocumentAsksByNameAndRecordsItEvenOnNo) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeSampleDocument(dir, QStringLiteral("Poster.klmr"));
+    TSandbox* window = f.documents().openDocument(path);
+    kelmora::clearRecentFiles(f.window->params().state.reopen);
+    window->documentEdited();
+    f.asker.answers = {QMessageBox::No};
+    EXPECT_TRUE(f.documents().closeActive());
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Do you want to save changes to Poster?"));
+    EXPECT_EQ(f.window->params().state.reopen[0], path);
+}
+
+TEST(DocumentWindows, RefusingToReplaceAnExistingFileWritesNothing) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("keep.klmr"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the previous contents");
+    file.close();
+
+    TSandbox* window = f.documents().newDocument();
+    window->documentEdited();
+    f.chooser.answers = {existing};
+    f.asker.answers = {QMessageBox::No};
+    EXPECT_FALSE(f.documents().saveAs());
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Replace the existing file?"));
+    EXPECT_EQ(f.asker.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(contentsOf(existing), QByteArray("the previous contents"));
+    EXPECT_TRUE(window->fileName().isEmpty());
+    EXPECT_TRUE(window->isModified());
+
+    // Yes replaces it.
+    f.chooser.answers = {existing};
+    f.asker.answers = {QMessageBox::Yes};
+    EXPECT_TRUE(f.documents().saveAs());
+    EXPECT_NE(contentsOf(existing), QByteArray("the previous contents"));
+    EXPECT_FALSE(window->isModified());
+}
+
+TEST(DocumentWindows, CloseAllAsksOnceAndSavesEveryModifiedDocumentOnYes) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* a = f.documents().newDocument();
+    f.documents().newDocument();
+    TSandbox* c = f.documents().newDocument();
+    a->documentEdited();
+    c->documentEdited();
+    f.asker.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(f.documents().closeAll());
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text,
+              QStringLiteral("One or more files were modified, but the changes have not "
+                             "been saved.\nDo you want to save the files?"));
+    EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Warning);
+
+    f.asker.answers = {QMessageBox::Yes};
+    f.chooser.answers = {dir.filePath(QStringLiteral("a.klmr")), dir.filePath(QStringLiteral("c.klmr"))};
+    EXPECT_TRUE(f.documents().closeAll());
+    EXPECT_EQ(f.chooser.savePresets,
+              (QStringList{QStringLiteral("Untitled 1"), QStringLiteral("Untitled 3")}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.klmr"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("c.klmr"))));
+}
+
+TEST(DocumentWindows, APictureFileStartsAnUntitledDocumentAndSaysThePictureFrameIsMissing) {
+    MainWindowFixture f;
+    TSandbox* window = f.documents().openDocument(QStringLiteral("/photos/BEACH.JPG"));
+    EXPECT_EQ(window->title(), QStringLiteral("Untitled 1"));
+    EXPECT_TRUE(window->fileName().isEmpty());
+    EXPECT_EQ(f.window->params().state.lastPicture, QStringLiteral("/photos/BEACH.JPG"));
+    EXPECT_FALSE(f.window->statusText()->text().isEmpty());
+}
+
+TEST(RecentFiles, TheSeventeenthFileDropsTheOldestAndLetterCaseCountsAsOne) {
+    reopenarr_t recent;
+    for (int i = 1; i <= 17; ++i)
+        addRecentFile(recent, QStringLiteral("/d/file%1.klmr").arg(i));
+    EXPECT_EQ(recent[0], QStringLiteral("/d/file17.klmr"));
+    EXPECT_EQ(recent[15], QStringLiteral("/d/file2.klmr"));
+
+    addRecentFile(recent, QStringLiteral("/D/FILE9.KLMR"));
+    EXPECT_EQ(recent[0], QStringLiteral("/D/FILE9.KLMR"));
+    EXPECT_EQ(std::count_if(recent.begin(), recent.end(),
+                            [](const QString& e) {
+                                return e.compare(QStringLiteral("/d/file9.klmr"), Qt::CaseInsensitive) == 0;
+                            }),
+              1);
+    EXPECT_EQ(recent[15], QStringLiteral("/d/file2.klmr"))
+        << "a moved entry closes its gap; nothing drops out";
+}
+
+TEST(RecentFiles, TheReopenMenuShowsNamesAndAMissingFileIsReportedAndKept) {
+    MainWindowFixture f;
+    f.window->addRecentFile(QStringLiteral("/nowhere/Summer Party.klmr"));
+    MainMenu& menu = f.window->menu();
+    EXPECT_EQ(menu.reopenEntries[0]->text(), QStringLiteral("Summer Party"));
+    EXPECT_TRUE(menu.reopenEntries[0]->isVisible());
+    EXPECT_FALSE(menu.reopenEntries[1]->isVisible());
+    EXPECT_TRUE(menu.reopen->isEnabled());
+
+    f.window->reopenFile(0);
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Cannot find the file."));
+    EXPECT_EQ(f.asker.asked[0].buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
+    EXPECT_EQ(f.window->params().state.reopen[0], QStringLiteral("/nowhere/Summer Party.klmr"));
+
+    f.asker.answers = {QMessageBox::Yes};
+    f.window->clearRecentFiles();
+    EXPECT_EQ(f.asker.asked.back().text, QStringLiteral("Clear the list of recently used files?"));
+    EXPECT_TRUE(f.window->params().state.reopen[0].isEmpty());
+    EXPECT_FALSE(menu.reopen->isEnabled());
+}
+
+} // namespace
+} // namespace kelmora

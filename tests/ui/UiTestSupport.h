@@ -1,0 +1,118 @@
+#pragma once
+// What the UI tests share: a QApplication on the offscreen platform, a main window on a settings store
+// of its own (in memory, the first-time setup marked done), and message boxes and file dialogs that
+// the test answers.
+
+#include "app/DocumentWindows.h"
+#include "app/FirstTimeSetup.h"
+#include "app/MainWindow.h"
+#include "app/Messages.h"
+#include "app/RegistryStore.h"
+#include "app/Sandbox.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace kelmora::uitest {
+
+inline void ensureApplication() {
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kelmora-ui-tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Answers the program's questions from a queue and keeps what was asked.
+class ScriptedAsker : public MessageAsker {
+public:
+    struct Question {
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+    std::deque<int> answers;
+    std::vector<Question> asked;
+
+    int ask(const QString&, const QString& text, QMessageBox::Icon icon,
+            QMessageBox::StandardButtons buttons) override {
+        asked.push_back({text, icon, buttons});
+        if (answers.empty())
+            return QMessageBox::Cancel;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Answers the Open and Save As dialogs from a queue (an empty answer cancels) and keeps the presets.
+class ScriptedChooser : public FileChooser {
+public:
+    std::deque<QString> answers;
+    QStringList openPresets;
+    QStringList savePresets;
+
+    QString openFileName(QWidget*, const QString&, const QString& preset) override {
+        openPresets << preset;
+        return next();
+    }
+    QString saveFileName(QWidget*, const QString&, const QString& preset) override {
+        savePresets << preset;
+        return next();
+    }
+    QString pictureOrDesignFileName(QWidget*, const QString&, const QString& preset, int&) override {
+        openPresets << preset;
+        return next();
+    }
+
+private:
+    QString next() {
+        if (answers.empty())
+            return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// A main window on its own in-memory settings, with the test's asker and chooser in place.
+struct MainWindowFixture {
+    RegistryStore store;
+    ScriptedAsker asker;
+    ScriptedChooser chooser;
+    std::unique_ptr<TForm1> window;
+
+    explicit MainWindowFixture(QString serverName = {}) {
+        ensureApplication();
+        store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
+        store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
+        setMessageAsker(&asker);
+        MainWindowOptions options;
+        options.store = &store;
+        options.serverName = std::move(serverName);
+        options.terminate = [] {};
+        window = std::make_unique<TForm1>(std::move(options));
+        // The tests open their own documents; the start timer's new document would get in the way.
+        window->startTimer().stop();
+        window->documents().setFileChooser(&chooser);
+        window->show();
+    }
+    ~MainWindowFixture() {
+        // Nothing may be asked while the window goes: its documents are closed without questions.
+        for (TSandbox* document : window->documents().windows())
+            if (itemRec_t* header = document->document().header())
+                header->header.modified = 0;
+        window.reset();
+        setMessageAsker(nullptr);
+    }
+    DocumentWindows& documents() { return window->documents(); }
+};
+
+} // namespace kelmora::uitest
