@@ -1,7 +1,7 @@
 // `klmr export` and `klmr print`, run as a script would run them: the built binary on documents written
 // by the real writer, its pictures and PDFs read back (PDF pages through pdftoppm).
 
-#include "RenderDocuments.h"
+#include "OutputDocuments.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
 
@@ -51,40 +51,14 @@ struct Files {
 
     Files() {
         testdocs::ensureGuiApplication();
-        ItemList cards = rendertest::pageDocument({designPostcards,
-                                                   unitPixels,
-                                                   {{textPaperWidth, "400"},
-                                                    {textPaperHeight, "300"},
-                                                    {textCardWidth, "150"},
-                                                    {textCardHeight, "100"},
-                                                    {textLeftMargin, "20"},
-                                                    {textTopMargin, "30"},
-                                                    {textRows, "2"},
-                                                    {textColumns, "2"},
-                                                    {textRowGap, "20"},
-                                                    {textColumnGap, "40"}}});
-        block(cards, 40, 30, 110, 70);
+        ItemList cards = outputtest::postcardSheet();
+        outputtest::addBlock(cards, 40, 30, 110, 70);
         EXPECT_TRUE(writeDocument(postcards.toStdString(), cards).ok());
 
-        ItemList sheet = rendertest::pageDocument({designLabels,
-                                                   unitPixels,
-                                                   {{textPaperWidth, "600"},
-                                                    {textPaperHeight, "400"},
-                                                    {textCardWidth, "150"},
-                                                    {textCardHeight, "150"},
-                                                    {textLeftMargin, "30"},
-                                                    {textTopMargin, "30"},
-                                                    {textRows, "2"},
-                                                    {textColumns, "3"},
-                                                    {textRowGap, "40"},
-                                                    {textColumnGap, "30"}}});
-        block(sheet, 25, 25, 125, 125);
+        ItemList sheet = outputtest::labelSheet();
         EXPECT_TRUE(writeDocument(labels.toStdString(), sheet).ok());
     }
 
-    static void block(ItemList& doc, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
-        rendertest::addShape(doc, ikRectangle, {{l, t}, {r, t}, {r, b}, {l, b}}, 0x802000, kFillSolid, 0);
-    }
 };
 
 } // namespace

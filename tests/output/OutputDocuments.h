@@ -36,6 +36,36 @@ inline itemRec_t& addBlock(ItemList& doc, std::int32_t left, std::int32_t top, s
                                 kFillSolid, 0);
 }
 
+// Postcards 150 × 100 pixels, two rows and two columns, margins 20 and 30, column gap 40, row gap 20.
+inline ItemList postcardSheet() {
+    return pixelPage(designPostcards, {{textPaperWidth, "400"},
+                                       {textPaperHeight, "300"},
+                                       {textCardWidth, "150"},
+                                       {textCardHeight, "100"},
+                                       {textLeftMargin, "20"},
+                                       {textTopMargin, "30"},
+                                       {textRows, "2"},
+                                       {textColumns, "2"},
+                                       {textRowGap, "20"},
+                                       {textColumnGap, "40"}});
+}
+
+// Labels 150 × 150 pixels, two rows of three, each with a block in its middle.
+inline ItemList labelSheet() {
+    ItemList doc = pixelPage(designLabels, {{textPaperWidth, "600"},
+                                            {textPaperHeight, "400"},
+                                            {textCardWidth, "150"},
+                                            {textCardHeight, "150"},
+                                            {textLeftMargin, "30"},
+                                            {textTopMargin, "30"},
+                                            {textRows, "2"},
+                                            {textColumns, "3"},
+                                            {textRowGap, "40"},
+                                            {textColumnGap, "30"}});
+    addBlock(doc, 25, 25, 125, 125);
+    return doc;
+}
+
 inline bool isWhite(const QImage& image, int x, int y) {
     return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
 }

@@ -37,22 +37,6 @@ QString pdfInfo(const QString& pdf) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Labels 150 × 150 pixels, two rows of three, each with a block in its middle.
-ItemList labelSheet() {
-    ItemList doc = pixelPage(designLabels, {{textPaperWidth, "600"},
-                                            {textPaperHeight, "400"},
-                                            {textCardWidth, "150"},
-                                            {textCardHeight, "150"},
-                                            {textLeftMargin, "30"},
-                                            {textTopMargin, "30"},
-                                            {textRows, "2"},
-                                            {textColumns, "3"},
-                                            {textRowGap, "40"},
-                                            {textColumnGap, "30"}});
-    addBlock(doc, 25, 25, 125, 125);
-    return doc;
-}
-
 } // namespace
 
 TEST(PrintEngine, CrossedOutLabelsAreBlankOnThePdf) {

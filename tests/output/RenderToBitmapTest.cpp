@@ -17,20 +17,6 @@ using namespace kelmora::outputtest;
 
 namespace {
 
-// Postcards 150 × 100 pixels, two rows and two columns, margins 20 and 30, column gap 40, row gap 20.
-ItemList postcardSheet() {
-    return pixelPage(designPostcards, {{textPaperWidth, "400"},
-                                       {textPaperHeight, "300"},
-                                       {textCardWidth, "150"},
-                                       {textCardHeight, "100"},
-                                       {textLeftMargin, "20"},
-                                       {textTopMargin, "30"},
-                                       {textRows, "2"},
-                                       {textColumns, "2"},
-                                       {textRowGap, "20"},
-                                       {textColumnGap, "40"}});
-}
-
 // Card (row, column) of the postcard sheet: its left and top on the bitmap.
 QPoint cardCorner(int row, int column) {
     return {20 + (column - 1) * 190, 30 + (row - 1) * 120};
