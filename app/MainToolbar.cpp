@@ -74,6 +74,8 @@ TProcs::TProcs(QWidget* parent) : QToolBar(parent), trackBar_(new QSlider(Qt::Ho
     initIconResources();
     setObjectName(QStringLiteral("Procs"));
     setMovable(false);
+    // All 36 buttons and the zoom controls fit across the window's default width.
+    setIconSize(QSize(20, 20));
     for (int n = 1; n <= kToolbarButtonCount; ++n) {
         const ButtonSpec& spec = kButtons[n - 1];
         auto* button = new QToolButton(this);

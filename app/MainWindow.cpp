@@ -159,7 +159,9 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
-    // The document windows go before the parameters they read.
+    // The hosts' pages and the document windows go before the parameters they read.
+    delete hostX_;
+    delete hostY_;
     for (QMdiSubWindow* frame : mdiArea_->subWindowList())
         delete frame;
     params_->saveCustomLists();
@@ -471,40 +473,19 @@ void TForm1::showGridSettings() {
 
 void TForm1::gridMenuChosen(GridMenu which, GridChoice choice) {
     TSandbox* window = activeDocument();
-    if (!window)
-        return;
-    if (mainCommandHooks().gridChoice) {
+    if (window && mainCommandHooks().gridChoice)
         mainCommandHooks().gridChoice(*window, which, choice);
-    } else if (itemRec_t* header = window->document().header()) {
-        // Until the grid page takes these over, the switches of the header follow the menu.
-        const std::uint8_t h = choice == GridChoice::Horizontal || choice == GridChoice::Both;
-        const std::uint8_t v = choice == GridChoice::Vertical || choice == GridChoice::Both;
-        HeaderBody& body = header->header;
-        (which == GridMenu::Grid      ? body.showGridlinesH
-         : which == GridMenu::Anchors ? body.showAnchorsH
-                                      : body.snapH) = h;
-        (which == GridMenu::Grid      ? body.showGridlinesV
-         : which == GridMenu::Anchors ? body.showAnchorsV
-                                      : body.snapV) = v;
-        body.modified = 1;
-        window->repaintAll();
-    }
     showGridSettings();
 }
 
 void TForm1::gridButtonPressed(bool snap) {
     TSandbox* window = activeDocument();
-    if (!window || !window->document().header()) {
-        showGridSettings();
-        return;
-    }
-    const HeaderBody& h = window->document().header()->header;
-    const bool on = snap ? !(h.snapH || h.snapV) : !(h.showGridlinesH || h.showGridlinesV);
     auto& hook = snap ? mainCommandHooks().snapButton : mainCommandHooks().gridButton;
-    if (hook)
-        hook(*window, on);
-    else
-        gridMenuChosen(snap ? GridMenu::Snap : GridMenu::Grid, on ? GridChoice::Both : GridChoice::None);
+    if (window && window->document().header() && hook) {
+        // The button's checked state flipped with the click; the header decides what it shows.
+        const HeaderBody& h = window->document().header()->header;
+        hook(*window, snap ? !(h.snapH || h.snapV) : !(h.showGridlinesH || h.showGridlinesV));
+    }
     showGridSettings();
 }
 

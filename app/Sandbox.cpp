@@ -137,6 +137,24 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     h.markersDue = [this] { markersDue(); };
     // A canvas made larger from its far end gets gridlines over the new part.
     h.canvasGrown = [this](Qt::Orientation) { extendGridlines(document_); };
+    // The near end moved: the gridlines of that direction move with the canvas, never before 0.
+    h.canvasShifted = [this](Qt::Orientation orientation, int by) {
+        itemRec_t* gridlines = visibleGridlines(document_);
+        if (!gridlines)
+            return;
+        GridAnchorList& list = orientation == Qt::Horizontal ? gridlines->gridX : gridlines->gridY;
+        std::optional<std::int32_t> first;
+        for (const GridAnchor& anchor : list)
+            if (!anchor.deleted)
+                first = first ? std::min(*first, anchor.position) : anchor.position;
+        if (!first)
+            return;
+        const std::int32_t delta = std::max<std::int32_t>(by, -*first);
+        const Appearance& look = params().appearance;
+        const AnchorSize size{look.anchorSize, look.anchorSize, look.anchorOffset};
+        for (GridAnchor& anchor : list)
+            anchor.setPosition(anchor.position + delta, size);
+    };
     h.canvasChanged = [this] {
         updateTitle();
         host().commandsChanged();
@@ -513,6 +531,9 @@ double TSandbox::zoom() const {
 
 bool TSandbox::forwardCanvasMouse(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    // A click in the document makes it the keys' target again after a dialog page took them.
+    if (event->type() == QEvent::MouseButtonPress)
+        keyboardActive_ = true;
     if (placing_) {
         if (event->type() == QEvent::MouseMove) {
             placeMove(at);

@@ -269,6 +269,13 @@ void CanvasEditor::paintOverlay(QPainter& painter, QRect exposed) {
         handleTool_->paintOverlay(painter, exposed);
 }
 
+void CanvasEditor::canvasGrown(Qt::Orientation orientation) {
+    const Appearance& a = context_.params().appearance;
+    extendGridlines(context_.document(), orientation == Qt::Horizontal ? GridAxis::X : GridAxis::Y,
+                    context_.view().zoom, anchorSizeOf(a.anchorSize, a.anchorOffset));
+    context_.updateOverlay();
+}
+
 void CanvasEditor::stripMousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     anchors_->mousePress(p, button, modifiers);
 }

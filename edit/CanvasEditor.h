@@ -105,6 +105,10 @@ public:
     // The anchors along the rulers (viewport pixels).
     void paintStrips(QPainter& painter, QRect exposed);
 
+    // The canvas was made wider (Horizontal) or taller from its far ruler end: gridlines are added
+    // at the grid density out to the new edge.
+    void canvasGrown(Qt::Orientation orientation);
+
     // The selection changed from elsewhere (a panel, undo, paste): rebuild the markers.
     void refreshMarkers();
     // The window repainted in full or zoomed: the markers follow the new view.

@@ -12,6 +12,7 @@
 #include "render/PaintPipeline.h"
 #include "render/ShapeGeometry.h"
 #include "render/Shadow.h"
+#include "render/TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,9 @@ namespace kelmora {
 
 namespace {
 
+// The guide pen: red dots on yellow gaps.
+constexpr Colour kGuideColour = 0x0000FF;
+constexpr Colour kGuideGapColour = 0x00FFFF;
 
 bool isStraight(const itemRec_t& item) {
     return item.body.kind == ikLine || item.body.kind == ikText;
@@ -92,6 +96,16 @@ void HandleEditor::captureBackground() {
     context_.showCanvas(under);
 }
 
+int HandleEditor::widestLine(const itemRec_t& text) const {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas canvas(scratch);
+    canvas.setFont(BuildFont(text, 1.0, context_.document().screen()));
+    int widest = 0;
+    for (const QString& line : TextLines(text))
+        widest = std::max(widest, canvas.textWidth(line));
+    return widest;
+}
+
 bool HandleEditor::begin(int markerCode, QPoint canvas) {
     ItemList& document = context_.document();
     if (active_ || document.selectedItems().empty())
@@ -109,6 +123,7 @@ bool HandleEditor::begin(int markerCode, QPoint canvas) {
         if (isLive(*item) || item->body.kind == ikGroup)
             lifted_.push_back({item, {}});
     singleKind_ = count == 1 && !lifted_.empty() ? lifted_.front().item->body.kind : 0;
+    textMinLength_ = singleKind_ == ikText ? widestLine(*lifted_.front().item) : 0;
     originCanvas_ = canvas;
     originDoc_ = docOf(canvas);
     gridlines_ = visibleGridlines(document);
@@ -129,6 +144,11 @@ void HandleEditor::updateBox(itemRec_t& item) const {
         storeShapeBox(item, editBox(item, growth), screen);
     } else if (b.kind == ikGroup) {
         updateScaledCoords(item, screen);
+    } else if (b.kind == ikText) {
+        const std::int32_t textAngle = b.textAngle;
+        updateScaledCoords(item, screen);
+        b.textAngle = textAngle;
+        LayoutText(item, screen);
     } else {
         const double angle = b.angle;
         const std::int32_t textAngle = b.textAngle;
@@ -196,9 +216,25 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
 
     switch (b.kind) {
     case ikLine:
-    case ikText:
-        dragLineEnd(item, code, delta, snap);
+    case ikText: {
+        Point constrained;
+        const bool preset = b.kind == ikText ? b.textDirection != -1 : b.direction >= 0;
+        dragLineEnd(item, code, delta, snap, &constrained);
+        if (preset && (code == 1 || code == 2))
+            guides_.push_back({constrained, mouse});
+        if (b.kind == ikText && (code == 1 || code == 2) && textMinLength_ > 0) {
+            // The box stays as long as the widest line, along the text's angle from the other end.
+            const Point p1{b.x1, b.y1}, p2{b.x2, b.y2};
+            if (distance(p1, p2) < textMinLength_) {
+                const double angle = b.textAngle / 10.0 * kPi / 180.0;
+                const Point end = code == 2 ? polarOffset(p1, textMinLength_, angle)
+                                            : polarOffset(p2, textMinLength_, angle + kPi);
+                (code == 2 ? b.x2 : b.x1) = end.x;
+                (code == 2 ? b.y2 : b.y1) = end.y;
+            }
+        }
         break;
+    }
     case ikCircle:
         dragCircle(item, raw);
         break;
@@ -226,9 +262,42 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
     updateBox(item);
 }
 
+void HandleEditor::collectGuides(const itemRec_t& item) {
+    const PointList& p = item.points;
+    if (item.body.kind == ikArc && p.size() >= 3) {
+        guides_.push_back({p[0].vertex, p[1].vertex});
+        guides_.push_back({p[0].vertex, p[2].vertex});
+    } else if (item.body.kind == ikCurve) {
+        for (std::size_t i = 0; i + 1 < p.size(); ++i)
+            guides_.push_back({p[i].vertex, p[i + 1].vertex});
+    } else if (item.body.kind == ikText && item.text) {
+        // The box the text is laid out in, so the user sees what the drag stretches.
+        const std::array<Point, 4> c = MeasureText(item, context_.document().screen()).corners;
+        for (std::size_t i = 0; i < 4; ++i)
+            guides_.push_back({c[i], c[(i + 1) % 4]});
+    }
+}
+
+QRect HandleEditor::drawGuides() {
+    CanvasTile& tile = context_.canvas();
+    QRect covered;
+    Canvas canvas(tile.image);
+    canvas.setDottedPen(kGuideColour, kGuideGapColour);
+    for (const auto& [from, to] : guides_) {
+        if (from == to)
+            continue;
+        const QPoint line[2] = {context_.toCanvas(from), context_.toCanvas(to)};
+        canvas.polyline(line);
+        covered |= QRect(line[0], line[1]).normalized().adjusted(-1, -1, 1, 1);
+    }
+    return covered & tile.image.rect();
+}
+
 void HandleEditor::step(QPoint canvas) {
     CanvasTile& tile = context_.canvas();
-    QRect restore;
+    // Last move's guides go with the items' old place.
+    QRect restore = guideRect_;
+    guides_.clear();
     for (Lifted& l : lifted_) {
         restore |= l.area;
         applyStep(*l.item, canvas);
@@ -242,8 +311,12 @@ void HandleEditor::step(QPoint canvas) {
     for (const Lifted& l : lifted_)
         if (l.item->body.kind != ikGroup)
             context_.paintItemOnCanvas(*l.item, true);
-    lastMoveRect_ = restore;
-    context_.showCanvas(restore);
+    if (singleKind_ != 0)
+        for (const Lifted& l : lifted_)
+            collectGuides(*l.item);
+    guideRect_ = drawGuides();
+    lastMoveRect_ = restore | guideRect_;
+    context_.showCanvas(lastMoveRect_);
 }
 
 void HandleEditor::move(QPoint canvas) {
@@ -266,6 +339,8 @@ void HandleEditor::commit(QPoint canvas) {
     }
     active_ = false;
     lifted_.clear();
+    guides_.clear();
+    guideRect_ = QRect();
     background_.discard();
     context_.repaintAll();
     context_.documentEdited();

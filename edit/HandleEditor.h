@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kelmora {
@@ -94,6 +95,12 @@ private:
     void captureBackground();
     int markerHalf() const;
     void finishEdit();
+    // The width of a text's widest line in document units: its box is never dragged shorter.
+    int widestLine(const itemRec_t& text) const;
+    // The dotted guides of the drag: a preset line's constrained end to the mouse, an arc's radii,
+    // a curve's polygon, a text's box.
+    void collectGuides(const itemRec_t& item);
+    QRect drawGuides();
 
     EditContext& context_;
     InsertTool* insertTool_ = nullptr;
@@ -101,9 +108,12 @@ private:
     bool active_ = false;
     int dragCode_ = 0;
     int singleKind_ = 0; // the kind of the one lifted item, 0 when several
+    int textMinLength_ = 0;
     QPoint originCanvas_;
     Point originDoc_;
     const itemRec_t* gridlines_ = nullptr;
+    std::vector<std::pair<Point, Point>> guides_;
+    QRect guideRect_;
     std::vector<Lifted> lifted_;
     SaveUnder background_;
     QRect lastMoveRect_;

@@ -137,6 +137,16 @@ TEST_F(Grid, ResetMakesEqualDistancesAndTruncatesTheCount) {
     EXPECT_EQ(visibleGridlines(mm.document())->gridX.size(), 3u);
 }
 
+TEST_F(Grid, GrowingTheCanvasAddsGridlinesOutToTheNewEdge) {
+    const std::size_t before = gridlines().gridX.size(); // 0 … 800
+    header().pageWidth = 1050;
+    updateHeaderGeometry(*host.document().header());
+    host.editor().canvasGrown(Qt::Horizontal);
+    ASSERT_EQ(gridlines().gridX.size(), before + 2);
+    EXPECT_EQ(gridlines().gridX.back().position, gridOffsetX(header(), 1.0) + 1000);
+    EXPECT_EQ(gridlines().gridY.size(), 7u); // the other direction is left alone
+}
+
 TEST_F(Grid, PerimeterPointSnapsOnlyWhenCloseToAGridline) {
     EditHost host50(1, 50);
     host50.document().header()->header.snapH = 1;

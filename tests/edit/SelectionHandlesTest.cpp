@@ -5,9 +5,11 @@
 #include "core/History.h"
 #include "core/ListEditing.h"
 #include "edit/HandleEditor.h"
+#include "edit/HandleEditorGeometry.h"
 #include "edit/InsertToolsGeometry.h"
 #include "edit/Markers.h"
 #include "edit/Selection.h"
+#include "render/TextRenderer.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -209,6 +211,69 @@ TEST_F(Pointer, LineRotationStraightensBelowOneDegree) {
     EXPECT_NEAR(angleOf({b.x1, b.y1}, {b.x2, b.y2}) * 180 / M_PI, 2.0, 0.3);
 }
 
+TEST_F(Pointer, PresetDirectionKeepsTheLineOnItsOwnLineWithAGuideToTheMouse) {
+    host.settings().state.lineDirection = 0;
+    draw(98, {{200, 300}, {300, 280}}); // made level by its direction
+    clickAt({250, 300});
+    QTest::mousePress(&host, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseMove(&host, {330, 290});
+    QTest::mouseMove(&host, {350, 250});
+    // The dotted guide runs from the constrained end up to the mouse.
+    const QColor guide = host.canvas().image.pixelColor(350, 270);
+    EXPECT_TRUE(guide == QColor(255, 0, 0) || guide == QColor(255, 255, 0)) << guide.name().toStdString();
+    QTest::mouseRelease(&host, Qt::LeftButton, {}, {350, 250});
+    const ItemBody& b = host.items()[0]->body;
+    EXPECT_EQ((Point{b.x2, b.y2}), (Point{350, 300}));
+    EXPECT_EQ(host.canvas().image.pixelColor(350, 270), QColor(Qt::white)); // the release repaints
+}
+
+TEST_F(Pointer, TextBoxIsNeverDraggedShorterThanItsWidestLine) {
+    ItemList& document = host.document();
+    itemRec_t* text = createNewItem(document, ikText);
+    setText(*text, u"Kelmora photo collage");
+    text->body.textDirection = -1;
+    text->body.textAngle = 0;
+    setDefiningPoints(*text, {200, 300}, {600, 300}, document.screen());
+    LayoutText(*text, document.screen());
+    selectOnly(document, text);
+    host.editor().refreshMarkers();
+    drag({600, 300}, {210, 300});
+    const ItemBody& b = host.items()[0]->body;
+    EXPECT_EQ(b.y2, 300);
+    EXPECT_GT(b.x2, 260); // held at the width of the line, not at the mouse
+    EXPECT_LT(b.x2, 600);
+    // Stretching it out is free.
+    drag({b.x2, 300}, {650, 300});
+    EXPECT_EQ(host.items()[0]->body.x2, 650);
+}
+
+TEST(PictureMarkers, EdgesKeepTheProportionsCornersDoNot) {
+    itemRec_t picture;
+    ItemBody& b = picture.body;
+    b.kind = ikClip;
+    b.clipShape = clipRectangular;
+    b.srcX1 = 0, b.srcY1 = 0, b.srcX2 = 400, b.srcY2 = 200; // 2 : 1
+    b.refX1 = 100, b.refY1 = 100, b.refX2 = 300, b.refY2 = 200;
+    dragPictureMarker(picture, 105, {0, -50}, {200, 50}); // the top edge up to y 50
+    EXPECT_EQ((Rect{b.x1, b.y1, b.x2, b.y2}), (Rect{100, 50, 400, 200}));
+    dragPictureMarker(picture, 101, {10, -20}, {110, 80}); // the top-left corner, free
+    EXPECT_EQ((Rect{b.x1, b.y1, b.x2, b.y2}), (Rect{110, 80, 300, 200}));
+}
+
+TEST(ArcMarkers, CentreDragKeepsStartAndChordAndRefusesWhatCannotBe) {
+    itemRec_t arc;
+    arc.body.kind = ikArc;
+    arc.points = {nodeAt({300, 300}), nodeAt({400, 300}), nodeAt({300, 200})};
+    const double chord = distance({400, 300}, {300, 200});
+    ASSERT_TRUE(dragPieArc(arc, 1, {310, 300}));
+    EXPECT_EQ(arc.points[1].vertex, (Point{400, 300}));
+    EXPECT_NEAR(distance(arc.points[1].vertex, arc.points[2].vertex), chord, 1.5);
+    EXPECT_LT(arcSweep(arc.points[0].vertex, arc.points[1].vertex, arc.points[2].vertex), M_PI);
+    const PointList before = arc.points;
+    EXPECT_FALSE(dragPieArc(arc, 1, {390, 300})); // the chord is longer than the new diameter
+    EXPECT_EQ(arc.points, before);
+}
+
 TEST_F(Pointer, SplinePointKeys) {
     draw(109, {{100, 100}, {200, 100}, {300, 150}}, true);
     clickAt({150, 100});
@@ -315,3 +380,21 @@ TEST_F(Pointer, DeleteCutsTheSelectionIntoTheHistory) {
 
 } // namespace
 } // namespace kelmora::edittest
+namespace kelmora::edittest {
+TEST(TmpVisual, Save) {
+    ensureApplication();
+    EditHost host;
+    host.pick(103);
+    for (QPoint p : {QPoint(300, 300), QPoint(360, 300)}) { QTest::mouseMove(&host, p); QTest::mouseClick(&host, Qt::LeftButton, {}, p); }
+    host.pick(108);
+    for (QPoint p : {QPoint(150, 300), QPoint(150, 200), QPoint(50, 300)}) { QTest::mouseMove(&host, p); QTest::mouseClick(&host, Qt::LeftButton, {}, p); }
+    host.pick(20);
+    QTest::mouseMove(&host, {360, 300}); QTest::mouseClick(&host, Qt::LeftButton, {}, {360, 300});
+    QTest::mouseMove(&host, {150, 200}); QTest::mouseClick(&host, Qt::LeftButton, Qt::ShiftModifier, {150, 200});
+    QTest::mousePress(&host, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseMove(&host, {340, 330}); QTest::mouseMove(&host, {380, 360});
+    host.canvas().image.copy(0, 0, 600, 500).save("/tmp/F-drag.png");
+    QTest::mouseRelease(&host, Qt::LeftButton, {}, {380, 360});
+    host.grab().copy(0, 0, 600, 500).save("/tmp/F-after.png");
+}
+}

@@ -13,6 +13,7 @@
 #include "core/Geometry.h"
 #include "core/ItemKinds.h"
 #include "core/ListEditing.h"
+#include "pagesetup/CanvasGridlines.h"
 
 #include "core/DocumentFile.h"
 #include "support/TestDocuments.h"
@@ -122,6 +123,37 @@ TEST(DocumentView, DraggingTheRightRulerEnd40PixelsLeftOfA30PixelCanvasLeaves5Pi
     EXPECT_EQ(h.modified, 1);
     EXPECT_FALSE(view.readout()->isVisible());
     EXPECT_EQ(view.surface()->width(), 5);
+}
+
+TEST(DocumentView, DraggingTheLeftRulerEndMovesTheCanvasAndItsGridlinesButNeverBeforeZero) {
+    MainWindowFixture f;
+    TSandbox* window = f.documents().newDocument();
+    makePixelCanvas(window, 200, 100);
+    HeaderBody& h = window->document().header()->header;
+    h.pageLeft = 20;
+    updateHeaderGeometry(*window->document().header());
+    window->documentView().relayout();
+    itemRec_t* gridlines = visibleGridlines(window->document());
+    ASSERT_NE(gridlines, nullptr);
+    gridlines->gridX.clear();
+    appendGridline(gridlines->gridX, gridVertical, 30);
+    appendGridline(gridlines->gridX, gridVertical, 80);
+
+    RulerBar* ruler = window->documentView().horizontalRuler();
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(20, 6));
+    QTest::mouseMove(ruler, QPoint(45, 6));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(45, 6));
+    EXPECT_DOUBLE_EQ(h.pageLeft, 45.0);
+    EXPECT_EQ(h.modified, 1);
+    EXPECT_EQ(gridlines->gridX[0].position, 55);
+    EXPECT_EQ(gridlines->gridX[1].position, 105);
+
+    // Dragged far to the left, the canvas stops at 0 and the gridlines move by what it moved.
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(45, 6));
+    QTest::mouseMove(ruler, QPoint(-100, 6));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(-100, 6));
+    EXPECT_DOUBLE_EQ(h.pageLeft, 0.0);
+    EXPECT_EQ(gridlines->gridX[0].position, 10);
 }
 
 TEST(DocumentView, AWideCanvasIsShownThroughAPaintSurfaceOfAtMost1600Pixels) {
@@ -257,6 +289,24 @@ TEST(EditCommands, DocumentCommandsDoNothingWithoutADocument) {
     EXPECT_TRUE(f.documents().windows().empty());
     EXPECT_TRUE(f.asker.asked.empty());
     EXPECT_TRUE(f.chooser.savePresets.isEmpty());
+}
+
+TEST(EditCommands, TheGridButtonAndMenusFollowTheActiveDocument) {
+    MainWindowFixture f;
+    TSandbox* window = f.documents().newDocument();
+    HeaderBody& h = window->document().header()->header;
+    h.showGridlinesH = h.showGridlinesV = 0;
+    f.window->documentWindowsChanged();
+    EXPECT_FALSE(f.window->toolbar().button(19)->isChecked());
+    EXPECT_TRUE(f.window->menu().gridChoices[0]->isChecked());
+    QTest::mouseClick(f.window->toolbar().button(19), Qt::LeftButton);
+    EXPECT_TRUE(h.showGridlinesH && h.showGridlinesV);
+    EXPECT_TRUE(f.window->toolbar().button(19)->isChecked());
+    EXPECT_TRUE(f.window->menu().gridChoices[3]->isChecked());
+    f.window->menu().snapChoices[1]->trigger();
+    EXPECT_EQ(h.snapH, 1);
+    EXPECT_EQ(h.snapV, 0);
+    EXPECT_TRUE(f.window->toolbar().button(20)->isChecked());
 }
 
 TEST(Modes, ChoosingAToolWithNoDocumentOpensOneThatStartsWithTheTool) {

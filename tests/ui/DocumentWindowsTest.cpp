@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 
+#include "app/HostWindow.h"
 #include "app/MainMenu.h"
 #include "app/Params.h"
 #include "app/RecentFiles.h"
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +219,53 @@ TEST(DocumentWindows, APictureFileStartsAnUntitledDocumentAndSaysThePictureFrame
     EXPECT_TRUE(window->fileName().isEmpty());
     EXPECT_EQ(f.window->params().state.lastPicture, QStringLiteral("/photos/BEACH.JPG"));
     EXPECT_FALSE(f.window->statusText()->text().isEmpty());
+}
+
+TEST(DocumentWindows, TheWindowMenuListsTheDocumentsAndTheLastCloseResetsTheMainWindow) {
+    MainWindowFixture f;
+    TSandbox* first = f.documents().newDocument();
+    TSandbox* second = f.documents().newDocument();
+    QMenu* windowMenu = f.window->menu().window;
+    ASSERT_TRUE(windowMenu->menuAction()->isVisible());
+    const QList<QAction*> items = windowMenu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Untitled 1"));
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_EQ(f.window->menu().pageSetupCurrent->text(), QStringLiteral("Untitled 2"));
+    items[0]->trigger();
+    EXPECT_EQ(f.documents().active(), first);
+
+    f.window->setZoom(2.0);
+    f.window->setMode(103);
+    closeWindow(first);
+    closeWindow(second);
+    EXPECT_FALSE(windowMenu->menuAction()->isVisible());
+    EXPECT_FALSE(f.window->menu().pageSetupCurrent->isVisible());
+    ASSERT_TRUE(f.window->lastWindowTimer().isActive());
+    f.window->startTimer().stop();
+    for (int i = 0; i < 50 && f.window->lastWindowTimer().isActive(); ++i)
+        QTest::qWait(20);
+    f.window->startTimer().stop();
+    EXPECT_EQ(f.window->mode(), 20);
+    EXPECT_DOUBLE_EQ(f.window->currentZoom(), 1.0);
+    EXPECT_FALSE(f.window->menu().save->isEnabled());
+    EXPECT_FALSE(f.window->menu().undo->isEnabled());
+}
+
+TEST(FirstRun, WithoutTheSetupMarkersTheSetupPageComesAndCancellingItEndsTheProgram) {
+    MainWindowFixture f(QString(), false);
+    EXPECT_TRUE(f.window->setupTimer().isActive());
+    EXPECT_FALSE(f.window->startTimer().isActive());
+    for (int i = 0; i < 100 && f.window->largeHost().pageCode() != pages::FirstTimeSetup; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(f.window->largeHost().pageCode(), pages::FirstTimeSetup);
+    f.window->largeHost().cancelButton()->click();
+    EXPECT_FALSE(f.terminated) << "the program ends half a second later";
+    for (int i = 0; i < 100 && !f.terminated; ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(f.terminated);
+    EXPECT_TRUE(f.documents().windows().empty());
 }
 
 TEST(RecentFiles, TheSeventeenthFileDropsTheOldestAndLetterCaseCountsAsOne) {

@@ -88,16 +88,19 @@ struct MainWindowFixture {
     ScriptedAsker asker;
     ScriptedChooser chooser;
     std::unique_ptr<TForm1> window;
+    bool terminated = false;
 
-    explicit MainWindowFixture(QString serverName = {}) {
+    explicit MainWindowFixture(QString serverName = {}, bool setupDone = true) {
         ensureApplication();
-        store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-        store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
+        if (setupDone) {
+            store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
+            store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
+        }
         setMessageAsker(&asker);
         MainWindowOptions options;
         options.store = &store;
         options.serverName = std::move(serverName);
-        options.terminate = [] {};
+        options.terminate = [this] { terminated = true; };
         window = std::make_unique<TForm1>(std::move(options));
         // The tests open their own documents; the start timer's new document would get in the way.
         window->startTimer().stop();
