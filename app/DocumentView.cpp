@@ -345,6 +345,7 @@ void DocumentView::repaintDocumentRect(const Rect& rect) {
     const QPoint b = toCanvas({rect.right, rect.bottom});
     QRect canvasRect = QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
     pipeline_->PaintPageBackground(canvasRect);
+    pipeline_->PaintGridlines(canvasRect);
     const Rect grown = pipeline_->RepaintRect(rect);
     const QPoint ga = toCanvas({grown.left, grown.top});
     const QPoint gb = toCanvas({grown.right, grown.bottom});

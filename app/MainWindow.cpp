@@ -187,8 +187,6 @@ void TForm1::createHosts() {
     registerShellPages(*params_, options_.registration.value_or(RegistrationTarget::forThisUser()));
     installGridCommands(
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
-    installGridCommands(
-        *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
 }
 
 void TForm1::startUp() {

@@ -136,7 +136,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     h.eraseMarkers = [this] { editor_->markers().clear(); };
     h.markersDue = [this] { markersDue(); };
     // A canvas made larger from its far end gets gridlines over the new part.
-    h.canvasGrown = [this](Qt::Orientation) { extendGridlines(document_); };
+    h.canvasGrown = [this](Qt::Orientation orientation) { editor_->canvasGrown(orientation); };
     // The near end moved: the gridlines of that direction move with the canvas, never before 0.
     h.canvasShifted = [this](Qt::Orientation orientation, int by) {
         itemRec_t* gridlines = visibleGridlines(document_);

@@ -30,7 +30,8 @@ bool isInsertToolMode(int mode) {
 }
 
 CanvasEditor::CanvasEditor(EditContext& context, CanvasEditorHooks hooks)
-    : context_(context), hooks_(std::move(hooks)), selection_(std::make_unique<Selection>(context.document())),
+    : context_(context), hooks_(std::move(hooks)),
+      selection_(std::make_unique<Selection>(context.document())),
       anchors_(std::make_unique<GridAnchorEditor>(context)) {
     setHandleTool(std::make_unique<HandleEditor>(context));
 }
@@ -177,8 +178,8 @@ void CanvasEditor::mouseRelease(QPoint p, Qt::MouseButton button, Qt::KeyboardMo
         return;
     pressedIdle_ = false;
     ItemList& document = context_.document();
-    const ClickResult result =
-        selection_->click(context_.toDocument(p), modifiers & Qt::ShiftModifier, context_.view(), markerSize().width);
+    const ClickResult result = selection_->click(context_.toDocument(p), modifiers & Qt::ShiftModifier,
+                                                 context_.view(), markerSize().width);
     context_.setMode(modeAfterClick(document, result, context_.mode()));
     if (!result.selected && !result.deselected)
         state_ = EditState::Idle;

@@ -133,8 +133,8 @@ private:
     std::unique_ptr<GridAnchorEditor> anchors_;
     MarkerSet markers_;
     EditState state_ = EditState::Idle;
-    bool pressedIdle_ = false;       // a press in the idle state awaits its release
-    bool ignoreUntilTimer_ = false;  // after a double-click
+    bool pressedIdle_ = false;      // a press in the idle state awaits its release
+    bool ignoreUntilTimer_ = false; // after a double-click
     QPoint lastPress_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -15,9 +15,12 @@ namespace {
 
 std::uint8_t* flagsOf(HeaderBody& h, GridMenu menu, bool vertical) {
     switch (menu) {
-    case GridMenu::Grid: return vertical ? &h.showGridlinesV : &h.showGridlinesH;
-    case GridMenu::Anchors: return vertical ? &h.showAnchorsV : &h.showAnchorsH;
-    case GridMenu::Snap: return vertical ? &h.snapV : &h.snapH;
+    case GridMenu::Grid:
+        return vertical ? &h.showGridlinesV : &h.showGridlinesH;
+    case GridMenu::Anchors:
+        return vertical ? &h.showAnchorsV : &h.showAnchorsH;
+    case GridMenu::Snap:
+        return vertical ? &h.snapV : &h.snapH;
     }
     return nullptr;
 }
@@ -46,7 +49,10 @@ GridChoice gridChoiceOf(const HeaderBody& header, GridMenu menu) {
     HeaderBody& h = const_cast<HeaderBody&>(header);
     const bool x = *flagsOf(h, menu, false) != 0;
     const bool y = *flagsOf(h, menu, true) != 0;
-    return x && y ? GridChoice::Both : x ? GridChoice::Horizontal : y ? GridChoice::Vertical : GridChoice::None;
+    return x && y ? GridChoice::Both
+           : x    ? GridChoice::Horizontal
+           : y    ? GridChoice::Vertical
+                  : GridChoice::None;
 }
 
 void chooseGrid(EditContext& window, GridMenu menu, GridChoice choice) {
@@ -69,8 +75,9 @@ bool resetGridAxes(EditContext& window, GridChoice axes, bool ask) {
     ItemList& document = window.document();
     if (!document.header() || axes == GridChoice::None)
         return false;
-    if (ask && messageAsker().ask(uiText(Str::AppTitle), uiText(Str::GridResetQuestion), QMessageBox::Question,
-                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
+    if (ask &&
+        messageAsker().ask(uiText(Str::AppTitle), uiText(Str::GridResetQuestion), QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
         return false;
     const double zoom = window.view().zoom;
     bool changed = false;
@@ -88,20 +95,22 @@ bool resetGridAxes(EditContext& window, GridChoice axes, bool ask) {
 
 void installGridCommands(TParams& params, std::function<EditContext*(std::int32_t)> findDocument) {
     MainCommandHooks& hooks = mainCommandHooks();
-    hooks.gridChoice = [](TSandbox& window, GridMenu menu, GridChoice choice) { chooseGrid(window, menu, choice); };
+    hooks.gridChoice = [](TSandbox& window, GridMenu menu, GridChoice choice) {
+        chooseGrid(window, menu, choice);
+    };
     hooks.gridReset = [](TSandbox& window, GridChoice axes) { resetGridAxes(window, axes); };
     hooks.gridButton = [](TSandbox& window, bool on) { pressGridButton(window, GridMenu::Grid, on); };
     hooks.snapButton = [](TSandbox& window, bool on) { pressGridButton(window, GridMenu::Snap, on); };
     registerHostPage(pages::GridNewFiles, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
         return new TGridSnapPage(params, nullptr, parent);
     });
-    registerHostPage(pages::GridCurrentFile, [&params, findDocument](const HostPageArgs& args,
-                                                                     QWidget* parent) -> HostPage* {
-        EditContext* window = findDocument ? findDocument(args.number) : nullptr;
-        if (!window || !window->document().header())
-            return nullptr;
-        return new TGridSnapPage(params, window, parent);
-    });
+    registerHostPage(pages::GridCurrentFile,
+                     [&params, findDocument](const HostPageArgs& args, QWidget* parent) -> HostPage* {
+                         EditContext* window = findDocument ? findDocument(args.number) : nullptr;
+                         if (!window || !window->document().header())
+                             return nullptr;
+                         return new TGridSnapPage(params, window, parent);
+                     });
 }
 
 } // namespace kelmora

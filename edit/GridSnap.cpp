@@ -66,7 +66,8 @@ Point snapPoint(const ItemList& document, Point point, double zoom, SnapAxes axe
     return snapPoint(document, source.gridlines, point, zoom, axes);
 }
 
-Point snapPoint(const ItemList& document, const itemRec_t* gridlines, Point point, double zoom, SnapAxes axes) {
+Point snapPoint(const ItemList& document, const itemRec_t* gridlines, Point point, double zoom,
+                SnapAxes axes) {
     const itemRec_t* header = document.header();
     if (!header || !gridlines)
         return point;

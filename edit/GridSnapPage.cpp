@@ -7,8 +7,8 @@
 #include "edit/GridCommands.h"
 #include "pagesetup/DesignTypes.h"
 
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 
 #include <cmath>
@@ -36,7 +36,8 @@ std::optional<double> typedDensity(const QString& text) {
 
 TGridSnapPage::TGridSnapPage(TParams& params, EditContext* window, QWidget* parent)
     : HostPage(parent), params_(params), window_(window) {
-    const HeaderBody* header = window_ && window_->document().header() ? &window_->document().header()->header : nullptr;
+    const HeaderBody* header =
+        window_ && window_->document().header() ? &window_->document().header()->header : nullptr;
     const defaults_t& d = params_.state.defaults;
     const std::int32_t unit = header ? header->units : d.units;
     const defaultsRec_t& perUnit = defaultsOfUnit(d, unit);

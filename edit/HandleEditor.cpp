@@ -10,8 +10,8 @@
 #include "edit/InsertToolsGeometry.h"
 #include "edit/Selection.h"
 #include "render/PaintPipeline.h"
-#include "render/ShapeGeometry.h"
 #include "render/Shadow.h"
+#include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
 
 #include <algorithm>
@@ -64,7 +64,8 @@ QRect HandleEditor::itemArea(const itemRec_t& item) const {
     const RenderView& view = context_.view();
     const ItemBody& b = item.body;
     Rect box = b.kind == ikGroup ? Rect{b.x1, b.y1, b.x1, b.y1} : repaintBox(item, view.screen);
-    const QRect r = QRect(context_.toCanvas({box.left, box.top}), context_.toCanvas({box.right, box.bottom})).normalized();
+    const QRect r = QRect(context_.toCanvas({box.left, box.top}), context_.toCanvas({box.right, box.bottom}))
+                        .normalized();
     int grow = std::max(view.penPixels(b.lineWidth), markerHalf()) + 2;
     if (b.shadowElevation > 0)
         grow += std::abs(shadowOffsetPixels(b.shadowElevation, view)) * 2 + 8;
@@ -114,7 +115,8 @@ bool HandleEditor::begin(int markerCode, QPoint canvas) {
     dragCode_ = markerCode;
     if (count > 1) {
         // Several items: every marker moves them all, except a lone group's rotation dot.
-        if (!(markerCode == kMarkerGroupRotate && allSelectedGrouped(document) && selectedGroupCount(document) == 1))
+        if (!(markerCode == kMarkerGroupRotate && allSelectedGrouped(document) &&
+              selectedGroupCount(document) == 1))
             dragCode_ = sameKindSelected(document) ? 3 : 7;
     }
     replaceSelected(document, false, context_.editHooks(), true);
@@ -184,12 +186,14 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
     }
 
     const bool moveAll = singleKind_ == 0 || b.kind == ikGroup;
-    const bool moveCode = code == kMarkerMove || (code == kMarkerLineMove && (isStraight(item) || b.kind == ikGroup));
+    const bool moveCode =
+        code == kMarkerMove || (code == kMarkerLineMove && (isStraight(item) || b.kind == ikGroup));
     if (moveAll || moveCode) {
         if (b.kind == ikClip && singleKind_ == ikClip && code == kMarkerMove) {
             // A picture alone follows the mouse with its centre, an edge landing on a gridline.
             const Point c0{b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2};
-            const Point c = snapPictureCentre(document, item, plus(c0, minus(raw, originDoc_)), context_.view().zoom);
+            const Point c =
+                snapPictureCentre(document, item, plus(c0, minus(raw, originDoc_)), context_.view().zoom);
             moveFromStart(item, minus(c, c0));
         } else {
             moveFromStart(item, delta);
@@ -200,10 +204,12 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
 
     if (code == kMarkerRotate) {
         if (isStraight(item)) {
-            const QPoint c = context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
+            const QPoint c =
+                context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
             rotateLineFromStart(item, directionAt(c, canvas) - directionAt(c, originCanvas_));
         } else if (b.kind == ikClip) {
-            const QPoint c = context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
+            const QPoint c =
+                context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
             rotatePictureFromStart(item, directionAt(c, canvas) - directionAt(c, originCanvas_));
         } else if (isShape(b.kind)) {
             const Point centre = rotationCentre(item);
@@ -480,10 +486,18 @@ void reflectEnds(itemRec_t& item, Point c, bool horizontal) {
 
 void transformShape(itemRec_t& item, Point c, SelectionTransform transform) {
     switch (transform) {
-    case SelectionTransform::Mirror: reflectShapeFromStart(item, c, true); break;
-    case SelectionTransform::Flip: reflectShapeFromStart(item, c, false); break;
-    case SelectionTransform::TurnCounterClockwise: quarterTurnShapeFromStart(item, c, 1); break;
-    case SelectionTransform::TurnClockwise: quarterTurnShapeFromStart(item, c, -1); break;
+    case SelectionTransform::Mirror:
+        reflectShapeFromStart(item, c, true);
+        break;
+    case SelectionTransform::Flip:
+        reflectShapeFromStart(item, c, false);
+        break;
+    case SelectionTransform::TurnCounterClockwise:
+        quarterTurnShapeFromStart(item, c, 1);
+        break;
+    case SelectionTransform::TurnClockwise:
+        quarterTurnShapeFromStart(item, c, -1);
+        break;
     }
     commitPoints(item);
 }

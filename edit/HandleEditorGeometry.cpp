@@ -175,7 +175,8 @@ void rotateLineFromStart(itemRec_t& item, double turn) {
     const PointF mid{(double(s.x) + e.x) / 2, (double(s.y) + e.y) / 2};
     // polarOffset takes integer points; place the ends from the exact midpoint.
     auto at = [&](double angle) {
-        return Point{roundHalfEven(mid.x + half * std::cos(angle)), roundHalfEven(mid.y - half * std::sin(angle))};
+        return Point{roundHalfEven(mid.x + half * std::cos(angle)),
+                     roundHalfEven(mid.y - half * std::sin(angle))};
     };
     setEnds(item, at(phi - kPi), at(phi));
     if (b.kind == ikText)
@@ -189,7 +190,8 @@ void rotatePictureFromStart(itemRec_t& item, double turn) {
 void rotateGroupMember(itemRec_t& item, Point centre, double turn) {
     ItemBody& b = item.body;
     if (isStraightKind(b.kind)) {
-        setEnds(item, turnAbout(centre, {b.refX1, b.refY1}, turn), turnAbout(centre, {b.refX2, b.refY2}, turn));
+        setEnds(item, turnAbout(centre, {b.refX1, b.refY1}, turn),
+                turnAbout(centre, {b.refX2, b.refY2}, turn));
         if (b.kind == ikText)
             b.textAngle = std::int32_t(textAngleTenths(startDirection(item) + turn));
         return;
@@ -335,12 +337,14 @@ void dragRectangleCorner(PointList& p, std::size_t k) {
     // The longer edge keeps its direction; the other is put at right angles to it, on its own side.
     if (distance(o, n1) >= distance(o, n2)) {
         const double plusTurn = normalised(a1 + kPi / 2), minusTurn = normalised(a1 - kPi / 2);
-        a2 = std::abs(std::remainder(a2 - plusTurn, 2 * kPi)) <= std::abs(std::remainder(a2 - minusTurn, 2 * kPi))
+        a2 = std::abs(std::remainder(a2 - plusTurn, 2 * kPi)) <=
+                     std::abs(std::remainder(a2 - minusTurn, 2 * kPi))
                  ? plusTurn
                  : minusTurn;
     } else {
         const double plusTurn = normalised(a2 + kPi / 2), minusTurn = normalised(a2 - kPi / 2);
-        a1 = std::abs(std::remainder(a1 - plusTurn, 2 * kPi)) <= std::abs(std::remainder(a1 - minusTurn, 2 * kPi))
+        a1 = std::abs(std::remainder(a1 - plusTurn, 2 * kPi)) <=
+                     std::abs(std::remainder(a1 - minusTurn, 2 * kPi))
                  ? plusTurn
                  : minusTurn;
     }
@@ -446,11 +450,20 @@ void dragSquareEdge(itemRec_t& item, int code, Point delta) {
     const bool horizontalEdge = code == 205 || code == 207;
     std::size_t a = 0, b = 1;
     switch (code) {
-    case 205: a = 2, b = 3; break;
-    case 206: a = 1, b = 2; break;
-    case 207: a = 0, b = 1; break;
-    case 208: a = 3, b = 0; break;
-    default: return;
+    case 205:
+        a = 2, b = 3;
+        break;
+    case 206:
+        a = 1, b = 2;
+        break;
+    case 207:
+        a = 0, b = 1;
+        break;
+    case 208:
+        a = 3, b = 0;
+        break;
+    default:
+        return;
     }
     if (horizontalEdge) {
         v(a).y += delta.y;
@@ -464,10 +477,18 @@ void dragSquareEdge(itemRec_t& item, int code, Point delta) {
         const bool upward = p[2].vertexStart.y < p[1].vertexStart.y;
         std::int32_t growth = 0;
         switch (code) {
-        case 205: growth = upward ? -delta.y : delta.y; break;
-        case 207: growth = upward ? delta.y : -delta.y; break;
-        case 206: growth = delta.x; break;
-        case 208: growth = -delta.x; break;
+        case 205:
+            growth = upward ? -delta.y : delta.y;
+            break;
+        case 207:
+            growth = upward ? delta.y : -delta.y;
+            break;
+        case 206:
+            growth = delta.x;
+            break;
+        case 208:
+            growth = -delta.x;
+            break;
         }
         const std::int32_t half = growth / 2; // truncated toward zero
         if (horizontalEdge) {
@@ -512,10 +533,18 @@ void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse) {
     const double srcW = std::abs(double(b.srcX2) - b.srcX1), srcH = std::abs(double(b.srcY2) - b.srcY1);
     const double aspect = srcW > 0 && srcH > 0 ? srcW / srcH : (y2 != y1 ? double(x2 - x1) / (y2 - y1) : 1.0);
     switch (code) {
-    case 101: x1 += delta.x, y1 += delta.y; break;
-    case 102: x2 += delta.x, y1 += delta.y; break;
-    case 103: x2 += delta.x, y2 += delta.y; break;
-    case 104: x1 += delta.x, y2 += delta.y; break;
+    case 101:
+        x1 += delta.x, y1 += delta.y;
+        break;
+    case 102:
+        x2 += delta.x, y1 += delta.y;
+        break;
+    case 103:
+        x2 += delta.x, y2 += delta.y;
+        break;
+    case 104:
+        x1 += delta.x, y2 += delta.y;
+        break;
     case 105:
         y1 = mouse.y;
         x2 = x1 + roundHalfEven((y2 - y1) * aspect);

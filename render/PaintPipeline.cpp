@@ -396,13 +396,12 @@ void PaintPipeline::paintGridlines(Canvas& canvas) {
     if (!header)
         return;
     const HeaderBody& h = header->header;
+    // Every grid edit leaves the previous record hidden in the history; the shown grid is the last
+    // record that is not hidden.
     const itemRec_t* gridlines = nullptr;
-    for (const itemRec_t& record : *view_.document) {
-        if (record.body.kind == ikGridlines) {
+    for (const itemRec_t& record : *view_.document)
+        if (record.body.kind == ikGridlines && record.body.hidden == 0)
             gridlines = &record;
-            break;
-        }
-    }
     if (!gridlines)
         return;
     canvas.setSolidPen(1, kGridlineColour);
@@ -425,6 +424,13 @@ void PaintPipeline::paintGridlines(Canvas& canvas) {
             canvas.polyline(line);
         }
     }
+}
+
+void PaintPipeline::PaintGridlines(QRect rect) {
+    Canvas canvas(tile_.image);
+    canvas.setClip(rect.normalized());
+    paintGridlines(canvas);
+    canvas.clearClip();
 }
 
 void PaintPipeline::RepaintAll(bool withGridlines) {

@@ -107,6 +107,10 @@ public:
     void PaintPageBackground(QRect rect);
     void PaintPageBackground(Canvas& canvas, QRect rect);
 
+    // Draws the shown gridlines over `rect` (canvas pixels) only: a partial repaint that cleared part of
+    // the background puts them back there, so they do not vanish around edited items.
+    void PaintGridlines(QRect rect);
+
     // Paints, in list order, every item whose repaint box meets `rect` (document units); each painted
     // item's box joins the rectangle, so later items overlapping it are painted too. Returns the
     // grown rectangle.

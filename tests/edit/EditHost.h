@@ -66,7 +66,8 @@ public:
     void repaintDocumentRect(const Rect& rect) override {
         PaintPipeline pipeline(tile_, view_);
         pipeline.PaintPageBackground(
-            QRect(view_.toCanvas({rect.left, rect.top}), view_.toCanvas({rect.right, rect.bottom})).normalized());
+            QRect(view_.toCanvas({rect.left, rect.top}), view_.toCanvas({rect.right, rect.bottom}))
+                .normalized());
         pipeline.RepaintRect(rect);
         update();
     }

@@ -3,13 +3,13 @@
 
 #include "EditHost.h"
 
-#include "core/History.h"
 #include "app/Messages.h"
 #include "app/QtText.h"
+#include "core/History.h"
 #include "edit/GridAnchors.h"
 #include "edit/GridCommands.h"
-#include "edit/GridSnapPage.h"
 #include "edit/GridSnap.h"
+#include "edit/GridSnapPage.h"
 #include "edit/InsertToolsGeometry.h"
 
 #include <QTest>
@@ -193,14 +193,15 @@ TEST_F(Grid, MenusSetTheFlagsAndResetAsksFirst) {
     setMessageAsker(&yes);
     EXPECT_TRUE(resetGridAxes(host, GridChoice::Both));
     setMessageAsker(nullptr);
-    EXPECT_EQ(gridlines().gridX.size(), 16u); // 800 / 50
-    EXPECT_EQ(gridlines().gridY.size(), 6u);  // 600 / 100
+    EXPECT_EQ(gridlines().gridX.size(), 16u);        // 800 / 50
+    EXPECT_EQ(gridlines().gridY.size(), 6u);         // 600 / 100
     EXPECT_EQ(host.document().maxStep(), steps + 2); // one step per axis
 }
 
 TEST_F(Grid, GridAndSnapPageForTheCurrentFileAndForNewFiles) {
     TGridSnapPage page(host.settings(), &host);
-    EXPECT_EQ(page.group(0).densityLabel->text(), uiText(Str::GridDensity) + " (" + uiText(Str::UnitPixels) + ")");
+    EXPECT_EQ(page.group(0).densityLabel->text(),
+              uiText(Str::GridDensity) + " (" + uiText(Str::UnitPixels) + ")");
     EXPECT_EQ(page.group(0).density->text(), "100");
     page.group(0).density->setText(" 40 ");
     page.group(1).density->setText("forty"); // not a number: the old density stays

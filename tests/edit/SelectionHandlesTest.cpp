@@ -26,7 +26,8 @@ protected:
         for (std::size_t i = 0; i < clicks.size(); ++i) {
             QTest::mouseMove(&host, clicks[i]);
             QTest::mouseClick(&host, Qt::LeftButton,
-                              shiftLast && i + 1 == clicks.size() ? Qt::ShiftModifier : Qt::NoModifier, clicks[i]);
+                              shiftLast && i + 1 == clicks.size() ? Qt::ShiftModifier : Qt::NoModifier,
+                              clicks[i]);
         }
         host.pick(kModePointer);
     }
@@ -274,6 +275,56 @@ TEST(ArcMarkers, CentreDragKeepsStartAndChordAndRefusesWhatCannotBe) {
     EXPECT_EQ(arc.points, before);
 }
 
+TEST(PolygonMarkers, CornerDragTurnsAndScalesTheWholePolygon) {
+    itemRec_t polygon;
+    polygon.body.kind = ikPolygon;
+    polygon.points = polygonNodes({300, 300}, {400, 300}, 4);
+    dragPerimeterPoint(polygon, -2, {-100, 100}, {}); // the second corner (300, 200) to (200, 300)
+    const PointList& p = polygon.points;
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(p[2].vertex, (Point{200, 300}));
+    // A quarter turn: every corner moves on a quarter, the first one up to where the second was.
+    EXPECT_EQ(p[1].vertex, (Point{300, 200}));
+    EXPECT_EQ(p[3].vertex, (Point{300, 400}));
+    EXPECT_EQ(p[5].vertex, p[1].vertex);
+    EXPECT_EQ(p[0].vertex, (Point{300, 300}));
+}
+
+TEST(EllipseMarkers, ShortFirstAxisKeepsTheAngle) {
+    itemRec_t ellipse;
+    ellipse.body.kind = ikEllipse;
+    ellipse.body.angle = 0;
+    ellipse.points = {nodeAt({300, 300}), nodeAt({400, 300}), nodeAt({300, 250})};
+    ASSERT_TRUE(dragEllipseAxis(ellipse, 1, {310, 306})); // within 16 of the centre: no turn
+    EXPECT_EQ(ellipse.points[1].vertex.y, 300);
+    EXPECT_EQ(ellipse.body.angle, 0);
+    ASSERT_TRUE(dragEllipseAxis(ellipse, 1, {300, 200})); // farther: the ellipse turns
+    EXPECT_NEAR(ellipse.body.angle, M_PI / 2, 1e-9);
+    EXPECT_EQ(ellipse.points[2].vertex, (Point{250, 300})); // the second axis keeps its 50
+    EXPECT_FALSE(dragEllipseAxis(ellipse, 1, {301, 300}));  // shorter than 2
+}
+
+TEST_F(Pointer, MirroredGroupMovesAMemberLineWithoutTurningIt) {
+    draw(98, {{100, 100}, {200, 150}});
+    draw(98, {{300, 100}, {300, 300}});
+    for (itemRec_t* item : host.items())
+        host.document().setSelected(*item, true);
+    joinGroup(host.document());
+    const itemRec_t* group = findVisibleKind(host.document(), ikGroup);
+    ASSERT_NE(group, nullptr);
+    const std::int32_t cx = group->body.x1;
+    ASSERT_TRUE(host.editor().handleEditor()->transformSelection(SelectionTransform::Mirror));
+    for (const itemRec_t* line : host.items()) {
+        if (line->body.y2 == 150) {
+            EXPECT_EQ(line->body.x1, 2 * cx - 200);
+            EXPECT_EQ(line->body.x2, 2 * cx - 100);
+            EXPECT_EQ(line->body.y1, 100); // still rising the same way
+        } else {
+            EXPECT_EQ(line->body.x1, 2 * cx - 300);
+        }
+    }
+}
+
 TEST_F(Pointer, SplinePointKeys) {
     draw(109, {{100, 100}, {200, 100}, {300, 150}}, true);
     clickAt({150, 100});
@@ -380,21 +431,3 @@ TEST_F(Pointer, DeleteCutsTheSelectionIntoTheHistory) {
 
 } // namespace
 } // namespace kelmora::edittest
-namespace kelmora::edittest {
-TEST(TmpVisual, Save) {
-    ensureApplication();
-    EditHost host;
-    host.pick(103);
-    for (QPoint p : {QPoint(300, 300), QPoint(360, 300)}) { QTest::mouseMove(&host, p); QTest::mouseClick(&host, Qt::LeftButton, {}, p); }
-    host.pick(108);
-    for (QPoint p : {QPoint(150, 300), QPoint(150, 200), QPoint(50, 300)}) { QTest::mouseMove(&host, p); QTest::mouseClick(&host, Qt::LeftButton, {}, p); }
-    host.pick(20);
-    QTest::mouseMove(&host, {360, 300}); QTest::mouseClick(&host, Qt::LeftButton, {}, {360, 300});
-    QTest::mouseMove(&host, {150, 200}); QTest::mouseClick(&host, Qt::LeftButton, Qt::ShiftModifier, {150, 200});
-    QTest::mousePress(&host, Qt::LeftButton, {}, {300, 300});
-    QTest::mouseMove(&host, {340, 330}); QTest::mouseMove(&host, {380, 360});
-    host.canvas().image.copy(0, 0, 600, 500).save("/tmp/F-drag.png");
-    QTest::mouseRelease(&host, Qt::LeftButton, {}, {380, 360});
-    host.grab().copy(0, 0, 600, 500).save("/tmp/F-after.png");
-}
-}

@@ -491,3 +491,30 @@ TEST(RepaintAll, GridlinesOnlyWhenAskedAndShown) {
     EXPECT_EQ(pixel(tile.image, 50, 20), kWhite);
     EXPECT_EQ(pixel(tile.image, 20, 100), kGridlineColour);
 }
+
+TEST(RepaintAll, GridlinesComeFromTheShownRecordAndPartialRepaintsPutThemBack) {
+    ItemList doc =
+        pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "200"}, {textPaperHeight, "120"}}});
+    // A grid edit leaves the old record hidden in the history and shows a new one.
+    itemRec_t* old = nullptr;
+    for (itemRec_t& record : doc)
+        if (record.body.kind == ikGridlines)
+            old = &record;
+    ASSERT_NE(old, nullptr);
+    old->body.hidden = 1;
+    itemRec_t* shown = createItem(doc, ikGridlines);
+    appendGridline(shown->gridX, gridVertical, 83);
+
+    CanvasTile tile = makeCanvasTile(doc, 1.0, {});
+    PaintPipeline pipeline(tile, viewOf(doc));
+    pipeline.RepaintAll(true);
+    EXPECT_EQ(pixel(tile.image, 83, 20), kGridlineColour);
+    EXPECT_EQ(pixel(tile.image, 50, 20), kWhite);
+    EXPECT_EQ(pixel(tile.image, 20, 100), kWhite);
+
+    pipeline.PaintPageBackground(QRect(60, 10, 40, 40));
+    pipeline.PaintGridlines(QRect(60, 10, 40, 40));
+    EXPECT_EQ(pixel(tile.image, 83, 20), kGridlineColour);
+    EXPECT_EQ(pixel(tile.image, 83, 49), kGridlineColour);
+    EXPECT_EQ(pixel(tile.image, 83, 60), kGridlineColour) << "outside the rectangle nothing changed";
+}
