@@ -246,26 +246,23 @@ void DocumentView::relayout() {
     const QSignalBlocker blockH(hBar_);
     const QSignalBlocker blockV(vBar_);
     const int both = needH && needV ? bar : 0;
-    if (needH) {
-        hBar_->setGeometry(r, r + viewHeight, viewWidth, bar);
-        hBar_->setRange(0, std::max(0, box.right - viewWidth + r + both));
-        hBar_->setPageStep(std::max(1, viewWidth));
-        hBar_->setSingleStep(16);
-        hBar_->show();
-    } else {
-        hBar_->hide();
-        hBar_->setValue(0);
-    }
-    if (needV) {
-        vBar_->setGeometry(r + viewWidth, r, bar, viewHeight);
-        vBar_->setRange(0, std::max(0, box.bottom - viewHeight + r + both));
-        vBar_->setPageStep(std::max(1, viewHeight));
-        vBar_->setSingleStep(16);
-        vBar_->show();
-    } else {
-        vBar_->hide();
-        vBar_->setValue(0);
-    }
+    // A bar that is not needed goes back to the start, so the canvas is shown from its edge.
+    const auto placeBar = [](QScrollBar* scrollBar, bool needed, QRect geometry, int maximum, int page) {
+        if (!needed) {
+            scrollBar->hide();
+            scrollBar->setValue(0);
+            return;
+        }
+        scrollBar->setGeometry(geometry);
+        scrollBar->setRange(0, std::max(0, maximum));
+        scrollBar->setPageStep(std::max(1, page));
+        scrollBar->setSingleStep(16);
+        scrollBar->show();
+    };
+    placeBar(hBar_, needH, QRect(r, r + viewHeight, viewWidth, bar), box.right - viewWidth + r + both,
+             viewWidth);
+    placeBar(vBar_, needV, QRect(r + viewWidth, r, bar, viewHeight), box.bottom - viewHeight + r + both,
+             viewHeight);
     barCorner_->setVisible(needH && needV);
     if (needH && needV)
         barCorner_->setGeometry(r + viewWidth, r + viewHeight, bar, bar);
@@ -432,14 +429,17 @@ void DocumentView::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void DocumentView::rulerHover(Qt::Orientation orientation, QPoint at) {
-    eraseRulerMarks();
+RulerEnd DocumentView::canvasEndAt(Qt::Orientation orientation, int along) const {
     const CanvasBox box = canvasBox();
     const QPoint scroll = scrollPosition();
+    return horizontal(orientation) ? rulerEndAt(along, box.left - scroll.x(), box.right - scroll.x())
+                                   : rulerEndAt(along, box.top - scroll.y(), box.bottom - scroll.y());
+}
+
+void DocumentView::rulerHover(Qt::Orientation orientation, QPoint at) {
+    eraseRulerMarks();
     const bool h = horizontal(orientation);
-    const int along = h ? at.x() : at.y();
-    const RulerEnd end = h ? rulerEndAt(along, box.left - scroll.x(), box.right - scroll.x())
-                           : rulerEndAt(along, box.top - scroll.y(), box.bottom - scroll.y());
+    const RulerEnd end = canvasEndAt(orientation, h ? at.x() : at.y());
     RulerBar* ruler = h ? hRuler_ : vRuler_;
     if (end == RulerEnd::None)
         ruler->setCursor(Qt::ArrowCursor);
@@ -451,11 +451,9 @@ void DocumentView::rulerPress(Qt::Orientation orientation, QPoint at) {
     if (!document_.header())
         return;
     const CanvasBox box = canvasBox();
-    const QPoint scroll = scrollPosition();
     const bool h = horizontal(orientation);
     const int along = h ? at.x() : at.y();
-    const RulerEnd end = h ? rulerEndAt(along, box.left - scroll.x(), box.right - scroll.x())
-                           : rulerEndAt(along, box.top - scroll.y(), box.bottom - scroll.y());
+    const RulerEnd end = canvasEndAt(orientation, along);
     pressAt_ = along;
     if (end == RulerEnd::End) {
         drag_ = h ? RulerDrag::Right : RulerDrag::Bottom;

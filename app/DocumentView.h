@@ -139,6 +139,8 @@ private:
     void scrolled(Qt::Orientation orientation);
     void progressiveSteps();
 
+    // The canvas end, if any, under the ruler pixel `along` (ruler coordinates, scroll taken off).
+    RulerEnd canvasEndAt(Qt::Orientation orientation, int along) const;
     void rulerHover(Qt::Orientation orientation, QPoint at);
     void rulerPress(Qt::Orientation orientation, QPoint at);
     void rulerMove(Qt::Orientation orientation, QPoint at);

@@ -47,30 +47,6 @@ Rect unite(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// Moves every defining point of a pasted item; the box moves along and its diagonal stays.
-void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen) {
-    ItemBody& b = item.body;
-    b.x1 += by.x;
-    b.y1 += by.y;
-    b.x2 += by.x;
-    b.y2 += by.y;
-    b.refX1 = b.x1;
-    b.refY1 = b.y1;
-    b.refX2 = b.x2;
-    b.refY2 = b.y2;
-    for (PointNode& node : item.points)
-        for (Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
-                         &node.handleOutStart, &node.handleInStart}) {
-            p->x += by.x;
-            p->y += by.y;
-        }
-    updateScaledCoords(item, screen);
-    b.boxLeft += by.x;
-    b.boxRight += by.x;
-    b.boxTop += by.y;
-    b.boxBottom += by.y;
-}
-
 } // namespace
 
 TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* parent)

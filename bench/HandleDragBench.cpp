@@ -2,15 +2,12 @@
 // covered from the background captured at the press and paints the item at its new place, so the
 // time of one move should not grow with the number of items in the document.
 
-#include "app/Params.h"
-#include "app/RegistryStore.h"
 #include "core/ListQueries.h"
 #include "edit/EditContext.h"
 #include "edit/HandleEditor.h"
-#include "render/PaintPipeline.h"
+#include "support/EditCanvas.h"
+#include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -19,61 +16,31 @@ namespace {
 
 const ScreenResolution kScreen{96.0, 96.0};
 
-void ensureGui() {
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelmora-edit-bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
-
 // A window without a screen: the document, its canvas tile and the settings.
 class BenchContext : public EditContext {
 public:
-    explicit BenchContext(std::size_t items)
-        : document_(testdocs::largeDocument(items, kScreen)), params_(store_, kScreen) {
-        view_.zoom = 1.0;
-        view_.screen = kScreen;
-        view_.document = &document_;
-        tile_ = makeCanvasTile(document_, 1.0, {0, 0});
-        view_.origin = tile_.origin;
-        PaintPipeline(tile_, view_).RepaintAll(true);
-    }
-    ItemList& document() override { return document_; }
-    const RenderView& view() const override { return view_; }
-    CanvasTile& canvas() override { return tile_; }
+    explicit BenchContext(std::size_t items) : canvas_(testdocs::largeDocument(items, kScreen)) {}
+    ItemList& document() override { return canvas_.document; }
+    const RenderView& view() const override { return canvas_.view; }
+    CanvasTile& canvas() override { return canvas_.tile; }
     void showCanvas(QRect) override {}
-    void repaintDocumentRect(const Rect& rect) override {
-        PaintPipeline pipeline(tile_, view_);
-        pipeline.PaintPageBackground(
-            QRect(view_.toCanvas({rect.left, rect.top}), view_.toCanvas({rect.right, rect.bottom}))
-                .normalized());
-        pipeline.RepaintRect(rect);
-    }
-    void repaintAll() override { PaintPipeline(tile_, view_).RepaintAll(true); }
+    void repaintDocumentRect(const Rect& rect) override { canvas_.repaintDocumentRect(rect); }
+    void repaintAll() override { canvas_.repaintAll(); }
     void documentEdited() override {}
     void updateOverlay() override {}
     int mode() const override { return 20; }
     void setMode(int) override {}
-    const TParams& params() const override { return params_; }
+    const TParams& params() const override { return canvas_.params; }
     void setCursor(Qt::CursorShape) override {}
     QPoint scrollPosition() const override { return {}; }
-    const EditHooks& editHooks() override { return hooks_; }
+    const EditHooks& editHooks() override { return canvas_.hooks; }
 
 private:
-    RegistryStore store_;
-    ItemList document_;
-    TParams params_;
-    RenderView view_;
-    CanvasTile tile_;
-    EditHooks hooks_;
+    testdocs::EditCanvas canvas_;
 };
 
 void BM_HandleDragMove(benchmark::State& state) {
-    ensureGui();
+    testdocs::ensureApplicationOf<QGuiApplication>("kelmora-edit-bench");
     BenchContext context(std::size_t(state.range(0)));
     ItemList& document = context.document();
     // Snap on: every move also finds the nearest gridline.

@@ -75,31 +75,7 @@ void placePasted(ItemList& document, itemRec_t& copy, std::int32_t step, std::in
     ItemBody& b = copy.body;
     if (b.groupId > 0)
         b.groupId += groupOffset;
-    b.x1 += kPasteOffset;
-    b.y1 += kPasteOffset;
-    b.x2 += kPasteOffset;
-    b.y2 += kPasteOffset;
-    b.refX1 = b.x1;
-    b.refY1 = b.y1;
-    b.refX2 = b.x2;
-    b.refY2 = b.y2;
-    const Point shift{kPasteOffset, kPasteOffset};
-    auto move = [shift](Point& p) {
-        p.x += shift.x;
-        p.y += shift.y;
-    };
-    for (PointNode& node : copy.points) {
-        for (Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
-                         &node.handleOutStart, &node.handleInStart})
-            move(*p);
-    }
-    updateScaledCoords(copy, document.screen());
-    // Every defining point moved by the same amount, so the box (of the corners or of the points)
-    // moves with them and the diagonal stays.
-    b.boxLeft += kPasteOffset;
-    b.boxRight += kPasteOffset;
-    b.boxTop += kPasteOffset;
-    b.boxBottom += kPasteOffset;
+    shiftItem(copy, {kPasteOffset, kPasteOffset}, document.screen());
     document.setSelected(copy, true);
     b.hidden = 0;
     b.step = step;
@@ -109,37 +85,10 @@ void placePasted(ItemList& document, itemRec_t& copy, std::int32_t step, std::in
 } // namespace
 
 std::optional<std::int32_t> modeForKind(const itemRec_t& first) {
-    const bool filled = first.body.shapeStyle == 2;
-    switch (first.body.kind) {
-    case ikText:
-        return 301;
-    case ikLine:
-        return 99;
-    case ikTriangle:
-        return 200;
-    case ikSquare:
-        return 201;
-    case ikRectangle:
-        return 202;
-    case ikCircle:
-        return 203;
-    case ikEllipse:
-        return 204;
-    case ikPolygon:
-        return 299;
-    case ikStar:
-        return 206;
-    case ikPie:
-        return 207;
-    case ikSpline:
-        return filled ? 210 : 209;
-    case ikCurve:
-        return filled ? 212 : 211;
-    case ikClip:
-        return 401;
-    default:
+    // A pasted arc leaves the window's mode as it is.
+    if (first.body.kind == ikArc)
         return std::nullopt;
-    }
+    return selectionModeOfKind(first.body.kind, first.body.shapeStyle == 2);
 }
 
 PasteResult pasteClipboard(ItemList& document, const ItemList& clipboard, const EditHooks& hooks) {

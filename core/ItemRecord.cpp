@@ -352,6 +352,29 @@ void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResoluti
     updateBoxFromCorners(item);
 }
 
+void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen) {
+    ItemBody& b = item.body;
+    b.x1 += by.x;
+    b.y1 += by.y;
+    b.x2 += by.x;
+    b.y2 += by.y;
+    b.refX1 = b.x1;
+    b.refY1 = b.y1;
+    b.refX2 = b.x2;
+    b.refY2 = b.y2;
+    for (PointNode& node : item.points)
+        for (Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
+                         &node.handleOutStart, &node.handleInStart}) {
+            p->x += by.x;
+            p->y += by.y;
+        }
+    updateScaledCoords(item, screen);
+    b.boxLeft += by.x;
+    b.boxRight += by.x;
+    b.boxTop += by.y;
+    b.boxBottom += by.y;
+}
+
 void updateHeaderGeometry(itemRec_t& item) {
     HeaderBody& h = item.header;
     const double zoom = h.zoom;

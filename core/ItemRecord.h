@@ -149,6 +149,9 @@ void updateBoxFromCorners(itemRec_t& item);
 // Puts the item's two defining points at p1 and p2 and brings its scaled coordinates, box, diagonal
 // and angle along.
 void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResolution& screen);
+// Moves the item by `by`: its defining points, reference corners, point list and scaled coordinates.
+// Everything moves by the same amount, so the box moves along and its diagonal stays.
+void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen);
 // The header's page rectangle in pixels from the page in units, the unit scales and the zoom.
 void updateHeaderGeometry(itemRec_t& header);
 

@@ -5,6 +5,7 @@
 #include "core/ListQueries.h"
 #include "edit/EditContext.h"
 #include "edit/GridSnap.h"
+#include "pagesetup/CanvasGridlines.h"
 #include "render/Colour.h"
 
 #include <algorithm>
@@ -125,9 +126,6 @@ AxisGeometry axisGeometry(const HeaderBody& h, GridAxis axis, double zoom) {
             roundHalfEven(h.boxBottom / zoom)};
 }
 
-// More gridlines than a canvas can show are never made, whatever a damaged header says.
-constexpr std::int64_t kMaxGridlines = 100000;
-
 } // namespace
 
 bool resetGridlines(ItemList& document, GridAxis axis, double zoom, const AnchorSize& size,
@@ -159,19 +157,13 @@ void extendGridlines(ItemList& document, GridAxis axis, double zoom, const Ancho
     if (g.spacing <= 0)
         return;
     GridAnchorList& anchors = anchorsOf(*gridlines, axis);
+    // Not the page-setup rule (pagesetup/CanvasGridlines.cpp), which measures from the page's edge at
+    // the header's zoom and passes over deleted gridlines: a ruler end measures at the window's zoom and
+    // continues beyond every gridline of the record, deleted ones included. Only the appending is shared.
     std::int64_t last = INT64_MIN;
     for (const GridAnchor& a : anchors)
         last = std::max<std::int64_t>(last, a.position);
-    std::int64_t added = 0;
-    for (std::int64_t k = 1; added < kMaxGridlines; ++k) {
-        const std::int64_t position = g.offset + k * std::int64_t(g.spacing);
-        if (position >= g.canvasEnd)
-            break;
-        if (position > last) {
-            appendGridline(anchors, orientationOf(axis), std::int32_t(position), size);
-            ++added;
-        }
-    }
+    appendGridlinesBeyond(anchors, orientationOf(axis), g.offset, g.spacing, last, g.canvasEnd, size);
 }
 
 namespace {

@@ -8,13 +8,11 @@
 // the current zoom.
 
 #include "core/ItemRecord.h"
+#include "pagesetup/CanvasGridlines.h" // visibleGridlines
 
 #include <QPoint>
 
 namespace kelmora {
-
-// The visible gridlines record of a document (the one that is not hidden), or null.
-itemRec_t* visibleGridlines(const ItemList& document);
 
 // The page's left and top edge at zoom 1, the offsets between document coordinates and gridline
 // positions.

@@ -398,6 +398,21 @@ bool HandleEditor::deleteSelection() {
     return true;
 }
 
+bool HandleEditor::editPointList(const std::function<void(PointList&)>& change) {
+    ItemList& document = context_.document();
+    replaceSelected(document, false, context_.editHooks());
+    itemRec_t* copy = singleSelected(document);
+    if (!copy)
+        return false;
+    change(copy->points);
+    if (copy->body.kind == ikCurve)
+        computeCurveControls(copy->points, copy->body.shapeStyle, copy->body.curveTension);
+    commitPoints(*copy);
+    updateBox(*copy);
+    finishEdit();
+    return true;
+}
+
 bool HandleEditor::deletePointAt(QPoint canvas) {
     ItemList& document = context_.document();
     itemRec_t* item = singleSelected(document);
@@ -416,19 +431,11 @@ bool HandleEditor::deletePointAt(QPoint canvas) {
         // What is left is no spline: it goes as by the Delete key, so Undo can still bring it back.
         return deleteSelection();
     }
-    replaceSelected(document, false, context_.editHooks());
-    itemRec_t* copy = singleSelected(document);
-    if (!copy)
-        return false;
     const std::size_t index = std::size_t(-code) - 1;
-    if (index < copy->points.size())
-        copy->points.erase(copy->points.begin() + std::ptrdiff_t(index));
-    if (copy->body.kind == ikCurve)
-        computeCurveControls(copy->points, copy->body.shapeStyle, copy->body.curveTension);
-    commitPoints(*copy);
-    updateBox(*copy);
-    finishEdit();
-    return true;
+    return editPointList([index](PointList& points) {
+        if (index < points.size())
+            points.erase(points.begin() + std::ptrdiff_t(index));
+    });
 }
 
 bool HandleEditor::insertPointAt(QPoint canvas) {
@@ -453,17 +460,9 @@ bool HandleEditor::insertPointAt(QPoint canvas) {
     }
     if (bestDistance < 0)
         return false;
-    replaceSelected(document, false, context_.editHooks());
-    itemRec_t* copy = singleSelected(document);
-    if (!copy)
-        return false;
-    copy->points.insert(copy->points.begin() + std::ptrdiff_t(best + 1), nodeAt(at));
-    if (copy->body.kind == ikCurve)
-        computeCurveControls(copy->points, copy->body.shapeStyle, copy->body.curveTension);
-    commitPoints(*copy);
-    updateBox(*copy);
-    finishEdit();
-    return true;
+    return editPointList([best, at](PointList& points) {
+        points.insert(points.begin() + std::ptrdiff_t(best + 1), nodeAt(at));
+    });
 }
 
 namespace {

@@ -95,6 +95,9 @@ private:
     void captureBackground();
     int markerHalf() const;
     void finishEdit();
+    // Replaces the one selected spline or curve by a copy as an undo step, lets `change` edit the copy's
+    // points, brings its curve controls, defining points and box along and ends the edit.
+    bool editPointList(const std::function<void(PointList&)>& change);
     // The width of a text's widest line in document units: its box is never dragged shorter.
     int widestLine(const itemRec_t& text) const;
     // The dotted guides of the drag: a preset line's constrained end to the mouse, an arc's radii,

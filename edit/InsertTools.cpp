@@ -212,6 +212,13 @@ void InsertTool::setFloating(Point at) {
         pending_.back() = nodeAt(at);
 }
 
+void InsertTool::fixSecondPoint(Point at) {
+    setFloating(at);
+    pending_.push_back(nodeAt(at));
+    clickCount_ = 2;
+    drawPreview();
+}
+
 std::int32_t InsertTool::toolShapeStyle() const {
     const currentState_t& state = context_.params().state;
     switch (tool_) {
@@ -321,12 +328,10 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
         return;
     switch (tool_) {
     case toolTriangle:
-        setFloating(at);
         if (clickCount_ == 1) {
-            pending_.push_back(nodeAt(at));
-            clickCount_ = 2;
-            drawPreview();
+            fixSecondPoint(at);
         } else {
+            setFloating(at);
             finish(2);
         }
         return;
@@ -336,10 +341,7 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
         return;
     case toolRectangle:
         if (clickCount_ == 1) {
-            setFloating(at);
-            pending_.push_back(nodeAt(at));
-            clickCount_ = 2;
-            drawPreview();
+            fixSecondPoint(at);
         } else {
             pending_ = rectangleNodes(first, pending_[1].vertex, at);
             finish(2);
@@ -347,10 +349,7 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
         return;
     case toolEllipse:
         if (clickCount_ == 1) {
-            setFloating(at);
-            pending_.push_back(nodeAt(at));
-            clickCount_ = 2;
-            drawPreview();
+            fixSecondPoint(at);
         } else {
             if (at == first || at == pending_[1].vertex)
                 return;

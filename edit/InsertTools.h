@@ -125,6 +125,8 @@ private:
     void trackMouse(Point at);
     void restartPending(Point at);
     void setFloating(Point at);
+    // The second click of a triangle, rectangle or ellipse: the point stays and a new one follows the mouse.
+    void fixSecondPoint(Point at);
     void recomputeCurve(std::int32_t shapeStyle);
     std::int32_t toolShapeStyle() const;
     bool splineFamily() const;

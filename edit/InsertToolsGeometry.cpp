@@ -45,6 +45,21 @@ std::int32_t roundedDistance(Point a, Point b) {
     return roundHalfEven(distance(a, b));
 }
 
+// Around the first point (the centre) through the second; the centre alone while there is none.
+Rect radiusBox(const PointList& p) {
+    const Point c = p[0].vertex;
+    return p.size() < 2 ? around(c, 0) : around(c, roundedDistance(c, p[1].vertex));
+}
+
+// Around a star's centre out to the farther of its two radius points.
+Rect starBox(const PointList& p) {
+    const Point c = p[0].vertex;
+    double r = p.size() > 1 ? distance(c, p[1].vertex) : 0.0;
+    if (p.size() > 2)
+        r = std::max(r, distance(c, p[2].vertex));
+    return around(c, roundHalfEven(r));
+}
+
 Extent pointExtent(const itemRec_t& item) {
     Extent e;
     const bool curve = item.body.kind == ikCurve;
@@ -196,13 +211,9 @@ Rect creationBox(const itemRec_t& item, const BoxGrowth& growth) {
     case ikCircle:
     case ikPolygon:
     case ikArc:
-        return p.size() < 2 ? around(c, 0) : around(c, roundedDistance(c, p[1].vertex));
-    case ikStar: {
-        double r = p.size() > 1 ? distance(c, p[1].vertex) : 0.0;
-        if (p.size() > 2)
-            r = std::max(r, distance(c, p[2].vertex));
-        return around(c, roundHalfEven(r));
-    }
+        return radiusBox(p);
+    case ikStar:
+        return starBox(p);
     case ikPie:
         return sweepExtent(item).grown(1 + growth.grow());
     case ikEllipse: {
@@ -223,19 +234,15 @@ Rect editBox(const itemRec_t& item, const BoxGrowth& growth) {
     const Point c = p[0].vertex;
     switch (item.body.kind) {
     case ikCircle:
-        return p.size() < 2 ? around(c, 0) : around(c, roundedDistance(c, p[1].vertex));
+        return radiusBox(p);
     case ikEllipse: {
         if (p.size() < 3)
             break;
         const EllipseAxes axes = ellipseAxes(c, p[1].vertex, p[2].vertex);
         return around(c, roundHalfEven(std::max(axes.a, axes.b)));
     }
-    case ikStar: {
-        double r = p.size() > 1 ? distance(c, p[1].vertex) : 0.0;
-        if (p.size() > 2)
-            r = std::max(r, distance(c, p[2].vertex));
-        return around(c, roundHalfEven(r));
-    }
+    case ikStar:
+        return starBox(p);
     case ikPie:
     case ikArc:
         return sweepExtent(item).grown(1 + growth.grow());

@@ -58,38 +58,7 @@ ClickResult clickSelect(ItemList& document, Point click, bool shift, const Rende
 
 int modeOfKind(const itemRec_t& item, bool distinguishFilled) {
     const bool filled = distinguishFilled && item.body.shapeStyle == 2;
-    switch (item.body.kind) {
-    case ikText:
-        return 301;
-    case ikLine:
-        return 99;
-    case ikTriangle:
-        return 200;
-    case ikSquare:
-        return 201;
-    case ikRectangle:
-        return 202;
-    case ikCircle:
-        return 203;
-    case ikEllipse:
-        return 204;
-    case ikStar:
-        return 206;
-    case ikPie:
-        return 207;
-    case ikArc:
-        return 208;
-    case ikSpline:
-        return filled ? 210 : 209;
-    case ikCurve:
-        return filled ? 212 : 211;
-    case ikPolygon:
-        return 299;
-    case ikClip:
-        return 401;
-    default:
-        return kModePointer;
-    }
+    return selectionModeOfKind(item.body.kind, filled).value_or(kModePointer);
 }
 
 int modeAfterClick(const ItemList& document, const ClickResult& result, int currentMode) {

@@ -8,10 +8,6 @@ namespace kelmora {
 
 namespace {
 
-// A damaged file or setting can ask for a density of a pixel or less on a huge canvas; more gridlines
-// than this would only freeze the window.
-constexpr std::int64_t kMaxGridlines = 100000;
-
 // The distance between gridlines in pixels, or 0 when the density gives none.
 std::int32_t stepPixels(double density, double unitScale) {
     if (!std::isfinite(density) || density <= 0.0)
@@ -37,21 +33,13 @@ void layOut(GridAnchorList& list, std::int32_t orientation, std::int32_t origin,
 
 void extend(GridAnchorList& list, std::int32_t orientation, std::int32_t origin, std::int32_t end,
             double density, double unitScale) {
-    const std::int32_t step = stepPixels(density, unitScale);
-    if (step == 0)
-        return;
+    // The page-setup rule: deleted gridlines do not count, and the new ones never start before the
+    // page's edge. (Growing the canvas from a ruler end has its own rule, see edit/GridAnchors.cpp.)
     std::int64_t last = std::int64_t(origin);
     for (const GridAnchor& anchor : list)
         if (!anchor.deleted && anchor.position > last)
             last = anchor.position;
-    std::int64_t k = last > origin ? (last - origin) / step + 1 : 1;
-    for (std::int64_t added = 0; added < kMaxGridlines; ++added, ++k) {
-        const std::int64_t position = std::int64_t(origin) + k * step;
-        if (position >= end)
-            break;
-        if (position > last)
-            appendGridline(list, orientation, std::int32_t(position));
-    }
+    appendGridlinesBeyond(list, orientation, origin, stepPixels(density, unitScale), last, end);
 }
 
 } // namespace
@@ -90,6 +78,20 @@ void extendGridlines(ItemList& document) {
            edgeAtZoomOne(h.boxRight, h.zoom), h.gridSpacingX, h.unitScaleX);
     extend(gridlines->gridY, gridHorizontal, edgeAtZoomOne(h.boxTop, h.zoom),
            edgeAtZoomOne(h.boxBottom, h.zoom), h.gridSpacingY, h.unitScaleY);
+}
+
+void appendGridlinesBeyond(GridAnchorList& list, std::int32_t orientation, std::int64_t origin,
+                           std::int64_t step, std::int64_t last, std::int64_t end, const AnchorSize& size) {
+    if (step <= 0)
+        return;
+    // Start at the first multiple of the step past `last` rather than walking up to it from the origin.
+    std::int64_t k = last >= origin ? (last - origin) / step + 1 : 1;
+    for (std::int64_t added = 0; added < kMaxGridlines; ++added, ++k) {
+        const std::int64_t position = origin + k * step;
+        if (position >= end)
+            break;
+        appendGridline(list, orientation, std::int32_t(position), size);
+    }
 }
 
 } // namespace kelmora

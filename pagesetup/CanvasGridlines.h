@@ -5,6 +5,8 @@
 #include "core/ItemList.h"
 #include "core/ItemRecord.h"
 
+#include <cstdint>
+
 namespace kelmora {
 
 // The document's visible gridlines record, or null.
@@ -18,5 +20,16 @@ itemRec_t* createGridlines(ItemList& document);
 // Adds gridlines at the grid density beyond the last one of each direction, up to the canvas's right
 // (bottom) edge, so that a canvas that became larger is covered. Existing gridlines stay where they are.
 void extendGridlines(ItemList& document);
+
+// A damaged file or setting can ask for a density of a pixel or less on a huge canvas; more gridlines
+// than this are never laid out or added at once, as they would only freeze the window.
+constexpr std::int64_t kMaxGridlines = 100000;
+
+// Appends gridlines at origin + k · step (k ≥ 1) that lie beyond `last` and before `end`, in order and
+// at most kMaxGridlines of them; nothing when the step is not positive. Which gridline counts as the
+// last one, and where origin and end come from, is the caller's rule.
+void appendGridlinesBeyond(GridAnchorList& list, std::int32_t orientation, std::int64_t origin,
+                           std::int64_t step, std::int64_t last, std::int64_t end,
+                           const AnchorSize& size = {});
 
 } // namespace kelmora

@@ -13,7 +13,9 @@ namespace kelmora {
 
 namespace {
 
-// The angle the frame's light comes from, before the picture's rotation is taken off.
+// The angle the frame's light comes from, before the picture's rotation is taken off. Not shadingAngle:
+// the frames swap the top-left and bottom-right angles (shadingAngle mirrored on the diagonal through
+// top right and bottom left), so each keeps its own table.
 double frameLightAngle(int lightDirection) {
     switch (normalisedLightDirection(lightDirection)) {
     case lightTopRight:

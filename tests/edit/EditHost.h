@@ -12,7 +12,9 @@
 #include "edit/EditContext.h"
 #include "edit/InsertTools.h"
 #include "render/PaintPipeline.h"
+#include "support/EditCanvas.h"
 #include "support/TestDocuments.h"
+#include "support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,64 +30,45 @@ namespace kelmora::edittest {
 inline const ScreenResolution kScreen{96.0, 96.0};
 
 inline void ensureApplication() {
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelmora-edit-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    testdocs::ensureWidgetApplication("kelmora-edit-tests");
 }
 
 class EditHost : public QWidget, public EditContext {
 public:
     explicit EditHost(std::int32_t units = 1, double gridSpacing = 100)
-        : document_(kScreen), params_(store_, kScreen) {
-        testdocs::addHeader(document_, units, 800, 600, gridSpacing);
-        testdocs::addGridlines(document_, gridSpacing);
-        view_.zoom = 1.0;
-        view_.screen = kScreen;
-        view_.document = &document_;
-        tile_ = makeCanvasTile(document_, 1.0, {0, 0});
-        view_.origin = tile_.origin;
-        PaintPipeline(tile_, view_).RepaintAll(true);
+        : canvas_(pageWithGridlines(units, gridSpacing)) {
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
-        resize(tile_.width(), tile_.height());
+        resize(canvas_.tile.width(), canvas_.tile.height());
         editor_ = std::make_unique<CanvasEditor>(*this);
         editor_->setInsertTool(std::make_unique<InsertTool>(*this));
         show();
     }
 
     // EditContext.
-    ItemList& document() override { return document_; }
-    const RenderView& view() const override { return view_; }
-    CanvasTile& canvas() override { return tile_; }
+    ItemList& document() override { return canvas_.document; }
+    const RenderView& view() const override { return canvas_.view; }
+    CanvasTile& canvas() override { return canvas_.tile; }
     void showCanvas(QRect rect) override { update(rect); }
     void repaintDocumentRect(const Rect& rect) override {
-        PaintPipeline pipeline(tile_, view_);
-        pipeline.PaintPageBackground(
-            QRect(view_.toCanvas({rect.left, rect.top}), view_.toCanvas({rect.right, rect.bottom}))
-                .normalized());
-        pipeline.RepaintRect(rect);
+        canvas_.repaintDocumentRect(rect);
         update();
     }
     void repaintAll() override {
         ++fullRepaints;
-        PaintPipeline(tile_, view_).RepaintAll(true);
+        canvas_.repaintAll();
         update();
     }
     void documentEdited() override {}
     void updateOverlay() override { update(); }
     int mode() const override { return mode_; }
     void setMode(int mode) override { mode_ = mode; }
-    const TParams& params() const override { return params_; }
+    const TParams& params() const override { return canvas_.params; }
     void setCursor(Qt::CursorShape shape) override { QWidget::setCursor(shape); }
     QPoint scrollPosition() const override { return {}; }
-    const EditHooks& editHooks() override { return hooks_; }
+    const EditHooks& editHooks() override { return canvas_.hooks; }
 
-    TParams& settings() { return params_; }
+    TParams& settings() { return canvas_.params; }
     CanvasEditor& editor() { return *editor_; }
     InsertTool& tool() { return *static_cast<InsertTool*>(editor_->insertTool()); }
     // The user picks a tool on the toolbar.
@@ -97,7 +80,7 @@ public:
     // The live items of the document, in list order.
     std::vector<itemRec_t*> items() {
         std::vector<itemRec_t*> out;
-        for (itemRec_t& item : document_)
+        for (itemRec_t& item : canvas_.document)
             if (item.body.subState == subItem && !item.body.hidden && !item.body.editing &&
                 isDrawable(item.body.kind))
                 out.push_back(&item);
@@ -109,7 +92,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, tile_.image);
+        painter.drawImage(0, 0, canvas_.tile.image);
         editor_->paintOverlay(painter, event->rect());
     }
     void mousePressEvent(QMouseEvent* e) override {
@@ -127,12 +110,14 @@ protected:
     }
 
 private:
-    RegistryStore store_;
-    ItemList document_;
-    TParams params_;
-    RenderView view_;
-    CanvasTile tile_;
-    EditHooks hooks_;
+    static ItemList pageWithGridlines(std::int32_t units, double gridSpacing) {
+        ItemList document(kScreen);
+        testdocs::addHeader(document, units, 800, 600, gridSpacing);
+        testdocs::addGridlines(document, gridSpacing);
+        return document;
+    }
+
+    testdocs::EditCanvas canvas_;
     int mode_ = 20;
     std::unique_ptr<CanvasEditor> editor_;
 };

@@ -147,6 +147,21 @@ TEST_F(Grid, GrowingTheCanvasAddsGridlinesOutToTheNewEdge) {
     EXPECT_EQ(gridlines().gridY.size(), 7u); // the other direction is left alone
 }
 
+TEST_F(Grid, GrowingTheCanvasContinuesBeyondADeletedLastGridline) {
+    const std::size_t before = gridlines().gridX.size();
+    const std::int32_t lastPosition = gridlines().gridX.back().position;
+    ASSERT_TRUE(deleteGridline(host.document(), GridAxis::X, before - 1));
+    header().pageWidth = 1050;
+    updateHeaderGeometry(*host.document().header());
+    host.editor().canvasGrown(Qt::Horizontal);
+    // Nothing comes back in the deleted gridline's place: the new ones follow it.
+    const GridAnchorList& after = gridlines().gridX;
+    ASSERT_EQ(after.size(), before + 2);
+    EXPECT_TRUE(after[before - 1].deleted);
+    EXPECT_EQ(after[before].position, lastPosition + 100);
+    EXPECT_EQ(after[before + 1].position, lastPosition + 200);
+}
+
 TEST_F(Grid, PerimeterPointSnapsOnlyWhenCloseToAGridline) {
     EditHost host50(1, 50);
     host50.document().header()->header.snapH = 1;

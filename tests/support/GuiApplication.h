@@ -6,15 +6,22 @@
 
 namespace kelmora::testdocs {
 
-inline void ensureGuiApplication() {
+// Widget tests ask for a QApplication instead (see WidgetApplication.h).
+template <class Application>
+void ensureApplicationOf(const char* name) {
     if (QGuiApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "kelmora-tests";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    static char argv0[64] = {};
+    qstrncpy(argv0, name, sizeof argv0);
+    static char* argv[] = {argv0, nullptr};
+    new Application(argc, argv);
+}
+
+inline void ensureGuiApplication() {
+    ensureApplicationOf<QGuiApplication>("kelmora-tests");
 }
 
 } // namespace kelmora::testdocs

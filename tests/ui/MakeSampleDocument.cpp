@@ -12,29 +12,6 @@
 
 namespace {
 
-void shift(kelmora::itemRec_t& item, kelmora::Point by, const kelmora::ScreenResolution& screen) {
-    kelmora::ItemBody& b = item.body;
-    b.x1 += by.x;
-    b.y1 += by.y;
-    b.x2 += by.x;
-    b.y2 += by.y;
-    b.refX1 = b.x1;
-    b.refY1 = b.y1;
-    b.refX2 = b.x2;
-    b.refY2 = b.y2;
-    for (kelmora::PointNode& node : item.points)
-        for (kelmora::Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
-                                  &node.handleOutStart, &node.handleInStart}) {
-            p->x += by.x;
-            p->y += by.y;
-        }
-    kelmora::updateScaledCoords(item, screen);
-    b.boxLeft += by.x;
-    b.boxRight += by.x;
-    b.boxTop += by.y;
-    b.boxBottom += by.y;
-}
-
 // Places a picture clip at `from`..`to` (for a round clip: its centre and a point on its rim), showing
 // the whole photo of `photoSize`, or for a round clip a circle around the photo's middle.
 void placeClip(kelmora::itemRec_t& clip, kelmora::Point from, kelmora::Point to, QSize photoSize,
@@ -73,14 +50,14 @@ int main(int argc, char* argv[]) {
             continue;
         const std::int32_t kind = item->body.kind;
         if (kind == ikText) {
-            shift(*item, {40, 110}, doc.screen());
+            kelmora::shiftItem(*item, {40, 110}, doc.screen());
         } else if (kind == ikLine) {
-            shift(*item, {300, 20}, doc.screen());
+            kelmora::shiftItem(*item, {300, 20}, doc.screen());
         } else if (isShape(kind)) {
             // Four shapes a row, 150 pixels apart, starting under the text.
             const Point place{40 + (shape % 4) * 150, 270 + (shape / 4) * 130};
             const Point at{std::min(item->body.x1, item->body.x2), std::min(item->body.y1, item->body.y2)};
-            shift(*item, {place.x - at.x, place.y - at.y}, doc.screen());
+            kelmora::shiftItem(*item, {place.x - at.x, place.y - at.y}, doc.screen());
             ++shape;
         }
     }

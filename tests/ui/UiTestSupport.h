@@ -9,6 +9,7 @@
 #include "app/Messages.h"
 #include "app/RegistryStore.h"
 #include "app/Sandbox.h"
+#include "support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -20,14 +21,7 @@
 namespace kelmora::uitest {
 
 inline void ensureApplication() {
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelmora-ui-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    testdocs::ensureWidgetApplication("kelmora-ui-tests");
 }
 
 // Answers the program's questions from a queue and keeps what was asked.
