@@ -7,6 +7,7 @@
 #include "app/Sandbox.h"
 #include "core/DocumentFile.h"
 #include "core/ListQueries.h"
+#include "pictures/PictureCodecs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -22,9 +23,6 @@ namespace kelmora {
 namespace {
 
 constexpr std::int32_t kLargestDocumentNumber = 2147483646;
-const std::array<QString, 7> kPictureExtensions{
-    QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("bmp"),
-    QStringLiteral("ico"), QStringLiteral("emf"),  QStringLiteral("wmf")};
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
@@ -42,12 +40,6 @@ QString documentFileFilter() {
 
 QString documentSelectedFilter() {
     return uiText(Str::DocFilterKelmoraFiles);
-}
-
-bool isPictureFileName(const QString& path) {
-    const QString extension = QFileInfo(path.trimmed()).suffix().toLower();
-    return std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
-           kPictureExtensions.end();
 }
 
 QString documentTitle(const QString& fileName, int untitledNumber) {
@@ -174,7 +166,7 @@ TSandbox* DocumentWindows::openDocument(const QString& path) {
     window->setFileName(path);
     window->resetDocument();
 
-    if (!path.trimmed().isEmpty() && isPictureFileName(path)) {
+    if (!path.trimmed().isEmpty() && isPictureFile(path)) {
         host_.params().state.lastPicture = path;
         window->setUntitledNumber(nextUntitledNumber());
         window->setFileName(QString());

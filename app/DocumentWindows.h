@@ -84,8 +84,6 @@ QString documentSelectedFilter();
 QStringList pictureOrDesignFilters();
 // The filter entry (1..7) of a file's extension, or 0.
 int pictureFilterIndexOf(const QString& path);
-// Whether Open treats `path` as a picture to insert (by its extension, trimmed and in any case).
-bool isPictureFileName(const QString& path);
 // The title of a window: the file name without folder and extension, or "Untitled N".
 QString documentTitle(const QString& fileName, int untitledNumber);
 

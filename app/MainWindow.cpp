@@ -20,6 +20,7 @@
 #include "core/ListEditing.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
+#include "pictures/PictureCodecs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -414,7 +415,7 @@ void TForm1::insertPictureOrDesign() {
         window = documents_->newDocument();
     if (!window)
         return;
-    if (isPictureFileName(full))
+    if (isPictureFile(full))
         state.lastPicture = full;
     window->insertFile(full);
     scheduleHint(20);

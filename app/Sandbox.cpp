@@ -17,6 +17,7 @@
 #include "pagesetup/NewFiles.h"
 #include "render/EffectHooks.h"
 #include "render/TextRenderer.h"
+#include "pictures/PictureCodecs.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -403,7 +404,7 @@ void TSandbox::endPlacement() {
 
 void TSandbox::insertFile(const QString& path) {
     prepareCommand();
-    if (isPictureFileName(path)) {
+    if (isPictureFile(path)) {
         if (!host().insertPicture(this, path))
             host().showStatus(uiText(Str::DocPictureFrameMissing));
         return;

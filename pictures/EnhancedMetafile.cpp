@@ -63,7 +63,28 @@ bool createsObject(std::uint32_t type) {
 // Record types that draw nothing here and that libuemf cannot check (it complains on stderr): left
 // out of what libemf2svg sees.
 bool droppedRecord(std::uint32_t type) {
-    return type < 2 || type > 122 || type == 69 || (type >= 102 && type <= 107) || type == 110 || type == 117;
+    switch (type) {
+    case 69:
+    case 96:
+    case 97:
+    case 102:
+    case 103:
+    case 105:
+    case 106:
+    case 107:
+    case 109:
+    case 110:
+    case 111:
+    case 112:
+    case 113:
+    case 117:
+    case 119:
+    case 120:
+    case 121:
+        return true;
+    default:
+        return type < 2 || type > 122;
+    }
 }
 
 // The records up to and with the end-of-file record, as libemf2svg may see them: every record at
