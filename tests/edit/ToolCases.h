@@ -7,6 +7,7 @@
 
 #include <QPoint>
 
+#include <ostream>
 #include <vector>
 
 namespace kelmora::edittest {
@@ -24,6 +25,11 @@ struct ToolCase {
     std::int32_t shapeStyle;
     std::vector<Point> points; // for a line: its two ends
 };
+
+// Test listings name a case by its tool instead of dumping its bytes.
+inline void PrintTo(const ToolCase& toolCase, std::ostream* out) {
+    *out << toolCase.name;
+}
 
 inline std::vector<ToolCase> toolCases() {
     return {
