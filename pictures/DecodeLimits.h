@@ -6,11 +6,20 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace kelmora {
 
 using ByteSpan = std::span<const std::uint8_t>;
+
+// The value of type T stored at `offset` (files keep them little-endian, as this machine does); the
+// caller has checked that it lies inside `bytes`.
+template <typename T> T valueAt(ByteSpan bytes, std::size_t offset) {
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
 
 constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
 constexpr std::uint64_t kMaxAllocationBytes = std::uint64_t{256} << 20;

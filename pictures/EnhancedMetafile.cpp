@@ -27,16 +27,6 @@ constexpr std::size_t kEmfHeaderMinimum = 88;
 // of the records).
 constexpr std::size_t kMaxSvgBytes = std::size_t{64} << 20;
 
-std::uint32_t u32(ByteSpan bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-std::int32_t i32(ByteSpan bytes, std::size_t offset) {
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
 
 constexpr std::uint32_t kEmrSelectObject = 37;
 constexpr std::uint32_t kEmrDeleteObject = 40;
@@ -95,8 +85,8 @@ bool droppedRecord(std::uint32_t type) {
 std::optional<std::vector<char>> checkedRecords(ByteSpan bytes) {
     if (bytes.size() < kEmfHeaderMinimum)
         return std::nullopt;
-    const std::uint32_t headerSize = u32(bytes, 4);
-    if (u32(bytes, 0) != kEmrHeader || headerSize < kEmfHeaderMinimum || headerSize % 4 != 0 ||
+    const std::uint32_t headerSize = valueAt<std::uint32_t>(bytes, 4);
+    if (valueAt<std::uint32_t>(bytes, 0) != kEmrHeader || headerSize < kEmfHeaderMinimum || headerSize % 4 != 0 ||
         headerSize > bytes.size())
         return std::nullopt;
     const std::uint32_t handles = std::uint32_t(bytes[56]) | std::uint32_t(bytes[57]) << 8;
@@ -104,8 +94,8 @@ std::optional<std::vector<char>> checkedRecords(ByteSpan bytes) {
     std::uint32_t records = 1;
     std::size_t offset = headerSize;
     while (offset + 8 <= bytes.size()) {
-        const std::uint32_t type = u32(bytes, offset);
-        const std::uint32_t size = u32(bytes, offset + 4);
+        const std::uint32_t type = valueAt<std::uint32_t>(bytes, offset);
+        const std::uint32_t size = valueAt<std::uint32_t>(bytes, offset + 4);
         if (size < 8 || size % 4 != 0 || size > bytes.size() - offset || type == kEmrHeader)
             return std::nullopt;
         const ByteSpan record = bytes.subspan(offset, size);
@@ -117,7 +107,7 @@ std::optional<std::vector<char>> checkedRecords(ByteSpan bytes) {
         if (createsObject(type) || type == kEmrSelectObject || type == kEmrDeleteObject) {
             if (size < 12)
                 return std::nullopt;
-            const std::uint32_t index = u32(record, 8);
+            const std::uint32_t index = valueAt<std::uint32_t>(record, 8);
             const bool stock = (index & kStockObject) != 0 && !createsObject(type);
             if (!stock && (index == 0 || index >= handles))
                 return std::nullopt;
@@ -139,14 +129,14 @@ std::optional<std::vector<char>> checkedRecords(ByteSpan bytes) {
 // The picture size in pixels at 96 dpi: from the frame (hundredths of a millimetre), or from the
 // bounds (device pixels) when the frame is empty; made smaller when it is beyond kMaxMetafilePixels.
 bool pictureSize(ByteSpan bytes, std::int64_t& width, std::int64_t& height) {
-    const std::int64_t frameWidth = std::int64_t(i32(bytes, 32)) - i32(bytes, 24);
-    const std::int64_t frameHeight = std::int64_t(i32(bytes, 36)) - i32(bytes, 28);
+    const std::int64_t frameWidth = std::int64_t(valueAt<std::int32_t>(bytes, 32)) - valueAt<std::int32_t>(bytes, 24);
+    const std::int64_t frameHeight = std::int64_t(valueAt<std::int32_t>(bytes, 36)) - valueAt<std::int32_t>(bytes, 28);
     if (frameWidth > 0 && frameHeight > 0) {
         width = std::llround(double(frameWidth) * 96.0 / 2540.0);
         height = std::llround(double(frameHeight) * 96.0 / 2540.0);
     } else {
-        width = std::int64_t(i32(bytes, 16)) - i32(bytes, 8) + 1;
-        height = std::int64_t(i32(bytes, 20)) - i32(bytes, 12) + 1;
+        width = std::int64_t(valueAt<std::int32_t>(bytes, 16)) - valueAt<std::int32_t>(bytes, 8) + 1;
+        height = std::int64_t(valueAt<std::int32_t>(bytes, 20)) - valueAt<std::int32_t>(bytes, 12) + 1;
     }
     if (!pictureSizeAllowed(width, height, 3))
         return false;
@@ -157,7 +147,7 @@ bool pictureSize(ByteSpan bytes, std::int64_t& width, std::int64_t& height) {
 } // namespace
 
 bool isEnhancedMetafile(ByteSpan bytes) {
-    return bytes.size() >= kEmfHeaderMinimum && u32(bytes, 0) == kEmrHeader && u32(bytes, 40) == kEmfSignature;
+    return bytes.size() >= kEmfHeaderMinimum && valueAt<std::uint32_t>(bytes, 0) == kEmrHeader && valueAt<std::uint32_t>(bytes, 40) == kEmfSignature;
 }
 
 bool decodeEnhancedMetafile(ByteSpan bytes, QImage& decoded) {

@@ -532,25 +532,15 @@ void Player::play(std::uint16_t function, const Params& p) {
     }
 }
 
-std::uint16_t u16At(ByteSpan bytes, std::size_t offset) {
-    std::uint16_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 2);
-    return value;
-}
-std::uint32_t u32At(ByteSpan bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
 
 // The records after the header, each within the file, ending with the end-of-file record.
 bool recordsWellFormed(ByteSpan records) {
     std::size_t offset = 0;
     while (offset + 6 <= records.size()) {
-        const std::uint64_t size = std::uint64_t(u32At(records, offset)) * 2;
+        const std::uint64_t size = std::uint64_t(valueAt<std::uint32_t>(records, offset)) * 2;
         if (size < 6 || size > records.size() - offset)
             return false;
-        if (u16At(records, offset + 4) == metaEof)
+        if (valueAt<std::uint16_t>(records, offset + 4) == metaEof)
             return true;
         offset += std::size_t(size);
     }
@@ -562,14 +552,14 @@ std::optional<QRectF> firstWindow(ByteSpan records) {
     std::size_t offset = 0;
     QPointF origin;
     while (offset + 6 <= records.size()) {
-        const std::size_t size = std::size_t(u32At(records, offset)) * 2;
-        const std::uint16_t function = u16At(records, offset + 4);
+        const std::size_t size = std::size_t(valueAt<std::uint32_t>(records, offset)) * 2;
+        const std::uint16_t function = valueAt<std::uint16_t>(records, offset + 4);
         if (function == metaEof)
             break;
         if (function == metaSetWindowOrg && size >= 10)
-            origin = QPointF(std::int16_t(u16At(records, offset + 8)), std::int16_t(u16At(records, offset + 6)));
+            origin = QPointF(std::int16_t(valueAt<std::uint16_t>(records, offset + 8)), std::int16_t(valueAt<std::uint16_t>(records, offset + 6)));
         if (function == metaSetWindowExt && size >= 10) {
-            const QSizeF extent(std::int16_t(u16At(records, offset + 8)), std::int16_t(u16At(records, offset + 6)));
+            const QSizeF extent(std::int16_t(valueAt<std::uint16_t>(records, offset + 8)), std::int16_t(valueAt<std::uint16_t>(records, offset + 6)));
             return QRectF(origin, extent);
         }
         offset += size;
@@ -580,20 +570,20 @@ std::optional<QRectF> firstWindow(ByteSpan records) {
 } // namespace
 
 bool isWindowsMetafile(ByteSpan bytes) {
-    if (bytes.size() >= kPlaceableSize + kHeaderSize && u32At(bytes, 0) == kPlaceableKey)
+    if (bytes.size() >= kPlaceableSize + kHeaderSize && valueAt<std::uint32_t>(bytes, 0) == kPlaceableKey)
         return true;
     // The standard header: type 1 (memory) or 2 (disk), header size 9 words, version 0x100 or 0x300.
-    return bytes.size() >= kHeaderSize && (u16At(bytes, 0) == 1 || u16At(bytes, 0) == 2) && u16At(bytes, 2) == 9 &&
-           (u16At(bytes, 4) == 0x0100 || u16At(bytes, 4) == 0x0300);
+    return bytes.size() >= kHeaderSize && (valueAt<std::uint16_t>(bytes, 0) == 1 || valueAt<std::uint16_t>(bytes, 0) == 2) && valueAt<std::uint16_t>(bytes, 2) == 9 &&
+           (valueAt<std::uint16_t>(bytes, 4) == 0x0100 || valueAt<std::uint16_t>(bytes, 4) == 0x0300);
 }
 
 bool decodeWindowsMetafile(ByteSpan bytes, QImage& decoded) {
     decoded = QImage();
     if (!isWindowsMetafile(bytes) || bytes.size() > kMaxPictureFileBytes)
         return false;
-    const bool placeable = u32At(bytes, 0) == kPlaceableKey;
+    const bool placeable = valueAt<std::uint32_t>(bytes, 0) == kPlaceableKey;
     const ByteSpan metafile = bytes.subspan(placeable ? kPlaceableSize : 0);
-    if (metafile.size() < kHeaderSize || u16At(metafile, 2) != 9)
+    if (metafile.size() < kHeaderSize || valueAt<std::uint16_t>(metafile, 2) != 9)
         return false;
     const ByteSpan records = metafile.subspan(kHeaderSize);
     if (!recordsWellFormed(records))
@@ -602,9 +592,9 @@ bool decodeWindowsMetafile(ByteSpan bytes, QImage& decoded) {
     QRectF window;
     std::int64_t width = 0, height = 0;
     if (placeable) {
-        const auto left = std::int16_t(u16At(bytes, 6)), top = std::int16_t(u16At(bytes, 8));
-        const auto right = std::int16_t(u16At(bytes, 10)), bottom = std::int16_t(u16At(bytes, 12));
-        const std::uint16_t unitsPerInch = u16At(bytes, 14);
+        const auto left = std::int16_t(valueAt<std::uint16_t>(bytes, 6)), top = std::int16_t(valueAt<std::uint16_t>(bytes, 8));
+        const auto right = std::int16_t(valueAt<std::uint16_t>(bytes, 10)), bottom = std::int16_t(valueAt<std::uint16_t>(bytes, 12));
+        const std::uint16_t unitsPerInch = valueAt<std::uint16_t>(bytes, 14);
         if (unitsPerInch == 0)
             return false;
         window = QRectF(QPointF(left, top), QPointF(right, bottom));
@@ -630,13 +620,13 @@ bool decodeWindowsMetafile(ByteSpan bytes, QImage& decoded) {
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing);
-        Player player(painter, u16At(metafile, 10), bytes.size() + rgbPictureBytes(width, height));
+        Player player(painter, valueAt<std::uint16_t>(metafile, 10), bytes.size() + rgbPictureBytes(width, height));
         player.setDevice(QSizeF(double(width), double(height)));
         player.setWindow(window);
         std::size_t offset = 0;
         for (;;) {
-            const std::size_t size = std::size_t(u32At(records, offset)) * 2;
-            const std::uint16_t function = u16At(records, offset + 4);
+            const std::size_t size = std::size_t(valueAt<std::uint32_t>(records, offset)) * 2;
+            const std::uint16_t function = valueAt<std::uint16_t>(records, offset + 4);
             if (function == metaEof)
                 break;
             player.play(function, Params(records.subspan(offset + 6, size - 6)));
