@@ -25,6 +25,14 @@ itemRec_t* findVisibleKind(const ItemList& list, std::int32_t kind) {
     return nullptr;
 }
 
+itemRec_t* visibleGridlines(const ItemList& list) {
+    itemRec_t* found = nullptr;
+    for (itemRec_t& r : list)
+        if (r.body.kind == ikGridlines && r.body.hidden == 0)
+            found = &r;
+    return found;
+}
+
 itemRec_t* findSequence(const ItemList& list, std::int32_t sequence) {
     return list.withSequence(sequence);
 }

@@ -19,6 +19,9 @@ std::int32_t maxStackOrder(const ItemList& list);
 std::int32_t nextSequence(const ItemList& list);
 std::int32_t nextStep(const ItemList& list);
 std::int32_t nextGroupId(const ItemList& list);
+// The gridlines record the document shows: every grid edit leaves the previous one hidden in the
+// history, so it is the last record that is not hidden. Null when there is none.
+itemRec_t* visibleGridlines(const ItemList& list);
 itemRec_t* findPicture(const ItemList& list, std::int32_t pictureId);
 std::int32_t countPictureUsers(const ItemList& list, std::int32_t pictureId);
 // A new, untouched document: a header that is not modified, and at most three records.

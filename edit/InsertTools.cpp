@@ -2,6 +2,7 @@
 
 #include "core/Clipboard.h"
 #include "core/ListEditing.h"
+#include "core/ItemKinds.h"
 #include "core/ListQueries.h"
 #include "edit/EditContext.h"
 #include "edit/GridSnap.h"
@@ -20,12 +21,6 @@ namespace {
 // The guide pen: red dots on yellow gaps.
 constexpr Colour kGuideColour = 0x0000FF;
 constexpr Colour kGuideGapColour = 0x00FFFF;
-
-// Modes of a selected spline or curve, after a re-edit.
-constexpr int kModeSpline = 209;
-constexpr int kModeSolid = 210;
-constexpr int kModeCurve = 211;
-constexpr int kModeOblong = 212;
 
 bool usesPendingPoints(int tool) {
     switch (tool) {
@@ -729,14 +724,16 @@ void InsertTool::finishReedit() {
                                context_.params().appearance.handleSize / 2};
         storeShapeBox(*copy, editBox(*copy, growth), document.screen());
     }
-    const bool curve = reedit_->kind == ikCurve;
-    const bool filled = copy && copy->body.shapeStyle == 2;
+    // The re-edited spline or curve stays selected, in the mode of its kind.
+    const std::int32_t selectedMode =
+        selectionModeOfKind(reedit_->kind == ikCurve ? ikCurve : ikSpline, copy && copy->body.shapeStyle == 2)
+            .value_or(0);
     reedit_.reset();
     resetCreation();
     tool_ = 0;
     context_.repaintAll();
     context_.documentEdited();
-    context_.setMode(curve ? (filled ? kModeOblong : kModeCurve) : (filled ? kModeSolid : kModeSpline));
+    context_.setMode(selectedMode);
 }
 
 void InsertTool::abandonReedit(bool deleteItem) {

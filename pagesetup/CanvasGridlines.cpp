@@ -44,14 +44,6 @@ void extend(GridAnchorList& list, std::int32_t orientation, std::int32_t origin,
 
 } // namespace
 
-itemRec_t* visibleGridlines(const ItemList& document) {
-    itemRec_t* found = nullptr;
-    for (itemRec_t& item : document)
-        if (item.body.kind == ikGridlines && item.body.hidden == 0)
-            found = &item;
-    return found;
-}
-
 itemRec_t* createGridlines(ItemList& document) {
     itemRec_t* header = document.header();
     if (!header)

@@ -4,13 +4,12 @@
 
 #include "core/ItemList.h"
 #include "core/ItemRecord.h"
+#include "core/ListQueries.h" // visibleGridlines
 
 #include <cstdint>
 
 namespace kelmora {
 
-// The document's visible gridlines record, or null.
-itemRec_t* visibleGridlines(const ItemList& document);
 
 // Appends the gridlines record of a new document: a vertical gridline at the canvas's left edge and
 // then one every grid density across the canvas, and the horizontal ones likewise from the top edge.

@@ -1,5 +1,7 @@
 #include "render/PaintPipeline.h"
 
+#include "core/ListQueries.h"
+
 #include "render/ItemPainters.h"
 #include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
@@ -396,12 +398,7 @@ void PaintPipeline::paintGridlines(Canvas& canvas) {
     if (!header)
         return;
     const HeaderBody& h = header->header;
-    // Every grid edit leaves the previous record hidden in the history; the shown grid is the last
-    // record that is not hidden.
-    const itemRec_t* gridlines = nullptr;
-    for (const itemRec_t& record : *view_.document)
-        if (record.body.kind == ikGridlines && record.body.hidden == 0)
-            gridlines = &record;
+    const itemRec_t* gridlines = visibleGridlines(*view_.document);
     if (!gridlines)
         return;
     canvas.setSolidPen(1, kGridlineColour);
