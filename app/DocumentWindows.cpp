@@ -62,7 +62,7 @@ int pictureFilterIndexOf(const QString& path) {
     static const std::array<QString, 7> extensions{
         QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("ico"),
         QStringLiteral("emf"), QStringLiteral("wmf"), QStringLiteral("klmr")};
-    QString extension = QFileInfo(path.trimmed()).suffix().toLower();
+    QString extension = pictureExtension(path);
     if (extension == QStringLiteral("jpeg"))
         extension = QStringLiteral("jpg");
     const auto found = std::find(extensions.begin(), extensions.end(), extension);

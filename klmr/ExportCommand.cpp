@@ -41,15 +41,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
     return true;
 }
 
-const char* formatName(PictureFormat format) {
+const char* formatName(SaveFormat format) {
     switch (format) {
-    case PictureFormat::Bmp:
+    case SaveFormat::Bmp:
         return "BMP";
-    case PictureFormat::Icon:
+    case SaveFormat::Icon:
         return "ICO";
-    case PictureFormat::Png:
+    case SaveFormat::Png:
         return "PNG";
-    case PictureFormat::Jpeg:
+    case SaveFormat::Jpeg:
         break;
     }
     return "JPEG";

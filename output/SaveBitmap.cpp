@@ -1,6 +1,7 @@
 #include "output/SaveBitmap.h"
 
 #include "core/SafeFileWriter.h"
+#include "pictures/PictureCodecs.h"
 #include "output/IconWriter.h"
 #include "output/JpegWriter.h"
 
@@ -24,16 +25,16 @@ QByteArray encodeWithQt(const QImage& image, const char* format, std::string& er
     return bytes;
 }
 
-QByteArray encode(const QImage& bitmap, PictureFormat format, std::string& error) {
+QByteArray encode(const QImage& bitmap, SaveFormat format, std::string& error) {
     switch (format) {
-    case PictureFormat::Bmp:
+    case SaveFormat::Bmp:
         // A 24-bit image is written as a 24-bit BMP.
         return encodeWithQt(bitmap.convertToFormat(QImage::Format_RGB888), "bmp", error);
-    case PictureFormat::Png:
+    case SaveFormat::Png:
         return encodeWithQt(bitmap.convertToFormat(QImage::Format_RGB888), "png", error);
-    case PictureFormat::Icon:
+    case SaveFormat::Icon:
         return encodeIcon(bitmap);
-    case PictureFormat::Jpeg: {
+    case SaveFormat::Jpeg: {
         QString message;
         QByteArray bytes = encodeJpeg(bitmap, kExportJpegQuality, &message);
         error = message.toStdString();
@@ -45,25 +46,20 @@ QByteArray encode(const QImage& bitmap, PictureFormat format, std::string& error
 
 } // namespace
 
-PictureFormat pictureFormatFor(const QString& fileName) {
-    const QString name = fileName.trimmed();
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < slash)
-        return PictureFormat::Jpeg;
-    const QString extension = name.mid(dot).toLower();
-    if (extension == QLatin1String(".bmp"))
-        return PictureFormat::Bmp;
-    if (extension == QLatin1String(".ico"))
-        return PictureFormat::Icon;
-    if (extension == QLatin1String(".png"))
-        return PictureFormat::Png;
-    return PictureFormat::Jpeg;
+SaveFormat saveFormatFor(const QString& fileName) {
+    const QString extension = pictureExtension(fileName);
+    if (extension == QLatin1String("bmp"))
+        return SaveFormat::Bmp;
+    if (extension == QLatin1String("ico"))
+        return SaveFormat::Icon;
+    if (extension == QLatin1String("png"))
+        return SaveFormat::Png;
+    return SaveFormat::Jpeg;
 }
 
 SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName) {
     SaveResult result;
-    result.format = pictureFormatFor(fileName);
+    result.format = saveFormatFor(fileName);
     if (bitmap.isNull()) {
         result.status = SaveStatus::EncodeFailed;
         return result;

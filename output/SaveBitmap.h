@@ -8,11 +8,11 @@
 
 namespace kelmora {
 
-enum class PictureFormat { Jpeg, Bmp, Icon, Png };
+enum class SaveFormat { Jpeg, Bmp, Icon, Png };
 
 // The extension of the trimmed file name, lower-cased, picks the format: ".bmp" BMP, ".ico" icon,
 // ".png" PNG, anything else (".jpg", ".jpeg", none at all) JPEG.
-PictureFormat pictureFormatFor(const QString& fileName);
+SaveFormat saveFormatFor(const QString& fileName);
 
 enum class SaveStatus {
     Saved,
@@ -25,7 +25,7 @@ enum class SaveStatus {
 
 struct SaveResult {
     SaveStatus status = SaveStatus::Saved;
-    PictureFormat format = PictureFormat::Jpeg;
+    SaveFormat format = SaveFormat::Jpeg;
     std::string error; // what the encoder or the file system said, when it said something
     bool ok() const { return status == SaveStatus::Saved; }
 };

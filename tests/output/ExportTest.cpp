@@ -108,16 +108,16 @@ TEST(Export, SmallInchPagesSitOnTheFallbackSheetAtTheirRealSize) {
 }
 
 TEST(Export, TheTrimmedCaseInsensitiveExtensionPicksTheFormat) {
-    const std::pair<const char*, PictureFormat> cases[] = {
-        {"card.jpg", PictureFormat::Jpeg},     {"CARD.JPG ", PictureFormat::Jpeg},
-        {"card.jpeg", PictureFormat::Jpeg},    {"card.Bmp", PictureFormat::Bmp},
-        {" card.bmp  ", PictureFormat::Bmp},   {"card.ICO", PictureFormat::Icon},
-        {"card.png", PictureFormat::Png},      {"card", PictureFormat::Jpeg},
-        {"card.gif", PictureFormat::Jpeg},     {"my.folder/card", PictureFormat::Jpeg},
-        {"card.bmp.txt", PictureFormat::Jpeg}, {"card.bmpx", PictureFormat::Jpeg},
+    const std::pair<const char*, SaveFormat> cases[] = {
+        {"card.jpg", SaveFormat::Jpeg},     {"CARD.JPG ", SaveFormat::Jpeg},
+        {"card.jpeg", SaveFormat::Jpeg},    {"card.Bmp", SaveFormat::Bmp},
+        {" card.bmp  ", SaveFormat::Bmp},   {"card.ICO", SaveFormat::Icon},
+        {"card.png", SaveFormat::Png},      {"card", SaveFormat::Jpeg},
+        {"card.gif", SaveFormat::Jpeg},     {"my.folder/card", SaveFormat::Jpeg},
+        {"card.bmp.txt", SaveFormat::Jpeg}, {"card.bmpx", SaveFormat::Jpeg},
     };
     for (const auto& [name, format] : cases)
-        EXPECT_EQ(pictureFormatFor(QString::fromUtf8(name)), format) << '"' << name << '"';
+        EXPECT_EQ(saveFormatFor(QString::fromUtf8(name)), format) << '"' << name << '"';
 }
 
 TEST(SaveBitmapAs, WritesEachFormatAsItsReadersExpect) {
