@@ -447,23 +447,19 @@ void TForm1::subWindowActivated(QMdiSubWindow* frame) {
 void TForm1::showGridSettings() {
     const TSandbox* window = activeDocument();
     bool gridH = false, gridV = false, anchorsH = false, anchorsV = false, snapH = false, snapV = false;
-    if (const itemRec_t* header = window ? window->document().header() : nullptr) {
-        const HeaderBody& h = header->header;
-        gridH = h.showGridlinesH;
-        gridV = h.showGridlinesV;
-        anchorsH = h.showAnchorsH;
-        anchorsV = h.showAnchorsV;
-        snapH = h.snapH;
-        snapV = h.snapV;
-    } else {
-        const defaults_t& d = params_->state.defaults;
-        gridH = d.showGridlinesH;
-        gridV = d.showGridlinesV;
-        anchorsH = d.showAnchorsH;
-        anchorsV = d.showAnchorsV;
-        snapH = d.snapH;
-        snapV = d.snapV;
-    }
+    // The document's header and the settings for new files name their grid switches alike.
+    const auto readSwitches = [&](const auto& from) {
+        gridH = from.showGridlinesH;
+        gridV = from.showGridlinesV;
+        anchorsH = from.showAnchorsH;
+        anchorsV = from.showAnchorsV;
+        snapH = from.snapH;
+        snapV = from.snapV;
+    };
+    if (const itemRec_t* header = window ? window->document().header() : nullptr)
+        readSwitches(header->header);
+    else
+        readSwitches(params_->state.defaults);
     menu_->showGridChoice(GridMenu::Grid, gridH, gridV);
     menu_->showGridChoice(GridMenu::Anchors, anchorsH, anchorsV);
     menu_->showGridChoice(GridMenu::Snap, snapH, snapV);

@@ -430,17 +430,16 @@ void TSandbox::serveAreaCopy() {
         return;
     copyAreaPending_ = false;
     const QRect area = editor_->lastAreaRect().intersected(view_->tile().image.rect());
-    if (area.width() > 0 && area.height() > 0 && area != copiedArea_) {
+    if (area.width() > 0 && area.height() > 0)
         QGuiApplication::clipboard()->setImage(view_->tile().image.copy(area));
-        // The area is used up: the same rectangle is not copied a second time.
-        copiedArea_ = area;
-    }
+    // The area is used up: the command stays disabled until the user drags another one.
+    editor_->clearLastArea();
     host().commandsChanged();
 }
 
 bool TSandbox::hasAreaToCopy() const {
     const QRect area = editor_->lastAreaRect();
-    return area.width() > 0 && area.height() > 0 && area != copiedArea_;
+    return area.width() > 0 && area.height() > 0;
 }
 
 void TSandbox::joinItems() {

@@ -169,7 +169,6 @@ private:
     QTimer reselectTimer_; // Timer5
     bool keyboardActive_ = true;
     int lastTool_ = 0;
-    QRect copiedArea_;
     // The document area that list operations erased or drew, repainted once they have finished.
     std::optional<Rect> dirty_;
     QTimer dirtyTimer_;

@@ -119,6 +119,7 @@ public:
     GridAnchorEditor& anchors() { return *anchors_; }
     // The last selection area's canvas rectangle (for copying a canvas area to the clipboard).
     QRect lastAreaRect() const { return selection_->lastAreaRect(); }
+    void clearLastArea() { selection_->clearLastArea(); }
 
 private:
     bool insertMode() const;

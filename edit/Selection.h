@@ -63,6 +63,8 @@ public:
     // The canvas rectangle of the area in progress (normalised), and of the last one.
     QRect areaRect() const { return area_; }
     QRect lastAreaRect() const { return lastArea_; }
+    // The last area has been used (copied to the clipboard as a picture).
+    void clearLastArea() { lastArea_ = QRect(); }
     int insideCount() const { return insideCount_; }
 
 private:

@@ -12,6 +12,8 @@
 #include "edit/GridSnap.h"
 #include "edit/InsertTools.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,26 @@ TEST_F(SandboxEditing, SelectingAndMovingTwoItemsIsOneUndoStep) {
         else
             EXPECT_EQ(item->points[0].vertex, (Point{400, 300}));
     }
+}
+
+TEST_F(SandboxEditing, CopyToClipboardPutsTheDraggedAreaThereOnceAndClearsIt) {
+    pick(103);
+    click({{200, 150}});
+    click({{260, 150}});
+    pick(20);
+    EXPECT_FALSE(window->hasAreaToCopy());
+    drag({100, 80}, {340, 240}, Qt::ControlModifier);
+    ASSERT_TRUE(window->hasAreaToCopy());
+    const QRect area = window->editor()->lastAreaRect();
+
+    QGuiApplication::clipboard()->clear();
+    window->copyToClipboard();
+    QCoreApplication::processEvents();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), area.size());
+    EXPECT_EQ(copied.pixel(200 - area.left(), 150 - area.top()),
+              window->documentView().tile().image.pixel(200, 150));
+    EXPECT_FALSE(window->hasAreaToCopy()) << "the area is used up";
 }
 
 TEST_F(SandboxEditing, ClickSelectsAndTheModeFollowsTheKind) {
