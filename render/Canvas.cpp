@@ -311,7 +311,32 @@ void Canvas::fillRect(const QRect& rect, Colour colour) {
     painter_->fillRect(rect.normalized(), toQColor(colour));
 }
 
+// Pictures and their clips are kept as 24-bit bitmaps and copied onto the canvas on every paint. The
+// painter would first convert each one whole (handing large ones to other threads) and then blend it;
+// copying the visible rows straight into the canvas does the same in one pass.
+bool Canvas::copyRgb888(const QImage& source, const QRect& sourceRect, QPoint to) {
+    if (source.format() != QImage::Format_RGB888 || image_.format() != QImage::Format_RGB32 ||
+        !painter_->transform().isIdentity() || painter_->opacity() != 1.0 ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QRect from = sourceRect.normalized().intersected(source.rect());
+    const QRect placed(to + (from.topLeft() - sourceRect.normalized().topLeft()), from.size());
+    const QRect visible = placed.intersected(clip_);
+    if (visible.isEmpty())
+        return true;
+    const QPoint start = from.topLeft() + (visible.topLeft() - placed.topLeft());
+    for (int y = 0; y < visible.height(); ++y) {
+        const uchar* pixel = source.constScanLine(start.y() + y) + 3 * start.x();
+        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(visible.top() + y)) + visible.left();
+        for (int x = 0; x < visible.width(); ++x, pixel += 3)
+            line[x] = qRgb(pixel[0], pixel[1], pixel[2]);
+    }
+    return true;
+}
+
 void Canvas::copyRect(const QImage& source, const QRect& sourceRect, QPoint to) {
+    if (copyRgb888(source, sourceRect, to))
+        return;
     if (&source == &image_) {
         const QImage piece = image_.copy(sourceRect); // overlapping areas copy correctly
         painter_->drawImage(to, piece);

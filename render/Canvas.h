@@ -105,6 +105,8 @@ public:
 private:
     void applyPen();
     bool widePen() const { return penKind_ == PenKind::Solid && penWidth_ > 1; }
+    // copyRect for a 24-bit picture onto the 32-bit canvas; false when the painter must do it.
+    bool copyRgb888(const QImage& source, const QRect& sourceRect, QPoint to);
     // Paints the outline of a wide solid pen along `points`, back to the first point when `closed`.
     void strokeWide(const QPolygonF& points, bool closed);
     QFont qFont() const;

@@ -5,6 +5,7 @@
 #include "render/ItemPainters.h"
 #include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
+#include "render/TileMemory.h"
 
 #include <QString>
 
@@ -111,7 +112,7 @@ QPoint tileOriginFor(QPoint at) {
 
 CanvasTile makeCanvasTile(const ItemList& document, double zoom, QPoint origin, Colour background) {
     CanvasTile tile;
-    tile.image = QImage(documentCanvasSize(document, zoom), QImage::Format_RGB32);
+    tile.image = allocateTileImage(documentCanvasSize(document, zoom), QImage::Format_RGB32);
     tile.origin = origin;
     Canvas canvas(tile.image);
     canvas.fillRect(tile.image.rect(), background);

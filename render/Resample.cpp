@@ -122,8 +122,8 @@ void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTab
                 int count = -1) {
     if (count < 0)
         count = targetSize - from;
-    const double scale = sourceSize == 1 ? double(targetSize) / sourceSize
-                                         : double(targetSize - 1) / double(sourceSize - 1);
+    const double scale =
+        sourceSize == 1 ? double(targetSize) / sourceSize : double(targetSize - 1) / double(sourceSize - 1);
     const double r = support(filter);
     const bool shrinking = scale < 1.0;
     const double reach = shrinking ? r / scale : r;
@@ -173,15 +173,30 @@ void shiftIndices(WeightTable& table, int by) {
         i += by;
 }
 
-std::uint8_t clampByte(long v) { return std::uint8_t(std::clamp<long>(v, 0, 255)); }
+std::uint8_t clampByte(long v) {
+    return std::uint8_t(std::clamp<long>(v, 0, 255));
+}
 
 // The arithmetic of one output value: the weighted sum divided by the divisor, truncating toward zero.
-std::uint8_t weighted(long sum, int divisor) { return clampByte(sum / divisor); }
+std::uint8_t weighted(long sum, int divisor) {
+    return clampByte(sum / divisor);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Plain passes: one pixel, one channel at a time.
 
-void horizontalRowPlain(const std::uint8_t* src, std::uint8_t* dst, const WeightTable& t, int from, int to) {
+void horizontalRowPlain(const std::uint8_t* src, std::uint8_t* dst, const WeightTable& t, int from, int to,
+                        int channels) {
+    if (channels == 1) {
+        for (int i = from; i < to; ++i) {
+            const Contribution& p = t.positions[std::size_t(i)];
+            long sum = 0;
+            for (int k = p.first; k < p.first + p.count; ++k)
+                sum += long(t.weight[std::size_t(k)]) * src[t.index[std::size_t(k)]];
+            dst[i] = weighted(sum, p.divisor);
+        }
+        return;
+    }
     for (int i = from; i < to; ++i) {
         const Contribution& p = t.positions[std::size_t(i)];
         long b = 0, g = 0, r = 0;
@@ -203,14 +218,25 @@ void verticalRowPlain(const std::uint8_t* temp, std::size_t tempStride, const Co
     for (int x = from; x < to; ++x) {
         long sum = 0;
         for (int k = p.first; k < p.first + p.count; ++k)
-            sum += long(t.weight[std::size_t(k)]) * temp[std::size_t(t.index[std::size_t(k)]) * tempStride + x];
+            sum +=
+                long(t.weight[std::size_t(k)]) * temp[std::size_t(t.index[std::size_t(k)]) * tempStride + x];
         dst[x] = weighted(sum, p.divisor);
     }
 }
 
+// Bytes per pixel of the formats Resample works on: 3 for colour pictures, 1 for shadow masks. 0 for any
+// other format, and when source and target differ.
+int channelsOf(const QImage& source, const QImage& target) {
+    if (source.format() != target.format())
+        return 0;
+    if (source.format() == QImage::Format_RGB888)
+        return 3;
+    return source.format() == QImage::Format_Grayscale8 ? 1 : 0;
+}
+
 bool usable(const QImage& source, const QImage& target) {
-    return source.format() == QImage::Format_RGB888 && target.format() == QImage::Format_RGB888 &&
-           source.width() > 1 && source.height() > 1 && target.width() > 1 && target.height() > 1;
+    return channelsOf(source, target) != 0 && source.width() > 1 && source.height() > 1 &&
+           target.width() > 1 && target.height() > 1;
 }
 
 // The intermediate bitmap (target width x source height) lives on with the thread, so that repeated
@@ -293,8 +319,8 @@ void buildHorizontalPlan(const WeightTable& t, int sourceWidth, HorizontalPlan& 
 }
 
 __attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, int firstRow, int rowCount,
-                                                         std::uint8_t* temp, std::size_t tempStride,
-                                                         const WeightTable& t, const HorizontalPlan& plan) {
+                                                        std::uint8_t* temp, std::size_t tempStride,
+                                                        const WeightTable& t, const HorizontalPlan& plan) {
     // Pixels 0 and 1 of the 16 loaded bytes into the low lane, pixels 2 and 3 into the high lane, each
     // channel of the two pixels side by side as 16-bit values: b0 b1 g0 g1 r0 r1 0 0.
     const __m256i shuffle = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1, //
@@ -306,12 +332,12 @@ __attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, in
         std::uint8_t* dst = temp + std::size_t(y) * tempStride;
         for (int i = 0; i < width; ++i) {
             if (!plan.fast[std::size_t(i)]) {
-                horizontalRowPlain(src, dst, t, i, i + 1);
+                horizontalRowPlain(src, dst, t, i, i + 1, 3);
                 continue;
             }
             const std::uint8_t* run = src + 3 * plan.start[std::size_t(i)];
-            const __m256i* w =
-                reinterpret_cast<const __m256i*>(weights + 16 * std::size_t(plan.weightOffset[std::size_t(i)]));
+            const __m256i* w = reinterpret_cast<const __m256i*>(
+                weights + 16 * std::size_t(plan.weightOffset[std::size_t(i)]));
             __m256i acc = _mm256_setzero_si256();
             const int groups = plan.groups[std::size_t(i)];
             for (int g = 0; g < groups; ++g) {
@@ -329,11 +355,76 @@ __attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, in
     }
 }
 
+// The same plan for one byte per pixel: the taps in groups of sixteen pixels, one widening load and
+// one multiply-add per group.
+void buildGreyHorizontalPlan(const WeightTable& t, int sourceWidth, HorizontalPlan& plan) {
+    const std::size_t n = t.positions.size();
+    plan.fast.assign(n, 0);
+    plan.start.assign(n, 0);
+    plan.groups.assign(n, 0);
+    plan.weightOffset.assign(n, 0);
+    plan.divisor.assign(n, 256.0f);
+    plan.weights.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Contribution& p = t.positions[i];
+        plan.divisor[i] = float(p.divisor);
+        if (p.count == 0 || p.lowest < 0 || p.highest >= sourceWidth || !exactInFloat(t, p))
+            continue;
+        const int run = int(p.highest - p.lowest + 1);
+        const int groups = (run + 15) / 16;
+        if (p.lowest + 16L * groups > sourceWidth) // the last load must stay inside the row
+            continue;
+        plan.fast[i] = 1;
+        plan.start[i] = int(p.lowest);
+        plan.groups[i] = groups;
+        plan.weightOffset[i] = int(plan.weights.size() / 16);
+        const std::size_t first = plan.weights.size();
+        plan.weights.resize(first + 16 * std::size_t(groups), 0);
+        for (int k = p.first; k < p.first + p.count; ++k)
+            plan.weights[first + std::size_t(t.index[std::size_t(k)] - p.lowest)] =
+                std::int16_t(t.weight[std::size_t(k)]);
+    }
+}
+
+__attribute__((target("avx2"))) void horizontalGreyPassAvx2(const QImage& source, int firstRow, int rowCount,
+                                                            std::uint8_t* temp, std::size_t tempStride,
+                                                            const WeightTable& t,
+                                                            const HorizontalPlan& plan) {
+    const int width = int(t.positions.size());
+    const std::int16_t* weights = plan.weights.data();
+    for (int y = 0; y < rowCount; ++y) {
+        const std::uint8_t* src = source.constScanLine(firstRow + y);
+        std::uint8_t* dst = temp + std::size_t(y) * tempStride;
+        for (int i = 0; i < width; ++i) {
+            if (!plan.fast[std::size_t(i)]) {
+                horizontalRowPlain(src, dst, t, i, i + 1, 1);
+                continue;
+            }
+            const std::uint8_t* run = src + plan.start[std::size_t(i)];
+            const __m256i* w = reinterpret_cast<const __m256i*>(
+                weights + 16 * std::size_t(plan.weightOffset[std::size_t(i)]));
+            __m256i acc = _mm256_setzero_si256();
+            const int groups = plan.groups[std::size_t(i)];
+            for (int g = 0; g < groups; ++g) {
+                const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + 16 * g));
+                acc = _mm256_add_epi32(
+                    acc, _mm256_madd_epi16(_mm256_cvtepu8_epi16(raw), _mm256_loadu_si256(w + g)));
+            }
+            __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+            const float q = float(_mm_cvtsi128_si32(sum)) / plan.divisor[std::size_t(i)];
+            dst[i] = clampByte(long(q)); // truncates toward zero, as the plain pass
+        }
+    }
+}
+
 // Sixteen bytes of one target row: the sum over every pair of source rows, divided and clamped.
 __attribute__((target("avx2"))) inline void verticalChunkAvx2(const std::uint8_t* const* rowsA,
-                                                               const std::uint8_t* const* rowsB,
-                                                               const std::uint32_t* pairWeights, std::size_t pairs,
-                                                               float divisorValue, int x, std::uint8_t* dst) {
+                                                              const std::uint8_t* const* rowsB,
+                                                              const std::uint32_t* pairWeights,
+                                                              std::size_t pairs, float divisorValue, int x,
+                                                              std::uint8_t* dst) {
     __m256i lo = _mm256_setzero_si256();
     __m256i hi = _mm256_setzero_si256();
     for (std::size_t k = 0; k < pairs; ++k) {
@@ -353,8 +444,8 @@ __attribute__((target("avx2"))) inline void verticalChunkAvx2(const std::uint8_t
 }
 
 __attribute__((target("avx2"))) void verticalPassAvx2(const std::uint8_t* temp, std::size_t tempStride,
-                                                       const WeightTable& t, QImage& target) {
-    const int bytes = target.width() * 3;
+                                                      const WeightTable& t, QImage& target, int channels) {
+    const int bytes = target.width() * channels;
     std::vector<std::uint32_t> pairWeights;
     std::vector<const std::uint8_t*> rowsA, rowsB;
     for (int y = 0; y < target.height(); ++y) {
@@ -381,7 +472,8 @@ __attribute__((target("avx2"))) void verticalPassAvx2(const std::uint8_t* temp, 
         const float divisor = float(p.divisor);
         int x = 0;
         for (; x + 16 <= bytes; x += 16)
-            verticalChunkAvx2(rowsA.data(), rowsB.data(), pairWeights.data(), pairWeights.size(), divisor, x, dst);
+            verticalChunkAvx2(rowsA.data(), rowsB.data(), pairWeights.data(), pairWeights.size(), divisor, x,
+                              dst);
         if (x < bytes) // overlaps the previous chunk with the same values
             verticalChunkAvx2(rowsA.data(), rowsB.data(), pairWeights.data(), pairWeights.size(), divisor,
                               bytes - 16, dst);
@@ -403,14 +495,15 @@ void ResampleReference(const QImage& source, QImage& target, ResampleFilter filt
     WeightTable horizontal, vertical;
     buildTable(source.width(), target.width(), filter, horizontal);
     buildTable(source.height(), target.height(), filter, vertical);
-    const std::size_t stride = std::size_t(target.width()) * 3;
+    const int channels = channelsOf(source, target);
+    const std::size_t stride = std::size_t(target.width()) * std::size_t(channels);
     std::vector<std::uint8_t> temp(stride * std::size_t(source.height()));
     for (int y = 0; y < source.height(); ++y)
         horizontalRowPlain(source.constScanLine(y), temp.data() + std::size_t(y) * stride, horizontal, 0,
-                           target.width());
+                           target.width(), channels);
     for (int y = 0; y < target.height(); ++y)
-        verticalRowPlain(temp.data(), stride, vertical.positions[std::size_t(y)], vertical, target.scanLine(y), 0,
-                         int(stride));
+        verticalRowPlain(temp.data(), stride, vertical.positions[std::size_t(y)], vertical,
+                         target.scanLine(y), 0, int(stride));
 }
 
 void Resample(const QImage& source, QImage& target, ResampleFilter filter) {
@@ -419,33 +512,41 @@ void Resample(const QImage& source, QImage& target, ResampleFilter filter) {
 
 void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint regionOrigin,
                     ResampleFilter filter) {
-    if (source.format() != QImage::Format_RGB888 || target.format() != QImage::Format_RGB888 ||
-        source.width() <= 1 || source.height() <= 1 || fullSize.width() <= 1 || fullSize.height() <= 1 ||
-        target.isNull() || !QRect(QPoint(0, 0), fullSize).contains(QRect(regionOrigin, target.size())))
+    const int channels = channelsOf(source, target);
+    if (channels == 0 || source.width() <= 1 || source.height() <= 1 || fullSize.width() <= 1 ||
+        fullSize.height() <= 1 || target.isNull() ||
+        !QRect(QPoint(0, 0), fullSize).contains(QRect(regionOrigin, target.size())))
         return;
     Tables& tables = reusableTables();
     buildTable(source.width(), fullSize.width(), filter, tables.horizontal, regionOrigin.x(), target.width());
-    buildTable(source.height(), fullSize.height(), filter, tables.vertical, regionOrigin.y(), target.height());
+    buildTable(source.height(), fullSize.height(), filter, tables.vertical, regionOrigin.y(),
+               target.height());
     // Only the source rows the region's taps reach go through the horizontal pass.
     const auto [firstRow, rowCount] = rowsUsed(tables.vertical);
     shiftIndices(tables.vertical, -firstRow);
 #if defined(KELMORA_RESAMPLE_AVX2)
     if (haveAvx2()) {
         thread_local HorizontalPlan plan;
-        buildHorizontalPlan(tables.horizontal, source.width(), plan);
         // Rows padded to 32 bytes keep the vector loads of the vertical pass on fewer cache lines.
-        const std::size_t stride = (std::size_t(target.width()) * 3 + 31) & ~std::size_t(31);
+        const std::size_t stride =
+            (std::size_t(target.width()) * std::size_t(channels) + 31) & ~std::size_t(31);
         std::vector<std::uint8_t>& temp = temporaryBitmap(stride * std::size_t(rowCount));
-        horizontalPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
-        verticalPassAvx2(temp.data(), stride, tables.vertical, target);
+        if (channels == 3) {
+            buildHorizontalPlan(tables.horizontal, source.width(), plan);
+            horizontalPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
+        } else {
+            buildGreyHorizontalPlan(tables.horizontal, source.width(), plan);
+            horizontalGreyPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
+        }
+        verticalPassAvx2(temp.data(), stride, tables.vertical, target, channels);
         return;
     }
 #endif
-    const std::size_t stride = std::size_t(target.width()) * 3;
+    const std::size_t stride = std::size_t(target.width()) * std::size_t(channels);
     std::vector<std::uint8_t>& temp = temporaryBitmap(stride * std::size_t(rowCount));
     for (int y = 0; y < rowCount; ++y)
-        horizontalRowPlain(source.constScanLine(firstRow + y), temp.data() + std::size_t(y) * stride, tables.horizontal, 0,
-                           target.width());
+        horizontalRowPlain(source.constScanLine(firstRow + y), temp.data() + std::size_t(y) * stride,
+                           tables.horizontal, 0, target.width(), channels);
     for (int y = 0; y < target.height(); ++y)
         verticalRowPlain(temp.data(), stride, tables.vertical.positions[std::size_t(y)], tables.vertical,
                          target.scanLine(y), 0, int(stride));

@@ -10,8 +10,9 @@ enum class ResampleFilter { Box, Triangle, Hermite, Bell, BSpline, Lanczos3, Mit
 
 // Separable two-pass resampling with integer weights (x256): scales `source`
 // into `target`, which must already have the wanted size. Both images are
-// QImage::Format_RGB888. Nothing happens unless all four sizes are > 1 (or an
-// image has another format).
+// QImage::Format_RGB888, or both QImage::Format_Grayscale8 (shadow masks).
+// Nothing happens unless all four sizes are > 1 (or an image has another
+// format).
 void Resample(const QImage& source, QImage& target, ResampleFilter filter);
 
 // Only part of such a scaling: the pixels that Resample into a target of `fullSize` would put at

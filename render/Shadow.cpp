@@ -6,10 +6,14 @@
 #include "render/TextRenderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelmora {
 
@@ -47,18 +51,6 @@ struct ShadowCaster {
     int penWidth = 0;
     std::function<void(Canvas& mask, QPoint shift, Colour colour)> draw;
 };
-
-// Darkening table: darkened[b][c] = c + round((b − 255) × c / 255).
-const std::array<std::array<std::uint8_t, 256>, 256>& darkenTable() {
-    static const auto table = [] {
-        std::array<std::array<std::uint8_t, 256>, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            for (int c = 0; c < 256; ++c)
-                t[b][c] = std::uint8_t(std::clamp(c + roundHalfEven((b - 255) * c / 255.0), 0, 255));
-        return t;
-    }();
-    return table;
-}
 
 void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, const ShadowCaster& caster) {
     const ItemBody& b = item.body;
@@ -220,30 +212,28 @@ double shadowFadeFactor(int fade) {
 
 namespace {
 
-// The mask as Format_RGB888, which `Resample` works on. Converted here on one thread: Qt hands a
-// conversion of this size to its thread pool, which only adds waiting on a busy machine.
-QImage rgb888Of(const QImage& mask) {
-    if (mask.format() == QImage::Format_RGB888)
+// The shadow's darkness in a drawn mask is its blue value (the other channels play no part), so the
+// blur and the darkening work on those values alone, one byte per pixel.
+QImage maskValues(const QImage& mask) {
+    if (mask.format() == QImage::Format_Grayscale8)
         return mask;
-    if (mask.format() != QImage::Format_RGB32 && mask.format() != QImage::Format_ARGB32)
-        return mask.convertToFormat(QImage::Format_RGB888);
-    QImage rgb(mask.size(), QImage::Format_RGB888);
-    for (int y = 0; y < mask.height(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        uchar* to = rgb.scanLine(y);
-        for (int x = 0; x < mask.width(); ++x) {
-            to[3 * x] = uchar(qRed(from[x]));
-            to[3 * x + 1] = uchar(qGreen(from[x]));
-            to[3 * x + 2] = uchar(qBlue(from[x]));
-        }
+    const QImage colour = mask.format() == QImage::Format_RGB32 || mask.format() == QImage::Format_ARGB32
+                              ? mask
+                              : mask.convertToFormat(QImage::Format_RGB32);
+    QImage values(colour.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < colour.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        uchar* to = values.scanLine(y);
+        for (int x = 0; x < colour.width(); ++x)
+            to[x] = uchar(qBlue(from[x]));
     }
-    return rgb;
+    return values;
 }
 
 } // namespace
 
 QImage blurShadowMask(const QImage& mask, int fade, double outputScale) {
-    QImage source = rgb888Of(mask);
+    QImage source = maskValues(mask);
     const int width = source.width(), height = source.height();
     const double s = outputScale > 0.0 && std::isfinite(outputScale) ? outputScale : 1.0;
     const double shrink = 10.0 / (std::max(fade, 0) + 10.0) / s;
@@ -254,33 +244,70 @@ QImage blurShadowMask(const QImage& mask, int fade, double outputScale) {
     smallWidth = std::max(smallWidth, 6);
     smallHeight = std::max(smallHeight, 6);
     // Resample writes every pixel of both (all sides are above 1), so neither is filled first.
-    QImage small(smallWidth, smallHeight, QImage::Format_RGB888);
+    QImage small(smallWidth, smallHeight, QImage::Format_Grayscale8);
     Resample(source, small, ResampleFilter::BSpline);
-    QImage blurred(width, height, QImage::Format_RGB888);
+    QImage blurred(width, height, QImage::Format_Grayscale8);
     Resample(small, blurred, ResampleFilter::BSpline);
     return blurred;
 }
 
+namespace {
+
+// c + round((b − 255) × c / 255) is round(b × c / 255): b × c / 255 never ends in a half, as 2bc is even
+// and 255 odd. A mask value of 255 leaves the channel as it was.
+inline unsigned darkened(unsigned b, unsigned c) {
+    return (b * c + 127) / 255;
+}
+
+void darkenRow(QRgb* line, const uchar* mask, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, with the same rounding: for t = b × c + 128, (t + (t >> 8)) >> 8 equals
+    // (b × c + 127) / 255 for every b and c up to 255. The alpha byte is kept as it was.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= count; x += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, mask + x, 4);
+        __m128i b = _mm_cvtsi32_si128(int(four));
+        b = _mm_unpacklo_epi8(b, b);
+        b = _mm_unpacklo_epi16(b, b); // each mask byte four times, one pixel's worth
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+        const auto scale = [&](__m128i c, __m128i by) {
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, by), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        const __m128i low = scale(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i high = scale(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(b, zero));
+        const __m128i result = _mm_packus_epi16(low, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x),
+                         _mm_or_si128(_mm_andnot_si128(alpha, result), _mm_and_si128(alpha, pixels)));
+    }
+#endif
+    for (; x < count; ++x) {
+        const unsigned b = mask[x];
+        const QRgb c = line[x];
+        line[x] = qRgba(int(darkened(b, unsigned(qRed(c)))), int(darkened(b, unsigned(qGreen(c)))),
+                        int(darkened(b, unsigned(qBlue(c)))), qAlpha(c));
+    }
+}
+
+} // namespace
+
 void darkenUnderMask(QImage& canvas, const QImage& mask, QPoint maskOrigin) {
-    const QImage rgb = rgb888Of(mask);
+    const QImage values = maskValues(mask);
     if (canvas.format() != QImage::Format_RGB32 && canvas.format() != QImage::Format_ARGB32)
         canvas = canvas.convertToFormat(QImage::Format_RGB32);
-    const auto& table = darkenTable();
     const int firstRow = std::max(0, -maskOrigin.y());
-    const int endRow = std::min(rgb.height(), canvas.height() - maskOrigin.y());
+    const int endRow = std::min(values.height(), canvas.height() - maskOrigin.y());
     const int firstColumn = std::max(0, -maskOrigin.x());
-    const int endColumn = std::min(rgb.width(), canvas.width() - maskOrigin.x());
+    const int endColumn = std::min(values.width(), canvas.width() - maskOrigin.x());
+    if (endColumn <= firstColumn)
+        return;
     for (int y = firstRow; y < endRow; ++y) {
-        const uchar* maskLine = rgb.constScanLine(y);
         QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y + maskOrigin.y())) + maskOrigin.x();
-        for (int x = firstColumn; x < endColumn; ++x) {
-            const int blue = maskLine[3 * x + 2];
-            if (blue >= 255)
-                continue;
-            const auto& darken = table[blue];
-            const QRgb c = line[x];
-            line[x] = qRgba(darken[qRed(c)], darken[qGreen(c)], darken[qBlue(c)], qAlpha(c));
-        }
+        darkenRow(line + firstColumn, values.constScanLine(y) + firstColumn, endColumn - firstColumn);
     }
 }
 

@@ -34,11 +34,11 @@ double shadowFadeFactor(int fade);
 // The blur of a shadow mask: shrinks it to round(W × 10 / (fade + 10) / s) × round(H × …) (each at
 // least 6) and enlarges it back, both with the B-spline filter, where s is 1 on the screen and the
 // output vertical scale on output bitmaps. Only when both shrunk sides are smaller than the mask.
-// Returns the mask as Format_RGB888.
+// Returns the mask's blue values (the shadow's darkness) as Format_Grayscale8.
 QImage blurShadowMask(const QImage& mask, int fade, double outputScale);
 
-// Darkens the canvas under `mask` (placed at `maskOrigin` on the canvas): every channel c of a pixel
-// whose mask blue value b is below 255 becomes c × b / 255 (c + round((b − 255) × c / 255)).
+// Darkens the canvas under `mask` (placed at `maskOrigin` on the canvas; a drawn mask or the values
+// blurShadowMask returns): every channel c of a pixel whose mask blue value b is below 255 becomes c × b / 255 (c + round((b − 255) × c / 255)).
 void darkenUnderMask(QImage& canvas, const QImage& mask, QPoint maskOrigin);
 
 // The whole shadow of a line, a shape or a picture (pictures only with a lightness above 0), drawn

@@ -4,6 +4,7 @@
 
 #include "RenderDocuments.h"
 
+#include "render/Canvas.h"
 #include "render/PaintPipeline.h"
 #include "render/SurfaceHooks.h"
 
@@ -471,6 +472,49 @@ TEST(CanvasTile, IsAtMost1600PixelsAndShowsThePartAtItsOrigin) {
     pipeline.RepaintAll(false);
     EXPECT_EQ(pixel(tile.image, 125, 125), kBlue);
     EXPECT_EQ(pixel(tile.image, 400, 300), kWhite);
+}
+
+// A 24-bit picture copied onto the canvas lands exactly where the painter would put the same pixels:
+// partly off the canvas on every side, from a source rectangle reaching past the picture, and inside a
+// clip.
+TEST(Canvas, CopiesAPictureExactlyAsThePainterDoes) {
+    QImage picture(30, 20, QImage::Format_RGB888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(8 * x, 12 * y, 255 - 8 * x));
+    const QImage asPainterInput = picture.convertToFormat(QImage::Format_ARGB32); // the painter's way
+    struct Case {
+        const char* name;
+        QRect sourceRect;
+        QPoint to;
+        QRect clip; // empty: none
+    } cases[] = {
+        {"inside", {0, 0, 30, 20}, {10, 10}, {}},
+        {"off the top left", {0, 0, 30, 20}, {-12, -7}, {}},
+        {"off the bottom right", {0, 0, 30, 20}, {40, 25}, {}},
+        {"part of the picture", {5, 3, 10, 9}, {1, 2}, {}},
+        {"source beyond the picture", {20, 10, 40, 40}, {3, 4}, {}},
+        {"clipped", {0, 0, 30, 20}, {10, 10}, {15, 12, 9, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage fast(50, 35, QImage::Format_RGB32), painted(50, 35, QImage::Format_RGB32);
+        fast.fill(Qt::gray);
+        painted.fill(Qt::gray);
+        {
+            Canvas canvas(fast);
+            if (!c.clip.isEmpty())
+                canvas.setClip(c.clip);
+            canvas.copyRect(picture, c.sourceRect, c.to);
+        }
+        {
+            Canvas canvas(painted);
+            if (!c.clip.isEmpty())
+                canvas.setClip(c.clip);
+            canvas.copyRect(asPainterInput, c.sourceRect, c.to);
+        }
+        EXPECT_EQ(fast, painted);
+    }
 }
 
 TEST(RepaintAll, GridlinesOnlyWhenAskedAndShown) {

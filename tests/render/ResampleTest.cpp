@@ -108,8 +108,18 @@ TEST(Resample, LeavesTargetAloneForDegenerateSizesAndFormats) {
     EXPECT_EQ(argb, argbBefore);
 }
 
+// One channel of a colour picture as a one-byte-per-pixel image.
+QImage channelOf(const QImage& image, int channel) {
+    QImage values(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            values.scanLine(y)[x] = image.constScanLine(y)[3 * x + channel];
+    return values;
+}
+
 // The vector paths take interior columns in groups, pair rows and overlap the last chunk of a row;
-// every size and filter must still give the plain arithmetic byte for byte.
+// every size and filter must still give the plain arithmetic byte for byte. One-byte images (shadow
+// masks) scale exactly as one channel of a colour picture.
 TEST(Resample, VectorPathsEqualPlainArithmetic) {
     std::mt19937 random(7);
     const auto noise = [&](int w, int h) {
@@ -121,23 +131,31 @@ TEST(Resample, VectorPathsEqualPlainArithmetic) {
         }
         return image;
     };
-    const ResampleFilter filters[] = {ResampleFilter::Box,     ResampleFilter::Triangle, ResampleFilter::Hermite,
-                                      ResampleFilter::Bell,    ResampleFilter::BSpline,  ResampleFilter::Lanczos3,
-                                      ResampleFilter::Mitchell};
-    const QSize sizes[][2] = {{{2, 2}, {3, 3}},      {{5, 4}, {17, 9}},      {{6, 7}, {2, 2}},
-                              {{37, 23}, {11, 5}},   {{64, 48}, {201, 150}}, {{301, 199}, {97, 61}},
-                              {{300, 200}, {611, 409}}, {{1000, 3}, {7, 600}}, {{9, 400}, {333, 2}}};
+    const ResampleFilter filters[] = {
+        ResampleFilter::Box,     ResampleFilter::Triangle, ResampleFilter::Hermite, ResampleFilter::Bell,
+        ResampleFilter::BSpline, ResampleFilter::Lanczos3, ResampleFilter::Mitchell};
+    const QSize sizes[][2] = {{{2, 2}, {3, 3}},         {{5, 4}, {17, 9}},      {{6, 7}, {2, 2}},
+                              {{37, 23}, {11, 5}},      {{64, 48}, {201, 150}}, {{301, 199}, {97, 61}},
+                              {{300, 200}, {611, 409}}, {{1000, 3}, {7, 600}},  {{9, 400}, {333, 2}}};
     for (const ResampleFilter filter : filters) {
         for (const auto& size : sizes) {
-            SCOPED_TRACE(testing::Message() << "filter " << int(filter) << " " << size[0].width() << "x"
-                                            << size[0].height() << " -> " << size[1].width() << "x"
-                                            << size[1].height());
+            SCOPED_TRACE(testing::Message()
+                         << "filter " << int(filter) << " " << size[0].width() << "x" << size[0].height()
+                         << " -> " << size[1].width() << "x" << size[1].height());
             const QImage source = noise(size[0].width(), size[0].height());
             QImage fast(size[1], QImage::Format_RGB888);
             QImage plain(size[1], QImage::Format_RGB888);
             Resample(source, fast, filter);
             ResampleReference(source, plain, filter);
             ASSERT_EQ(fast, plain);
+
+            const QImage blue = channelOf(source, 2);
+            QImage fastGrey(size[1], QImage::Format_Grayscale8);
+            QImage plainGrey(size[1], QImage::Format_Grayscale8);
+            Resample(blue, fastGrey, filter);
+            ResampleReference(blue, plainGrey, filter);
+            ASSERT_EQ(fastGrey, plainGrey);
+            ASSERT_EQ(fastGrey, channelOf(plain, 2));
         }
     }
 }
@@ -162,7 +180,8 @@ TEST(Resample, RegionEqualsThatPartOfTheWholeScaling) {
         {ResampleFilter::BSpline, {2000, 1500}, {1000, 700, 300, 2}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.filter) << " region " << c.region.x() << "," << c.region.y());
+        SCOPED_TRACE(testing::Message()
+                     << int(c.filter) << " region " << c.region.x() << "," << c.region.y());
         QImage whole(c.full, QImage::Format_RGB888);
         ResampleReference(source, whole, c.filter);
         QImage part(c.region.size(), QImage::Format_RGB888);

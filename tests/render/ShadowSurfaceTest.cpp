@@ -15,6 +15,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -194,7 +195,9 @@ TEST(Shadow, BlurShrinksTheMaskOnlyWhenTheFadeMakesItSmaller) {
         const QImage result = blurShadowMask(mask, c.fade, c.outputScale);
         ASSERT_EQ(result.size(), mask.size());
         if (!c.blurred) {
-            EXPECT_EQ(result, mask) << "fade " << c.fade;
+            for (int y = 0; y < result.height(); ++y)
+                for (int x = 0; x < result.width(); ++x)
+                    ASSERT_EQ(qBlue(result.pixel(x, y)), qBlue(mask.pixel(x, y))) << "fade " << c.fade;
             continue;
         }
         int greys = 0;
@@ -223,6 +226,29 @@ TEST(Shadow, DarkensEveryChannelByTheShadowsLightness) {
     EXPECT_EQ(scene.image.pixel(60, 60), qRgb(100, 50, 25));
     EXPECT_EQ(scene.image.pixel(40 + 4, 40 + 4), qRgb(100, 50, 25));
     EXPECT_EQ(scene.image.pixel(40 + 3, 40 + 3), qRgb(200, 100, 50)) << "before the shifted corner";
+}
+
+// Every mask value against every channel value, with the canvas's alpha kept: rows of 259 pixels so
+// that the last pixels of a row go the one-at-a-time way, and the mask hanging over the canvas's edges.
+TEST(Shadow, DarkeningIsRoundedProductOfEveryMaskAndChannelValue) {
+    QImage canvas(259, 256, QImage::Format_ARGB32);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            canvas.setPixel(x, y, qRgba(x % 256, 255 - x % 256, (x * 7) % 256, (x + y) % 256));
+    const QImage before = canvas;
+    QImage mask(261, 258, QImage::Format_Grayscale8);
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            mask.scanLine(y)[x] = uchar(std::clamp(y - 1, 0, 255)); // canvas row y meets mask value y
+    darkenUnderMask(canvas, mask, {-1, -1});
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QRgb was = before.pixel(x, y);
+            const auto expected = [y](int c) { return c + int(std::lround((y - 255) * c / 255.0)); };
+            ASSERT_EQ(canvas.pixel(x, y),
+                      qRgba(expected(qRed(was)), expected(qGreen(was)), expected(qBlue(was)), qAlpha(was)))
+                << x << "," << y;
+        }
 }
 
 TEST(Shadow, InvisibleShadowsLeaveTheCanvasAsItWas) {
