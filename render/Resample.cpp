@@ -265,8 +265,8 @@ Tables& reusableTables() {
 // in 32 bits, then a division that truncates. The division runs in single precision, which is exact
 // here: both operands are integers below 2^24, so the rounded quotient never crosses an integer.
 
-// Per target column of the horizontal pass: the taps as groups of four pixels, laid out for one
-// shuffle and one multiply-add per group.
+// Per target column of the horizontal pass: where its run of taps starts and its weights in groups, as
+// the vector loop reads them.
 struct HorizontalPlan {
     std::vector<std::uint8_t> fast; // 1: the column takes the vector path
     std::vector<int> start;         // first source pixel of the run
@@ -284,7 +284,11 @@ bool exactInFloat(const WeightTable& t, const Contribution& p) {
     return total * 255 < (1L << 24) && std::abs(p.divisor) < (1 << 24);
 }
 
-void buildHorizontalPlan(const WeightTable& t, int sourceWidth, HorizontalPlan& plan) {
+// For three bytes a pixel the taps go in groups of four pixels, laid out for one shuffle and one
+// multiply-add per group; for one byte a pixel in groups of sixteen, one widening load and one
+// multiply-add per group.
+void buildHorizontalPlan(const WeightTable& t, int sourceWidth, int channels, HorizontalPlan& plan) {
+    const int pixelsPerGroup = channels == 3 ? 4 : 16;
     const std::size_t n = t.positions.size();
     plan.fast.assign(n, 0);
     plan.start.assign(n, 0);
@@ -298,19 +302,23 @@ void buildHorizontalPlan(const WeightTable& t, int sourceWidth, HorizontalPlan& 
         if (p.count == 0 || p.lowest < 0 || p.highest >= sourceWidth || !exactInFloat(t, p))
             continue;
         const int run = int(p.highest - p.lowest + 1);
-        const int groups = (run + 3) / 4;
+        const int groups = (run + pixelsPerGroup - 1) / pixelsPerGroup;
         // Each group loads 16 bytes from its first pixel; the last load must stay inside the row.
-        if (3 * (p.lowest + 4L * (groups - 1)) + 16 > 3L * sourceWidth)
+        if (channels * (p.lowest + long(pixelsPerGroup) * (groups - 1)) + 16 > long(channels) * sourceWidth)
             continue;
-        std::vector<int> dense(std::size_t(groups) * 4, 0);
+        std::vector<std::int16_t> dense(std::size_t(groups) * std::size_t(pixelsPerGroup), 0);
         for (int k = p.first; k < p.first + p.count; ++k)
-            dense[std::size_t(t.index[std::size_t(k)] - p.lowest)] = t.weight[std::size_t(k)];
+            dense[std::size_t(t.index[std::size_t(k)] - p.lowest)] = std::int16_t(t.weight[std::size_t(k)]);
         plan.fast[i] = 1;
         plan.start[i] = int(p.lowest);
         plan.groups[i] = groups;
         plan.weightOffset[i] = int(plan.weights.size() / 16);
+        if (channels != 3) {
+            plan.weights.insert(plan.weights.end(), dense.begin(), dense.end());
+            continue;
+        }
         for (int g = 0; g < groups; ++g) {
-            const auto w = [&](int k) { return std::int16_t(dense[std::size_t(4 * g + k)]); };
+            const auto w = [&](int k) { return dense[std::size_t(4 * g + k)]; };
             const std::int16_t lane[16] = {w(0), w(1), w(0), w(1), w(0), w(1), 0, 0,
                                            w(2), w(3), w(2), w(3), w(2), w(3), 0, 0};
             plan.weights.insert(plan.weights.end(), lane, lane + 16);
@@ -352,37 +360,6 @@ __attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, in
             const std::uint32_t px = std::uint32_t(_mm_cvtsi128_si32(bytes));
             std::memcpy(dst + 3 * i, &px, 3);
         }
-    }
-}
-
-// The same plan for one byte per pixel: the taps in groups of sixteen pixels, one widening load and
-// one multiply-add per group.
-void buildGreyHorizontalPlan(const WeightTable& t, int sourceWidth, HorizontalPlan& plan) {
-    const std::size_t n = t.positions.size();
-    plan.fast.assign(n, 0);
-    plan.start.assign(n, 0);
-    plan.groups.assign(n, 0);
-    plan.weightOffset.assign(n, 0);
-    plan.divisor.assign(n, 256.0f);
-    plan.weights.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Contribution& p = t.positions[i];
-        plan.divisor[i] = float(p.divisor);
-        if (p.count == 0 || p.lowest < 0 || p.highest >= sourceWidth || !exactInFloat(t, p))
-            continue;
-        const int run = int(p.highest - p.lowest + 1);
-        const int groups = (run + 15) / 16;
-        if (p.lowest + 16L * groups > sourceWidth) // the last load must stay inside the row
-            continue;
-        plan.fast[i] = 1;
-        plan.start[i] = int(p.lowest);
-        plan.groups[i] = groups;
-        plan.weightOffset[i] = int(plan.weights.size() / 16);
-        const std::size_t first = plan.weights.size();
-        plan.weights.resize(first + 16 * std::size_t(groups), 0);
-        for (int k = p.first; k < p.first + p.count; ++k)
-            plan.weights[first + std::size_t(t.index[std::size_t(k)] - p.lowest)] =
-                std::int16_t(t.weight[std::size_t(k)]);
     }
 }
 
@@ -531,13 +508,11 @@ void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint
         const std::size_t stride =
             (std::size_t(target.width()) * std::size_t(channels) + 31) & ~std::size_t(31);
         std::vector<std::uint8_t>& temp = temporaryBitmap(stride * std::size_t(rowCount));
-        if (channels == 3) {
-            buildHorizontalPlan(tables.horizontal, source.width(), plan);
+        buildHorizontalPlan(tables.horizontal, source.width(), channels, plan);
+        if (channels == 3)
             horizontalPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
-        } else {
-            buildGreyHorizontalPlan(tables.horizontal, source.width(), plan);
+        else
             horizontalGreyPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
-        }
         verticalPassAvx2(temp.data(), stride, tables.vertical, target, channels);
         return;
     }
