@@ -326,11 +326,13 @@ void buildHorizontalPlan(const WeightTable& t, int sourceWidth, int channels, Ho
     }
 }
 
+// Channels 3: pixels 0 and 1 of the 16 loaded bytes go into the low lane, pixels 2 and 3 into the high
+// lane, each channel of the two pixels side by side as 16-bit values: b0 b1 g0 g1 r0 r1 0 0.
+// Channels 1: the 16 loaded pixels widened to 16 bits.
+template <int Channels>
 __attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, int firstRow, int rowCount,
                                                         std::uint8_t* temp, std::size_t tempStride,
                                                         const WeightTable& t, const HorizontalPlan& plan) {
-    // Pixels 0 and 1 of the 16 loaded bytes into the low lane, pixels 2 and 3 into the high lane, each
-    // channel of the two pixels side by side as 16-bit values: b0 b1 g0 g1 r0 r1 0 0.
     const __m256i shuffle = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1, //
                                              6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
     const int width = int(t.positions.size());
@@ -340,58 +342,38 @@ __attribute__((target("avx2"))) void horizontalPassAvx2(const QImage& source, in
         std::uint8_t* dst = temp + std::size_t(y) * tempStride;
         for (int i = 0; i < width; ++i) {
             if (!plan.fast[std::size_t(i)]) {
-                horizontalRowPlain(src, dst, t, i, i + 1, 3);
+                horizontalRowPlain(src, dst, t, i, i + 1, Channels);
                 continue;
             }
-            const std::uint8_t* run = src + 3 * plan.start[std::size_t(i)];
+            const std::uint8_t* run = src + Channels * plan.start[std::size_t(i)];
             const __m256i* w = reinterpret_cast<const __m256i*>(
                 weights + 16 * std::size_t(plan.weightOffset[std::size_t(i)]));
             __m256i acc = _mm256_setzero_si256();
             const int groups = plan.groups[std::size_t(i)];
             for (int g = 0; g < groups; ++g) {
-                const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + 12 * g));
-                const __m256i pixels = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(raw), shuffle);
-                acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pixels, _mm256_loadu_si256(w + g)));
-            }
-            const __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-            const __m128 q = _mm_div_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(plan.divisor[std::size_t(i)]));
-            const __m128i q32 = _mm_cvttps_epi32(q);
-            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q32, q32), q32);
-            const std::uint32_t px = std::uint32_t(_mm_cvtsi128_si32(bytes));
-            std::memcpy(dst + 3 * i, &px, 3);
-        }
-    }
-}
-
-__attribute__((target("avx2"))) void horizontalGreyPassAvx2(const QImage& source, int firstRow, int rowCount,
-                                                            std::uint8_t* temp, std::size_t tempStride,
-                                                            const WeightTable& t,
-                                                            const HorizontalPlan& plan) {
-    const int width = int(t.positions.size());
-    const std::int16_t* weights = plan.weights.data();
-    for (int y = 0; y < rowCount; ++y) {
-        const std::uint8_t* src = source.constScanLine(firstRow + y);
-        std::uint8_t* dst = temp + std::size_t(y) * tempStride;
-        for (int i = 0; i < width; ++i) {
-            if (!plan.fast[std::size_t(i)]) {
-                horizontalRowPlain(src, dst, t, i, i + 1, 1);
-                continue;
-            }
-            const std::uint8_t* run = src + plan.start[std::size_t(i)];
-            const __m256i* w = reinterpret_cast<const __m256i*>(
-                weights + 16 * std::size_t(plan.weightOffset[std::size_t(i)]));
-            __m256i acc = _mm256_setzero_si256();
-            const int groups = plan.groups[std::size_t(i)];
-            for (int g = 0; g < groups; ++g) {
-                const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + 16 * g));
-                acc = _mm256_add_epi32(
-                    acc, _mm256_madd_epi16(_mm256_cvtepu8_epi16(raw), _mm256_loadu_si256(w + g)));
+                if constexpr (Channels == 3) {
+                    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + 12 * g));
+                    const __m256i pixels = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(raw), shuffle);
+                    acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pixels, _mm256_loadu_si256(w + g)));
+                } else {
+                    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + 16 * g));
+                    acc = _mm256_add_epi32(
+                        acc, _mm256_madd_epi16(_mm256_cvtepu8_epi16(raw), _mm256_loadu_si256(w + g)));
+                }
             }
             __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
-            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
-            const float q = float(_mm_cvtsi128_si32(sum)) / plan.divisor[std::size_t(i)];
-            dst[i] = clampByte(long(q)); // truncates toward zero, as the plain pass
+            if constexpr (Channels == 3) {
+                const __m128 q = _mm_div_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(plan.divisor[std::size_t(i)]));
+                const __m128i q32 = _mm_cvttps_epi32(q);
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q32, q32), q32);
+                const std::uint32_t px = std::uint32_t(_mm_cvtsi128_si32(bytes));
+                std::memcpy(dst + 3 * i, &px, 3);
+            } else {
+                sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+                sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+                const float q = float(_mm_cvtsi128_si32(sum)) / plan.divisor[std::size_t(i)];
+                dst[i] = clampByte(long(q)); // truncates toward zero, as the plain pass
+            }
         }
     }
 }
@@ -510,9 +492,9 @@ void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint
         std::vector<std::uint8_t>& temp = temporaryBitmap(stride * std::size_t(rowCount));
         buildHorizontalPlan(tables.horizontal, source.width(), channels, plan);
         if (channels == 3)
-            horizontalPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
+            horizontalPassAvx2<3>(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
         else
-            horizontalGreyPassAvx2(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
+            horizontalPassAvx2<1>(source, firstRow, rowCount, temp.data(), stride, tables.horizontal, plan);
         verticalPassAvx2(temp.data(), stride, tables.vertical, target, channels);
         return;
     }
