@@ -68,6 +68,9 @@ public:
     // its extension as the default); the chosen file's entry comes back in it.
     virtual QString pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
                                             int& filterIndex);
+    // The file to export a picture to, or empty. `filterIndex` 1 (JPEG) or 2 (bitmaps) picks the filter
+    // entry; the entry chosen comes back in it.
+    virtual QString exportFileName(QWidget* parent, const QString& folder, int& filterIndex);
 };
 
 // QFileDialog with the title, filter, default extension and selected filter of the program.

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ExportCommand.h"
 #include "app/FirstTimeSetup.h"
 #include "app/HostPages.h"
 #include "app/HostWindow.h"
@@ -188,6 +189,9 @@ void TForm1::createHosts() {
     registerShellPages(*params_, options_.registration.value_or(RegistrationTarget::forThisUser()));
     installGridCommands(
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
+    mainCommandHooks().exportPicture = [this](TSandbox& window, bool smooth) {
+        exportPicture(window, smooth, params_->state, documents_->fileChooser());
+    };
 }
 
 void TForm1::startUp() {

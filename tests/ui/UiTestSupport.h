@@ -65,6 +65,18 @@ public:
         openPresets << preset;
         return next();
     }
+    // The Export dialog: keeps the folder and filter entry it was opened with, and hands back
+    // `exportFilterChosen` as the entry the user picked (0 leaves it as it was).
+    QStringList exportFolders;
+    std::vector<int> exportFiltersOffered;
+    int exportFilterChosen = 0;
+    QString exportFileName(QWidget*, const QString& folder, int& filterIndex) override {
+        exportFolders << folder;
+        exportFiltersOffered.push_back(filterIndex);
+        if (exportFilterChosen != 0)
+            filterIndex = exportFilterChosen;
+        return next();
+    }
 
 private:
     QString next() {

@@ -1,0 +1,135 @@
+// File > Export > "Exact" and "Smooth" and the toolbar's export button, on the real main window: the
+// Export dialog's remembered folder and file type, the format by extension, the replace question, and
+// failures shown rather than reported as success.
+
+#include "UiTestSupport.h"
+
+#include "RenderDocuments.h"
+#include "app/MainMenu.h"
+#include "app/MainToolbar.h"
+#include "app/Params.h"
+#include "core/DocumentFile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kelmora {
+namespace {
+
+using uitest::MainWindowFixture;
+
+// An 800 x 600 pixel digital image with a black circle, opened in a document window.
+TSandbox* openDigitalImage(MainWindowFixture& f, const QTemporaryDir& dir) {
+    rendertest::PageSpec spec;
+    spec.designType = designDigitalImages;
+    spec.unit = unitPixels;
+    spec.texts = {{textPaperWidth, "800"}, {textPaperHeight, "600"}};
+    ItemList doc = rendertest::pageDocument(spec);
+    rendertest::addShape(doc, ikCircle, {{400, 300}, {600, 300}}, 0x000000, kFillSolid, 0);
+    const QString path = dir.filePath(QStringLiteral("card.klmr"));
+    EXPECT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    return f.documents().openDocument(path);
+}
+
+struct Written {
+    QByteArray format;
+    QSize size;
+};
+
+Written readBack(const QString& path) {
+    QImageReader reader(path);
+    const QByteArray format = reader.format();
+    return {format, reader.read().size()};
+}
+
+TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRememberTheChoice) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ASSERT_NE(openDigitalImage(f, dir), nullptr);
+    currentState_t& state = f.window->params().state;
+    state.expdir = QStringLiteral("/nowhere/earlier");
+    state.expndx = 7; // a stored type other than 1 or 2 counts as JPEG
+
+    struct Case {
+        const char* name;
+        QAction* MainMenu::*command;
+        const char* typed;
+        int filterChosen;
+        QByteArray format;
+        int rememberedType;
+    } cases[] = {
+        {"Exact, upper-case extension with a blank", &MainMenu::exportExact, "exact.JPEG ", 0, "jpeg", 1},
+        {"Smooth, bitmaps chosen, mixed-case extension", &MainMenu::exportSmooth, "smooth.Bmp", 2, "bmp", 2},
+        {"Exact, an icon typed", &MainMenu::exportExact, "icon.ico", 0, "ico", 2},
+    };
+    QString expectedFolder = QStringLiteral("/nowhere/earlier");
+    int expectedType = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.chooser.answers = {dir.filePath(QLatin1String(c.typed))};
+        f.chooser.exportFilterChosen = c.filterChosen;
+        (f.window->menu().*c.command)->trigger();
+        ASSERT_FALSE(f.chooser.exportFolders.isEmpty());
+        EXPECT_EQ(f.chooser.exportFolders.last(), expectedFolder);
+        EXPECT_EQ(f.chooser.exportFiltersOffered.back(), expectedType);
+        const Written written = readBack(dir.filePath(QLatin1String(c.typed).trimmed()));
+        EXPECT_EQ(written.format, c.format);
+        EXPECT_EQ(written.size, QSize(800, 600));
+        EXPECT_EQ(state.expdir, QDir(dir.path()).absolutePath());
+        EXPECT_EQ(state.expndx, c.rememberedType);
+        expectedFolder = state.expdir;
+        expectedType = c.rememberedType;
+    }
+    EXPECT_TRUE(f.asker.asked.empty());
+}
+
+TEST(ExportCommand, CancelRefusalAndFailureWriteNothingAndAFailureIsShown) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ASSERT_NE(openDigitalImage(f, dir), nullptr);
+    QToolButton* exportButton = f.window->toolbar().button(4);
+
+    // Cancelling the dialog: nothing asked, nothing written.
+    f.chooser.answers = {QString()};
+    exportButton->click();
+    EXPECT_TRUE(f.asker.asked.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.jpg")}).isEmpty());
+
+    // An existing file is kept when the replace question is refused, and replaced on Yes.
+    const QString existing = dir.filePath(QStringLiteral("keep.jpg"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the previous contents");
+    file.close();
+    f.chooser.answers = {existing};
+    f.asker.answers = {QMessageBox::No};
+    exportButton->click();
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Replace the existing file?"));
+    EXPECT_EQ(f.asker.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the previous contents"));
+    kept.close();
+    f.chooser.answers = {existing};
+    f.asker.answers = {QMessageBox::Yes};
+    exportButton->click();
+    EXPECT_EQ(readBack(existing).format, QByteArray("jpeg"));
+
+    // A folder that does not exist: the failure is shown with the file's name.
+    f.asker.asked.clear();
+    f.chooser.answers = {dir.filePath(QStringLiteral("missing/out.jpg"))};
+    exportButton->click();
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(f.asker.asked[0].text.startsWith(QStringLiteral("out.jpg: Cannot write the file.")))
+        << f.asker.asked[0].text.toStdString();
+}
+
+} // namespace
+} // namespace kelmora
