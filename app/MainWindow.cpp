@@ -10,6 +10,7 @@
 #include "app/ModeSwitcher.h"
 #include "app/OpenRequest.h"
 #include "app/Params.h"
+#include "app/PrintCommand.h"
 #include "app/QtText.h"
 #include "app/RecentFiles.h"
 #include "app/RegistryStore.h"
@@ -192,6 +193,7 @@ void TForm1::createHosts() {
     mainCommandHooks().exportPicture = [this](TSandbox& window, bool smooth) {
         exportPicture(window, smooth, params_->state, documents_->fileChooser());
     };
+    mainCommandHooks().print = [](TSandbox& window) { printWindow(window); };
 }
 
 void TForm1::startUp() {

@@ -90,24 +90,6 @@ Parse parseOptions(const std::vector<std::string>& args, Options& options) {
     return Parse::Ok;
 }
 
-std::string failureMessage(const PrintResult& result) {
-    std::string message;
-    switch (result.status) {
-    case PrintStatus::NotRendered:
-        return std::string(
-            str(result.render == RenderStatus::Empty ? Str::OutputNoPrintableArea : Str::OutputTooLarge));
-    case PrintStatus::PrinterNotStarted:
-        message = str(Str::PrintDidNotStart);
-        break;
-    default:
-        message = str(Str::PrintDidNotFinish);
-        break;
-    }
-    if (!result.error.empty())
-        message += " (" + result.error + ")";
-    return message;
-}
-
 } // namespace
 
 int runPrint(const std::vector<std::string>& args) {
@@ -133,7 +115,7 @@ int runPrint(const std::vector<std::string>& args) {
         printToPdf(document, QString::fromStdString(options.pdf), {options.dpi, options.copies}, request);
     if (!result.ok())
         return fail("print", result.status == PrintStatus::NotRendered ? options.file : options.pdf,
-                    failureMessage(result));
+                    printFailureMessage(result));
     std::printf("%s: printed at %d pixels per inch, %d %s\n", options.pdf.c_str(), options.dpi,
                 options.copies, options.copies == 1 ? "copy" : "copies");
     return 0;

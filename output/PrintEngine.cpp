@@ -1,5 +1,7 @@
 #include "output/PrintEngine.h"
 
+#include "resources/StringTable.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -184,6 +186,27 @@ PrintResult printToPdf(const ItemList& document, const QString& fileName, const 
         std::remove(temp.constData());
     }
     return result;
+}
+
+std::string printFailureMessage(const PrintResult& result) {
+    std::string message;
+    switch (result.status) {
+    case PrintStatus::Printed:
+    case PrintStatus::Cancelled:
+        return {};
+    case PrintStatus::NotRendered:
+        return std::string(
+            str(result.render == RenderStatus::Empty ? Str::OutputNoPrintableArea : Str::OutputTooLarge));
+    case PrintStatus::PrinterNotStarted:
+        message = str(Str::PrintDidNotStart);
+        break;
+    case PrintStatus::PrinterFailed:
+        message = str(Str::PrintDidNotFinish);
+        break;
+    }
+    if (!result.error.empty())
+        message += " (" + result.error + ")";
+    return message;
 }
 
 } // namespace kelmora

@@ -61,6 +61,10 @@ struct PrintRequest {
     std::function<bool(QPrinter&)> printDialog;
 };
 
+// What went wrong, for the user: why the page was not rendered, or that the job did not start or did
+// not finish, with what the system said. Empty for a printed or cancelled job.
+std::string printFailureMessage(const PrintResult& result);
+
 // Prints `document` on `printer`: dialog, copies and job title, then the page at the printer's
 // resolution in tiles. When the printer cannot make copies itself, the page is sent once per copy.
 PrintResult printDocument(const ItemList& document, QPrinter& printer, const PrintRequest& request);

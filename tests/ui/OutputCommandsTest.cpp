@@ -1,6 +1,7 @@
-// File > Export > "Exact" and "Smooth" and the toolbar's export button, on the real main window: the
-// Export dialog's remembered folder and file type, the format by extension, the replace question, and
-// failures shown rather than reported as success.
+// File > Export > "Exact" and "Smooth", File > Print and the toolbar's export and print buttons, on the
+// real main window: the Export dialog's remembered folder and file type, the format by extension, the
+// replace question, the print dialog's copies and the job title, and failures shown rather than
+// reported as success.
 
 #include "UiTestSupport.h"
 
@@ -8,11 +9,15 @@
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/Params.h"
+#include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
 
 #include <QAction>
 #include <QFile>
 #include <QImageReader>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -128,6 +133,66 @@ TEST(ExportCommand, CancelRefusalAndFailureWriteNothingAndAFailureIsShown) {
     ASSERT_EQ(f.asker.asked.size(), 1u);
     EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(f.asker.asked[0].text.startsWith(QStringLiteral("out.jpg: Cannot write the file.")))
+        << f.asker.asked[0].text.toStdString();
+}
+
+// What pdfinfo says of a PDF file, line by line ("Title:", "Pages:" ...).
+QString pdfInfo(const QString& path) {
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    pdfinfo.waitForFinished(30000);
+    return QString::fromUtf8(pdfinfo.readAllStandardOutput());
+}
+
+// The print dialog answered by the test: prints into a PDF file with the copies asked for, or cancels.
+struct ScriptedPrintDialog {
+    QString pdf;
+    int copies = 1;
+    bool accept = true;
+    int shown = 0;
+    ScriptedPrintDialog() {
+        setPrintDialogRunner([this](QPrinter& printer, QWidget*) {
+            ++shown;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setResolution(150); // a PDF printer's 1200 pixels per inch only take longer
+            printer.setCopyCount(copies);
+            return accept;
+        });
+    }
+    ~ScriptedPrintDialog() { setPrintDialogRunner(nullptr); }
+};
+
+TEST(PrintCommand, PrintsTheCopiesUnderTheWindowsTitleAndShowsAFailure) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ASSERT_NE(openDigitalImage(f, dir), nullptr);
+    ScriptedPrintDialog dialog;
+
+    // Cancelled: nothing printed, nothing asked.
+    dialog.pdf = dir.filePath(QStringLiteral("cancelled.pdf"));
+    dialog.accept = false;
+    f.window->menu().print->trigger();
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_FALSE(QFile::exists(dialog.pdf));
+
+    // Two copies from the toolbar's button, titled with the window's caption.
+    dialog.pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    dialog.accept = true;
+    dialog.copies = 2;
+    f.window->toolbar().button(5)->click();
+    const QString info = pdfInfo(dialog.pdf);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+card\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(f.asker.asked.empty());
+
+    // A PDF in a folder that does not exist: the job does not start, and the user is told.
+    dialog.pdf = dir.filePath(QStringLiteral("missing/out.pdf"));
+    dialog.copies = 1;
+    f.window->menu().print->trigger();
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(f.asker.asked[0].text.startsWith(QStringLiteral("card: ")))
         << f.asker.asked[0].text.toStdString();
 }
 

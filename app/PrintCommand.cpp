@@ -1,0 +1,52 @@
+#include "app/PrintCommand.h"
+
+#include "app/Messages.h"
+#include "app/QtText.h"
+#include "app/Sandbox.h"
+#include "output/PrintEngine.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace kelmora {
+
+namespace {
+
+PrintDialogRunner& dialogRunner() {
+    static PrintDialogRunner runner;
+    return runner;
+}
+
+bool showPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+void setPrintDialogRunner(PrintDialogRunner runner) {
+    dialogRunner() = std::move(runner);
+}
+
+PrintOutcome printWindow(TSandbox& window) {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintRequest request;
+    request.title = window.title();
+    request.printDialog = [&window](QPrinter& target) {
+        const PrintDialogRunner& runner = dialogRunner();
+        return runner ? runner(target, &window) : showPrintDialog(target, &window);
+    };
+    const PrintResult result = printDocument(window.document(), printer, request);
+    if (result.status == PrintStatus::Cancelled)
+        return PrintOutcome::Cancelled;
+    if (!result.ok()) {
+        messageAsker().ask(uiText(Str::AppTitle),
+                           window.title() + QStringLiteral(": ") +
+                               QString::fromStdString(printFailureMessage(result)),
+                           QMessageBox::Critical, QMessageBox::Ok);
+        return PrintOutcome::Failed;
+    }
+    return PrintOutcome::Printed;
+}
+
+} // namespace kelmora

@@ -1,0 +1,28 @@
+#pragma once
+// File > Print (Ctrl+P) and the toolbar's print button: the print dialog, then the window's document at
+// the printer's resolution with the window's caption as the job title.
+
+#include <QWidget>
+
+#include <functional>
+
+class QPrinter;
+
+namespace kelmora {
+
+class TSandbox;
+
+// Shows the print dialog for `printer` over `parent`; false when it was cancelled. The number of
+// copies chosen lands in the printer.
+using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent)>;
+
+// The dialog the Print command shows: QPrintDialog, unless a test has put in its own (null restores it).
+void setPrintDialogRunner(PrintDialogRunner runner);
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Prints the window's document. Every card of a card sheet is printed: choosing the cards to leave out
+// belongs to the print area page, which is not there yet. Failures are shown in a message box.
+PrintOutcome printWindow(TSandbox& window);
+
+} // namespace kelmora
