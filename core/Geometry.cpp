@@ -2,7 +2,9 @@
 
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -31,6 +33,13 @@ PointF unitScale(std::int32_t units, const ScreenResolution& screen) {
     default:
         return {1.0, 1.0};
     }
+}
+
+std::int32_t shiftSaturating(std::int32_t v, std::int64_t by) {
+    // by is at most an int32 sum in practice; held first so that the addition cannot overflow either.
+    const std::int64_t step =
+        std::clamp<std::int64_t>(by, std::int64_t(INT32_MIN) * 2, std::int64_t(INT32_MAX) * 2);
+    return std::int32_t(std::clamp<std::int64_t>(v + step, INT32_MIN, INT32_MAX));
 }
 
 std::int32_t roundHalfEven(double x) {

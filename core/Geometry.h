@@ -52,6 +52,8 @@ PointF unitScale(std::int32_t units, const ScreenResolution& screen);
 std::int32_t roundHalfEven(double x);
 // Drops the fraction (toward zero), saturating like roundHalfEven.
 std::int32_t truncate(double x);
+// v + by, held inside the int32 range: pixel positions moved by sizes that a damaged file may make huge.
+std::int32_t shiftSaturating(std::int32_t v, std::int64_t by);
 
 // Direction from p1 to p2, radians in [0, 2 pi), y up.
 double angleOf(Point p1, Point p2);

@@ -43,12 +43,20 @@ struct Inches {
     }
 };
 
+// A damaged margin can ask for any origin; one this far out already shows nothing of the card, and
+// keeping it there leaves room for the arithmetic that follows.
+constexpr std::int64_t kFarthest = std::int64_t(1) << 30;
+
 // Card designs start at their margins; digital images at the bitmap's corner; every other sheet so
 // that document point (0, 0) lands on the paper's corner.
 void placeOrigin(OutputLayout& layout, std::int32_t type, const HeaderBody& h, const Inches& inches) {
     if (isCardDesign(type)) {
-        layout.originX = roundHalfEven(layout.ppiX * inches.horizontal(h.pageValue[4])) - layout.offsetX;
-        layout.originY = roundHalfEven(layout.ppiY * inches.vertical(h.pageValue[5])) - layout.offsetY;
+        const auto origin = [](double ppi, double margin, std::int32_t offset) {
+            return std::int32_t(std::clamp<std::int64_t>(std::int64_t(roundHalfEven(ppi * margin)) - offset,
+                                                         -kFarthest, kFarthest));
+        };
+        layout.originX = origin(layout.ppiX, inches.horizontal(h.pageValue[4]), layout.offsetX);
+        layout.originY = origin(layout.ppiY, inches.vertical(h.pageValue[5]), layout.offsetY);
     } else if (type == 9) {
         layout.originX = 0;
         layout.originY = 0;

@@ -275,8 +275,11 @@ void Canvas::ellipse(const QRect& box) {
         return;
     }
     // Filled as a path: drawEllipse without a pen would take another way to the pixels.
+    // QRectF(QRect) goes through QRect::width(), which overflows on the huge boxes of damaged files.
+    const QRect area = box.normalized();
     QPainterPath path;
-    path.addEllipse(QRectF(box.normalized()));
+    path.addEllipse(QRectF(QPointF(area.left(), area.top()),
+                           QPointF(double(area.right()) + 1.0, double(area.bottom()) + 1.0)));
     if (painter_->brush().style() != Qt::NoBrush)
         painter_->fillPath(path, painter_->brush());
     strokeWide(flattenFigure(path), true);

@@ -51,8 +51,8 @@ QString pictureFileName(const RenderView& view, std::int32_t pictureId) {
 // The four corners of a rectangular picture turned about its centre by its rotation (counter-clockwise
 // on the screen), in canvas pixels.
 std::array<QPoint, 4> rotatedCorners(QPoint p1, QPoint p2, double rotation) {
-    const double cx = (p1.x() + p2.x()) / 2.0;
-    const double cy = (p1.y() + p2.y()) / 2.0;
+    const double cx = (double(p1.x()) + p2.x()) / 2.0;
+    const double cy = (double(p1.y()) + p2.y()) / 2.0;
     const double c = std::cos(rotation);
     const double s = std::sin(rotation);
     const QPoint corners[4] = {{p1.x(), p1.y()}, {p2.x(), p1.y()}, {p2.x(), p2.y()}, {p1.x(), p2.y()}};
@@ -137,11 +137,8 @@ Rect repaintBox(const itemRec_t& item, const ScreenResolution& screen) {
     if (grow <= 1)
         return {b.boxLeft, b.boxTop, b.boxRight, b.boxBottom};
     // Widths come from files as they are: a damaged one must not overflow the box.
-    const auto moved = [](std::int32_t v, std::int64_t by) {
-        return std::int32_t(std::clamp<std::int64_t>(v + by, INT32_MIN, INT32_MAX));
-    };
-    return {moved(b.boxLeft, -grow), moved(b.boxTop, -grow), moved(b.boxRight, grow),
-            moved(b.boxBottom, grow)};
+    return {shiftSaturating(b.boxLeft, -grow), shiftSaturating(b.boxTop, -grow),
+            shiftSaturating(b.boxRight, grow), shiftSaturating(b.boxBottom, grow)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,16 +231,18 @@ void drawPictureOutline(Canvas& canvas, const RenderView& view, const itemRec_t&
     if (isRoundClip(clip)) {
         const int radius = roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()}));
         if (outline == PictureOutline::Quick) {
-            canvas.ellipse(p1.x() - radius, p1.y() - radius, p1.x() + radius, p1.y() + radius);
+            canvas.ellipse(shiftSaturating(p1.x(), -radius), shiftSaturating(p1.y(), -radius),
+                           shiftSaturating(p1.x(), radius), shiftSaturating(p1.y(), radius));
             return;
         }
         // A circle: the axis direction does not matter, so the ellipse is built along +x.
-        const EllipseBezier bezier =
-            ellipseBezier(p1, QPoint(p1.x() + radius, p1.y()), QPoint(p1.x(), p1.y() - radius));
+        const EllipseBezier bezier = ellipseBezier(p1, QPoint(shiftSaturating(p1.x(), radius), p1.y()),
+                                                   QPoint(p1.x(), shiftSaturating(p1.y(), -radius)));
         canvas.polyBezier(bezier.points);
         if (b.rotation != 0.0 && std::isfinite(b.rotation)) {
-            const QPoint end(p1.x() + roundHalfEven(radius * std::cos(b.rotation)),
-                             p1.y() - roundHalfEven(radius * std::sin(b.rotation)));
+            const QPoint end(
+                shiftSaturating(p1.x(), roundHalfEven(radius * std::cos(b.rotation))),
+                shiftSaturating(p1.y(), -std::int64_t(roundHalfEven(radius * std::sin(b.rotation)))));
             const QPoint radiusLine[2] = {p1, end};
             canvas.polyline(radiusLine);
         }

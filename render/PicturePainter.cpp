@@ -147,8 +147,10 @@ QImage rectangularCrop(const RenderView& view, const itemRec_t& clip) {
     if (picture.isNull())
         return {};
     // A crop reaching past the picture (a damaged document) is cut to it.
-    const std::int64_t left = std::min(b.srcX1, b.srcX2), right = std::max(b.srcX1, b.srcX2);
-    const std::int64_t top = std::min(b.srcY1, b.srcY2), bottom = std::max(b.srcY1, b.srcY2);
+    // Copied first: the packed record's fields may sit at odd addresses, where no reference may bind.
+    const std::int64_t x1 = b.srcX1, x2 = b.srcX2, y1 = b.srcY1, y2 = b.srcY2;
+    const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     const std::int64_t cl = std::max<std::int64_t>(left, 0), ct = std::max<std::int64_t>(top, 0);
     const std::int64_t cr = std::min<std::int64_t>(right, picture.width());
     const std::int64_t cb = std::min<std::int64_t>(bottom, picture.height());

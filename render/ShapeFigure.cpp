@@ -103,7 +103,9 @@ ShapeFigure shapeFigure(const RenderView& view, const itemRec_t& item) {
             return {};
         return {ShapeFigure::Form::Ellipse,
                 {},
-                QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)),
+                QRect(QPoint(shiftSaturating(c.x(), -r), shiftSaturating(c.y(), -r)),
+                      QPoint(shiftSaturating(c.x(), std::int64_t(r) - 1),
+                             shiftSaturating(c.y(), std::int64_t(r) - 1))),
                 filled};
     }
     case ikEllipse: {
