@@ -15,9 +15,9 @@
 #include "edit/InsertTools.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
+#include "pictures/PictureCodecs.h"
 #include "render/EffectHooks.h"
 #include "render/TextRenderer.h"
-#include "pictures/PictureCodecs.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -345,7 +345,7 @@ void TSandbox::afterPaste(const PasteResult& pasted) {
     for (itemRec_t* item : pasted.items) {
         if (item->body.kind == ikText)
             LayoutText(*item, document_.screen());
-        placed_.push_back(item->body.sequence);
+        placed_.push_back(std::int32_t(item->body.sequence));
         if (item->body.kind == ikGroup)
             continue;
         const Rect box = repaintBox(*item, document_.screen());

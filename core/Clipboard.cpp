@@ -59,7 +59,7 @@ void copySelection(ItemList& document, ItemList& clipboard, const EditHooks& hoo
         clipboard.setSelected(*copy, false);
         copy->renderCache.reset();
         freeAll(copy->privateList);
-        if (r.body.kind == ikClip && pictures.insert(r.body.pictureId).second) {
+        if (r.body.kind == ikClip && pictures.insert(std::int32_t(r.body.pictureId)).second) {
             if (itemRec_t* picture = findPicture(document, r.body.pictureId))
                 clipboard.setSelected(*copyItem(clipboard, picture), false);
         }
@@ -104,9 +104,9 @@ PasteResult pasteClipboard(ItemList& document, const ItemList& clipboard, const 
     std::unordered_set<std::int32_t> documentPictures;
     for (const itemRec_t& r : document)
         if (r.body.kind == ikPicture)
-            documentPictures.insert(r.body.pictureId);
+            documentPictures.insert(std::int32_t(r.body.pictureId));
     for (itemRec_t& r : clipboard)
-        if (r.body.subState == subPicture && documentPictures.insert(r.body.pictureId).second)
+        if (r.body.subState == subPicture && documentPictures.insert(std::int32_t(r.body.pictureId)).second)
             document.setSelected(*copyItem(document, &r), false);
 
     // The clipboard's items by stacking position (the first in list order at each position), so the

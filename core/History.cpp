@@ -53,7 +53,7 @@ public:
     explicit PictureUsers(const ItemList& list) {
         for (const itemRec_t& r : list)
             if (r.body.subState == subItem)
-                ++users_[r.body.pictureId];
+                ++users_[std::int32_t(r.body.pictureId)];
     }
     // Called before `item` is freed: frees its picture source when no other record uses it.
     void releaseBeforeFreeing(ItemList& list, const itemRec_t& item) {
@@ -116,7 +116,8 @@ void undo(ItemList& list, const EditHooks& hooks) {
                 old->body.hidden = 0;
                 // The stacking move goes with the hidden copy until it is redone, so that the record
                 // shown again is saved exactly as it was before the move.
-                s->body.stackChange = std::exchange(old->body.stackChange, 0);
+                s->body.stackChange = old->body.stackChange;
+                old->body.stackChange = 0;
             }
         }
         s = lastUndoable(list);
@@ -141,7 +142,8 @@ void redo(ItemList& list, const EditHooks& hooks) {
         if (wasHidden) {
             if (itemRec_t* old = replacedBy(list, *s)) {
                 old->body.hidden = 255;
-                old->body.stackChange = std::exchange(s->body.stackChange, 0);
+                old->body.stackChange = s->body.stackChange;
+                s->body.stackChange = 0;
                 adjustStackingOnRedo(list, *old, *s);
             }
         }

@@ -75,12 +75,14 @@ void applyDefaults(ItemBody& b, std::int32_t kind, std::int32_t sequence) {
     b.insertScale = 1.0;
 }
 
-template <typename T> void copyField(T& to, const T& from) {
-    std::memcpy(&to, &from, sizeof(T));
+// A real field copied byte for byte, so that even a NaN keeps its bits. By offset: in the packed body
+// a field may sit at an odd address, where no reference may bind.
+void copyBodyField(itemRec_t& to, const itemRec_t& from, std::size_t offset, std::size_t size) {
+    std::memcpy(to.bytes() + offset, from.bytes() + offset, size);
 }
 
 void copyBodyRange(itemRec_t& to, const itemRec_t& from, std::size_t first, std::size_t lastInclusive) {
-    std::memcpy(to.bytes() + first, from.bytes() + first, lastInclusive - first + 1);
+    copyBodyField(to, from, first, lastInclusive - first + 1);
 }
 
 } // namespace
@@ -133,7 +135,7 @@ itemRec_t* copyItem(ItemList& list, itemRec_t* source) {
     to.refX2 = from.refX2;
     to.refY2 = from.refY2;
     copyBodyRange(*copy, *source, offsetof(ItemBody, boxLeft), offsetof(ItemBody, diagonal) + 3);
-    copyField(to.angle, from.angle);
+    copyBodyField(*copy, *source, offsetof(ItemBody, angle), sizeof(ItemBody::angle));
     // Text style.
     to.fontSize = from.fontSize;
     to.textColor = from.textColor;
@@ -152,14 +154,14 @@ itemRec_t* copyItem(ItemList& list, itemRec_t* source) {
     // Line and shape style.
     to.lineColor = from.lineColor;
     to.penWidth = from.penWidth;
-    copyField(to.lineWidth, from.lineWidth);
-    copyField(to.outlineWidth, from.outlineWidth);
+    copyBodyField(*copy, *source, offsetof(ItemBody, lineWidth), sizeof(ItemBody::lineWidth));
+    copyBodyField(*copy, *source, offsetof(ItemBody, outlineWidth), sizeof(ItemBody::outlineWidth));
     to.linePattern = from.linePattern;
     to.fillColor = from.fillColor;
-    copyField(to.direction, from.direction);
+    copyBodyField(*copy, *source, offsetof(ItemBody, direction), sizeof(ItemBody::direction));
     to.sides = from.sides;
     to.shapeStyle = from.shapeStyle;
-    copyField(to.curveTension, from.curveTension);
+    copyBodyField(*copy, *source, offsetof(ItemBody, curveTension), sizeof(ItemBody::curveTension));
     // Flags, stacking and payload lengths.
     to.selected = from.selected;
     to.editing = from.editing;

@@ -218,7 +218,7 @@ void compactGroupIds(ItemList& list) {
         return;
     std::unordered_map<std::int32_t, std::int32_t> newId(moves.begin(), moves.end());
     for (itemRec_t& r : list) {
-        auto it = newId.find(r.body.groupId);
+        auto it = newId.find(std::int32_t(r.body.groupId));
         if (it != newId.end())
             list.setGroupId(r, it->second);
     }

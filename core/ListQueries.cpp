@@ -121,7 +121,7 @@ std::int32_t countSelected(const ItemList& list, bool groupsOnce) {
     for (const itemRec_t* item : list.selectedItems()) {
         const itemRec_t& r = *item;
         if (groupsOnce && r.body.groupId != 0) {
-            if (groupsCounted.insert(r.body.groupId).second)
+            if (groupsCounted.insert(std::int32_t(r.body.groupId)).second)
                 ++count;
         } else {
             ++count;

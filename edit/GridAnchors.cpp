@@ -51,7 +51,8 @@ itemRec_t* beginGridStep(ItemList& document, const EditHooks& hooks, bool joinLa
         return nullptr;
     if (!joinLastStep || document.maxStep() == 0)
         discardRedo(document, hooks);
-    const std::int32_t step = joinLastStep && document.maxStep() > 0 ? document.maxStep() : nextStep(document);
+    const std::int32_t step =
+        joinLastStep && document.maxStep() > 0 ? document.maxStep() : nextStep(document);
     itemRec_t* copy = copyItem(document, old);
     copy->gridX = old->gridX;
     copy->gridY = old->gridY;
@@ -110,18 +111,18 @@ bool deleteGridline(ItemList& document, GridAxis axis, std::size_t index, const 
 namespace {
 
 struct AxisGeometry {
-    std::int32_t offset = 0; // the page's edge at zoom 1
-    std::int32_t spacing = 0; // the density in pixels
-    double pageSize = 0.0;    // units
-    double density = 0.0;     // units
+    std::int32_t offset = 0;    // the page's edge at zoom 1
+    std::int32_t spacing = 0;   // the density in pixels
+    double pageSize = 0.0;      // units
+    double density = 0.0;       // units
     std::int32_t canvasEnd = 0; // the canvas's far edge at zoom 1
 };
 
 AxisGeometry axisGeometry(const HeaderBody& h, GridAxis axis, double zoom) {
     zoom = safeZoom(zoom);
     if (axis == GridAxis::X)
-        return {gridOffsetX(h, zoom), roundHalfEven(h.gridSpacingX * h.unitScaleX), h.pageWidth, h.gridSpacingX,
-                roundHalfEven(h.boxRight / zoom)};
+        return {gridOffsetX(h, zoom), roundHalfEven(h.gridSpacingX * h.unitScaleX), h.pageWidth,
+                h.gridSpacingX, roundHalfEven(h.boxRight / zoom)};
     return {gridOffsetY(h, zoom), roundHalfEven(h.gridSpacingY * h.unitScaleY), h.pageHeight, h.gridSpacingY,
             roundHalfEven(h.boxBottom / zoom)};
 }
@@ -142,8 +143,8 @@ bool resetGridlines(ItemList& document, GridAxis axis, double zoom, const Anchor
     anchors.clear();
     for (std::int64_t k = 1; k <= count; ++k)
         appendGridline(anchors, orientationOf(axis),
-                       std::int32_t(std::clamp<std::int64_t>(g.offset + k * std::int64_t(g.spacing), INT32_MIN,
-                                                             INT32_MAX)),
+                       std::int32_t(std::clamp<std::int64_t>(g.offset + k * std::int64_t(g.spacing),
+                                                             INT32_MIN, INT32_MAX)),
                        size);
     return true;
 }
@@ -250,7 +251,7 @@ int moveAttachedItems(ItemList& document, GridAxis axis, std::int32_t oldPositio
         replaceSelected(document, false, hooks);
         for (itemRec_t* copy : document.selectedItems()) {
             // A selected item that moved stays selected as its moved copy.
-            if (rememberedSequences.count(copy->body.replaces))
+            if (rememberedSequences.count(std::int32_t(copy->body.replaces)))
                 remembered.push_back(copy);
             ItemBody& b = copy->body;
             const Point p1 = shifted({b.refX1, b.refY1}, axis, delta);
@@ -324,10 +325,10 @@ int GridAnchorEditor::anchorAt(QPoint p, GridAxis& axis) const {
             if (anchors[i].deleted)
                 continue;
             const int start = anchorLeft(anchors[i].position, a);
-            const bool inside = a == GridAxis::X ? p.x() >= start && p.x() <= start + size.width && p.y() >= 1 &&
-                                                       p.y() <= size.height + size.stem + 1
-                                                 : p.y() >= start && p.y() <= start + size.height && p.x() >= 1 &&
-                                                       p.x() <= size.width + size.stem + 1;
+            const bool inside = a == GridAxis::X ? p.x() >= start && p.x() <= start + size.width &&
+                                                       p.y() >= 1 && p.y() <= size.height + size.stem + 1
+                                                 : p.y() >= start && p.y() <= start + size.height &&
+                                                       p.x() >= 1 && p.x() <= size.width + size.stem + 1;
             if (inside) {
                 axis = a;
                 return int(i);
@@ -396,7 +397,8 @@ void GridAnchorEditor::mouseRelease(QPoint p, Qt::MouseButton button, Qt::Keyboa
         if (to != dragFrom_) {
             // The items on the gridline and the gridline move in one step: one Undo puts both back.
             const bool itemsMoved = moveAttachedItems(document, pickedAxis_, dragFrom_, to, zoom, hooks) > 0;
-            moveGridline(document, pickedAxis_, std::size_t(pickedIndex_), to, anchorSize(), hooks, itemsMoved);
+            moveGridline(document, pickedAxis_, std::size_t(pickedIndex_), to, anchorSize(), hooks,
+                         itemsMoved);
             context_.documentEdited();
             context_.repaintAll();
         }
@@ -489,7 +491,8 @@ void GridAnchorEditor::paint(QPainter& painter, QRect exposed) const {
         }
     }
     if (dragging_ && pickedIndex_ >= 0) {
-        const int start = pickedAxis_ == GridAxis::X ? dragAt_.x() - size.width / 2 : dragAt_.y() - size.height / 2;
+        const int start =
+            pickedAxis_ == GridAxis::X ? dragAt_.x() - size.width / 2 : dragAt_.y() - size.height / 2;
         if (start >= 0)
             drawAnchor(pickedAxis_, start, true);
     }

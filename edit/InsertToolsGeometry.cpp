@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <iterator>
 
 namespace kelmora {
@@ -30,7 +32,9 @@ struct Extent {
     Rect grown(std::int64_t by) const {
         if (empty())
             return {};
-        auto c = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+        auto c = [](std::int64_t v) {
+            return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        };
         return {c(left - by), c(top - by), c(right + by), c(bottom + by)};
     }
 };
@@ -119,7 +123,8 @@ Point constrainDirection(Point fixed, Point free, double degrees) {
 
 PointNode nodeAt(Point p) {
     PointNode node;
-    node.vertex = node.vertexStart = node.handleOut = node.handleIn = node.handleOutStart = node.handleInStart = p;
+    node.vertex = node.vertexStart = node.handleOut = node.handleIn = node.handleOutStart =
+        node.handleInStart = p;
     return node;
 }
 
@@ -323,7 +328,9 @@ void applyLineSettings(ItemList& document, itemRec_t& line, const TParams& param
     document.setSubState(*definition, subPatternDef);
     PatternDefBody& pattern = definition->pattern;
     // The defaults of a new record share these bytes in the item layout; a definition holds only lengths.
-    std::fill(std::begin(pattern.segments), std::end(pattern.segments), 0.0);
+    // Cleared as bytes: the packed lengths may sit at odd addresses, where no reference may bind.
+    std::memset(reinterpret_cast<unsigned char*>(&pattern) + offsetof(PatternDefBody, segments), 0,
+                sizeof(PatternDefBody::segments));
     std::fill(std::begin(pattern.reserved216), std::end(pattern.reserved216), std::uint8_t(0));
     const std::int32_t count = std::clamp(custom.count, 0, kPatternLengthCount);
     for (std::int32_t i = 0; i < count; ++i)

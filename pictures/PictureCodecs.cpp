@@ -214,7 +214,7 @@ std::int32_t newPictureId(const std::vector<const ItemList*>& openDocuments, std
         if (list == nullptr)
             continue;
         for (const itemRec_t& record : *list) {
-            used.insert(record.body.pictureId);
+            used.insert(std::int32_t(record.body.pictureId));
             used.insert(record.body.docNumber);
         }
     }
