@@ -48,13 +48,13 @@ QString documentTitle(const QString& fileName, int untitledNumber) {
     return QFileInfo(fileName.trimmed()).completeBaseName();
 }
 
+QString fileDialogFilter(Str caption) {
+    return uiText(caption).replace(QLatin1Char(','), QLatin1Char(' '));
+}
+
 QStringList pictureOrDesignFilters() {
-    return {uiText(Str::DocFilterJpeg).replace(QLatin1Char(','), QLatin1Char(' ')),
-            uiText(Str::DocFilterGif),
-            uiText(Str::DocFilterBitmaps),
-            uiText(Str::DocFilterIcons),
-            uiText(Str::DocFilterEmf),
-            uiText(Str::DocFilterWmf),
+    return {fileDialogFilter(Str::DocFilterJpeg), uiText(Str::DocFilterGif), uiText(Str::DocFilterBitmaps),
+            uiText(Str::DocFilterIcons),          uiText(Str::DocFilterEmf), uiText(Str::DocFilterWmf),
             uiText(Str::DocFilterKelmora)};
 }
 
@@ -73,7 +73,6 @@ QString FileChooser::pictureOrDesignFileName(QWidget* parent, const QString& fol
                                              int& filterIndex) {
     static const std::array<const char*, 7> suffixes{"jpg", "gif", "bmp", "ico", "emf", "wmf", "klmr"};
     const QStringList filters = pictureOrDesignFilters();
-    // The JPEG entry's caption carries a comma that a file dialog would take as part of a pattern.
     QFileDialog dialog(parent, uiText(Str::DocDialogOpen), folder);
     dialog.setNameFilters(filters);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -6,6 +6,8 @@
 // The main window owns one DocumentWindows and implements DocumentHost for it. Questions go through
 // messageAsker() (app/Messages.h) and file dialogs through a FileChooser, so tests can answer both.
 
+#include "resources/StringTable.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -85,6 +87,9 @@ QString documentFileFilter();
 QString documentSelectedFilter();
 // The filter of the insert picture or design file dialog, one entry per picture type and design files.
 QStringList pictureOrDesignFilters();
+// A file type's caption as a file dialog's filter entry. The JPEG captions list their patterns with a
+// comma, which a file dialog would take as part of one pattern; a blank separates them.
+QString fileDialogFilter(Str caption);
 // The filter entry (1..7) of a file's extension, or 0.
 int pictureFilterIndexOf(const QString& path);
 // The title of a window: the file name without folder and extension, or "Untitled N".

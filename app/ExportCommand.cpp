@@ -26,13 +26,12 @@ void showFailure(const QString& fileName, const QString& why) {
                        QMessageBox::Critical, QMessageBox::Ok);
 }
 
-} // namespace
-
+// The Export dialog's filter: JPEG pictures, then bitmaps.
 QStringList exportFilters() {
-    // The JPEG entry's caption carries a comma that a file dialog would take as part of a pattern.
-    return {uiText(Str::ExportFilterJpeg).replace(QLatin1Char(','), QLatin1Char(' ')),
-            uiText(Str::ExportFilterBitmaps)};
+    return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps)};
 }
+
+} // namespace
 
 QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int& filterIndex) {
     const QStringList filters = exportFilters();
@@ -73,10 +72,7 @@ ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state
         return ExportOutcome::Failed;
     }
     if (!saved.ok()) {
-        QString why = uiText(Str::CannotWriteFile);
-        if (!saved.error.empty())
-            why += QStringLiteral(" (") + QString::fromStdString(saved.error) + QLatin1Char(')');
-        showFailure(full, why);
+        showFailure(full, QString::fromStdString(saveFailureMessage(saved)));
         return ExportOutcome::Failed;
     }
     return ExportOutcome::Saved;

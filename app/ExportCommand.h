@@ -17,7 +17,4 @@ enum class ExportOutcome { Saved, Cancelled, Failed };
 // both end at the same size. Failures are shown in a message box naming the file.
 ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser);
 
-// The Export dialog's filter: JPEG pictures, then bitmaps.
-QStringList exportFilters();
-
 } // namespace kelmora

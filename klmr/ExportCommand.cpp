@@ -73,12 +73,8 @@ int runExport(const std::vector<std::string>& args) {
         return fail("export", options.file, str(Str::OutputTooLarge));
 
     const SaveResult saved = SaveBitmapAs(bitmap.image, QString::fromStdString(options.out));
-    if (!saved.ok()) {
-        std::string message(str(Str::CannotWriteFile));
-        if (!saved.error.empty())
-            message += " (" + saved.error + ")";
-        return fail("export", options.out, message);
-    }
+    if (!saved.ok())
+        return fail("export", options.out, saveFailureMessage(saved));
     std::printf("%s: %d x %d %s\n", options.out.c_str(), bitmap.image.width(), bitmap.image.height(),
                 formatName(saved.format));
     return 0;

@@ -1,9 +1,10 @@
 #include "output/SaveBitmap.h"
 
 #include "core/SafeFileWriter.h"
-#include "pictures/PictureCodecs.h"
 #include "output/IconWriter.h"
 #include "output/JpegWriter.h"
+#include "pictures/PictureCodecs.h"
+#include "resources/StringTable.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -75,6 +76,15 @@ SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName) {
         result.error = writer.error();
     }
     return result;
+}
+
+std::string saveFailureMessage(const SaveResult& result) {
+    if (result.ok())
+        return {};
+    std::string message(str(Str::CannotWriteFile));
+    if (!result.error.empty())
+        message += " (" + result.error + ")";
+    return message;
 }
 
 } // namespace kelmora

@@ -35,4 +35,8 @@ struct SaveResult {
 // renamed over it only when complete, so a failure never leaves a damaged or half-written file.
 SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName);
 
+// What went wrong, for the user: that the file could not be written, with what the encoder or the file
+// system said. Empty for a saved file.
+std::string saveFailureMessage(const SaveResult& result);
+
 } // namespace kelmora
