@@ -1,7 +1,7 @@
 #include "app/DocumentView.h"
 
 #include "app/PaintSurface.h"
-#include "app/QtText.h"
+#include "settings/QtText.h"
 #include "core/ItemRecord.h"
 
 #include <QElapsedTimer>

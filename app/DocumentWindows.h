@@ -4,9 +4,10 @@
 // numbers, and the random document number that lets the Window menu and the host pages find a window.
 //
 // The main window owns one DocumentWindows and implements DocumentHost for it. Questions go through
-// messageAsker() (app/Messages.h) and file dialogs through a FileChooser, so tests can answer both.
+// messageAsker() (shell/Messages.h) and file dialogs through a FileChooser, so tests can answer both.
 
 #include "resources/StringTable.h"
+#include "shell/FileChooser.h"
 
 #include <QString>
 
@@ -58,40 +59,6 @@ public:
     }
 };
 
-// The Open and Save As dialogs. The default shows QFileDialog; tests put in their own.
-class FileChooser {
-public:
-    virtual ~FileChooser() = default;
-    // The file to open, or empty when cancelled. `folder` may be empty; `preset` fills the name field.
-    virtual QString openFileName(QWidget* parent, const QString& folder, const QString& preset) = 0;
-    // The file to save to, or empty when cancelled. `preset` is the name without its folder.
-    virtual QString saveFileName(QWidget* parent, const QString& folder, const QString& preset) = 0;
-    // The picture or design file to insert, or empty. `filterIndex` 1..7 picks the filter entry (and
-    // its extension as the default); the chosen file's entry comes back in it.
-    virtual QString pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
-                                            int& filterIndex);
-    // The file to export a picture to, or empty. `filterIndex` 1 (JPEG) or 2 (bitmaps) picks the filter
-    // entry; the entry chosen comes back in it.
-    virtual QString exportFileName(QWidget* parent, const QString& folder, int& filterIndex);
-};
-
-// QFileDialog with the title, filter, default extension and selected filter of the program.
-class QtFileChooser : public FileChooser {
-public:
-    QString openFileName(QWidget* parent, const QString& folder, const QString& preset) override;
-    QString saveFileName(QWidget* parent, const QString& folder, const QString& preset) override;
-};
-
-// The filter of the Open and Save As dialogs, and the entry selected in it.
-QString documentFileFilter();
-QString documentSelectedFilter();
-// The filter of the insert picture or design file dialog, one entry per picture type and design files.
-QStringList pictureOrDesignFilters();
-// A file type's caption as a file dialog's filter entry. The JPEG captions list their patterns with a
-// comma, which a file dialog would take as part of one pattern; a blank separates them.
-QString fileDialogFilter(Str caption);
-// The filter entry (1..7) of a file's extension, or 0.
-int pictureFilterIndexOf(const QString& path);
 // The title of a window: the file name without folder and extension, or "Untitled N".
 QString documentTitle(const QString& fileName, int untitledNumber);
 

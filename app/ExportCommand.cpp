@@ -1,9 +1,9 @@
 #include "app/ExportCommand.h"
 
 #include "app/DocumentWindows.h"
-#include "app/Messages.h"
-#include "app/Params.h"
-#include "app/QtText.h"
+#include "shell/Messages.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
 #include "app/Sandbox.h"
 #include "output/ExportPicture.h"
 #include "output/SaveBitmap.h"

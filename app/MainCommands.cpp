@@ -1,15 +1,15 @@
 // The main window's commands: what each menu item and toolbar button does.
 
-#include "app/ColourLists.h"
-#include "app/HostWindow.h"
+#include "settings/ColourLists.h"
+#include "shell/HostWindow.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
-#include "app/ModeSwitcher.h"
-#include "app/Params.h"
-#include "app/QtText.h"
+#include "shell/ModeSwitcher.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
 #include "app/Sandbox.h"
-#include "app/SidePanels.h"
+#include "shell/SidePanels.h"
 #include "app/ZoomSteps.h"
 #include "core/ListQueries.h"
 

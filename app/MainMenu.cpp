@@ -1,8 +1,8 @@
 #include "app/MainMenu.h"
 
-#include "app/QtText.h"
-#include "app/RecentFiles.h"
-#include "app/SidePanels.h"
+#include "settings/QtText.h"
+#include "settings/RecentFiles.h"
+#include "shell/SidePanels.h"
 #include "app/ZoomSteps.h"
 
 #include <QAction>

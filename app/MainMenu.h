@@ -3,8 +3,8 @@
 // Help. It holds the actions; the main window connects them to its commands and keeps their checks
 // and enabled states up to date through the setters below.
 
-#include "app/CommandHooks.h"
-#include "app/Params.h"
+#include "shell/CommandHooks.h"
+#include "settings/Params.h"
 
 #include <QObject>
 

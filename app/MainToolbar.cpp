@@ -1,7 +1,7 @@
 #include "app/MainToolbar.h"
 
-#include "app/Modes.h"
-#include "app/QtText.h"
+#include "core/Modes.h"
+#include "settings/QtText.h"
 #include "app/ZoomSteps.h"
 
 #include <QEvent>

@@ -5,10 +5,10 @@
 // program and serves the open requests of later starts. It is a thin owner: menus, toolbar, modes,
 // document windows and hosts are classes of their own.
 
-#include "app/CommandHooks.h"
+#include "shell/CommandHooks.h"
 #include "app/DocumentWindows.h"
-#include "app/FileTypeRegistration.h"
-#include "app/HostPageTable.h"
+#include "settings/FileTypeRegistration.h"
+#include "shell/HostPageTable.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/OpenRequest.h"
 
-#include "app/FileTypeRegistration.h"
+#include "settings/FileTypeRegistration.h"
 
 #include <QRegularExpression>
 #include <QStringList>

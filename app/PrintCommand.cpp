@@ -1,7 +1,7 @@
 #include "app/PrintCommand.h"
 
-#include "app/Messages.h"
-#include "app/QtText.h"
+#include "shell/Messages.h"
+#include "settings/QtText.h"
 #include "app/Sandbox.h"
 #include "output/PrintEngine.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/DocumentView.h"
 #include "app/DocumentWindows.h"
-#include "app/Messages.h"
-#include "app/Modes.h"
+#include "shell/Messages.h"
+#include "core/Modes.h"
 #include "app/PaintSurface.h"
-#include "app/QtText.h"
+#include "settings/QtText.h"
 #include "core/Clipboard.h"
 #include "core/History.h"
 #include "core/ItemKinds.h"

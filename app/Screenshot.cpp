@@ -1,10 +1,10 @@
 #include "app/Screenshot.h"
 
 #include "app/DocumentView.h"
-#include "app/FirstTimeSetup.h"
+#include "settings/FirstTimeSetup.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
-#include "app/RegistryStore.h"
+#include "settings/RegistryStore.h"
 #include "app/Sandbox.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "app/FileTypeRegistration.h"
+#include "settings/FileTypeRegistration.h"
 
 #include <QDir>
 #include <QLocalServer>

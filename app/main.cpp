@@ -4,7 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/OpenRequest.h"
-#include "app/QtText.h"
+#include "settings/QtText.h"
 #include "app/Screenshot.h"
 #include "app/SingleInstance.h"
 

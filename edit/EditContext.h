@@ -3,7 +3,7 @@
 // canvas bitmap, and a few ways to have the screen and the main window brought up to date. The editing
 // classes never see the window itself, so the tests drive them with a small context of their own.
 
-#include "app/Params.h"
+#include "settings/Params.h"
 #include "core/EditHooks.h"
 #include "core/Geometry.h"
 #include "core/ItemList.h"

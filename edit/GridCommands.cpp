@@ -1,9 +1,9 @@
 #include "edit/GridCommands.h"
 
-#include "app/HostPage.h"
-#include "app/HostPageTable.h"
-#include "app/Messages.h"
-#include "app/QtText.h"
+#include "shell/HostPage.h"
+#include "shell/HostPageTable.h"
+#include "shell/Messages.h"
+#include "settings/QtText.h"
 #include "app/Sandbox.h"
 #include "edit/EditContext.h"
 #include "edit/GridAnchors.h"

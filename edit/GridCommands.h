@@ -3,7 +3,7 @@
 // reset to equal distances, and the "Grid and Snap" page for the current file and for new files. The
 // main window reaches them through its command hooks, which installGridCommands sets.
 
-#include "app/CommandHooks.h"
+#include "shell/CommandHooks.h"
 #include "core/ItemRecord.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "edit/GridSnapPage.h"
 
-#include "app/NumberText.h"
-#include "app/Params.h"
-#include "app/QtText.h"
+#include "settings/NumberText.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
 #include "edit/EditContext.h"
 #include "edit/GridCommands.h"
 #include "pagesetup/DesignTypes.h"

@@ -3,7 +3,7 @@
 // mouse snaps, and the grid density in the unit of the document (current file) or of the defaults
 // (new files). Confirming a current file's page also places its gridlines again at the new densities.
 
-#include "app/HostPage.h"
+#include "shell/HostPage.h"
 
 #include <QCheckBox>
 #include <QLabel>

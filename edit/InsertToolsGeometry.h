@@ -4,7 +4,7 @@
 // normalised ellipse, the boxes items get when they are made and when they are edited, and the
 // attributes a new item takes from the current settings.
 
-#include "app/Params.h"
+#include "settings/Params.h"
 #include "core/ItemRecord.h"
 
 #include <cstdint>

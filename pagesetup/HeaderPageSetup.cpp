@@ -1,6 +1,6 @@
 #include "pagesetup/HeaderPageSetup.h"
 
-#include "app/QtText.h"
+#include "settings/QtText.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/DesignTypes.h"
 #include "pagesetup/Measurement.h"

@@ -1,6 +1,6 @@
 #include "pagesetup/Measurement.h"
 
-#include "app/NumberText.h"
+#include "settings/NumberText.h"
 #include "pagesetup/PageSetupTypes.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The application's New Files setups: how new documents get their page, and how the page setup's
 // "Apply" for New Files changes the application's parameters.
 
-#include "app/Params.h"
+#include "settings/Params.h"
 #include "core/ItemList.h"
 #include "core/ItemRecord.h"
 #include "pagesetup/HeaderPageSetup.h"

@@ -1,6 +1,6 @@
 #include "pagesetup/PresetTables.h"
 
-#include "app/QtText.h"
+#include "settings/QtText.h"
 
 #include <span>
 

@@ -4,8 +4,8 @@
 // to the editor, so the tests drive it with QTest. The canvas is shown at 100 % from the page's
 // corner, so widget pixels are document coordinates.
 
-#include "app/Params.h"
-#include "app/RegistryStore.h"
+#include "settings/Params.h"
+#include "settings/RegistryStore.h"
 #include "core/History.h"
 #include "core/ListQueries.h"
 #include "edit/CanvasEditor.h"

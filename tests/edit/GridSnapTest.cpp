@@ -3,8 +3,8 @@
 
 #include "EditHost.h"
 
-#include "app/Messages.h"
-#include "app/QtText.h"
+#include "shell/Messages.h"
+#include "settings/QtText.h"
 #include "core/History.h"
 #include "edit/GridAnchors.h"
 #include "edit/GridCommands.h"

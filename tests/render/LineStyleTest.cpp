@@ -1,6 +1,6 @@
 // Line patterns, the dash walk and the bands of wide lines, as geometry and as pixels.
 
-#include "app/BuiltInLists.h"
+#include "settings/BuiltInLists.h"
 #include "render/LineStyles.h"
 #include "render/RenderFixture.h"
 

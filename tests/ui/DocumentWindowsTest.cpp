@@ -2,10 +2,10 @@
 
 #include "UiTestSupport.h"
 
-#include "app/HostWindow.h"
+#include "shell/HostWindow.h"
 #include "app/MainMenu.h"
-#include "app/Params.h"
-#include "app/RecentFiles.h"
+#include "settings/Params.h"
+#include "settings/RecentFiles.h"
 #include "app/Sandbox.h"
 #include "core/DocumentFile.h"
 #include "support/TestDocuments.h"

@@ -3,10 +3,10 @@
 
 #include "UiTestSupport.h"
 
-#include "app/HostPages.h"
-#include "app/HostWindow.h"
+#include "shell/HostPages.h"
+#include "shell/HostWindow.h"
 #include "app/MainMenu.h"
-#include "app/Params.h"
+#include "settings/Params.h"
 #include "app/Sandbox.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "RenderDocuments.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
-#include "app/Params.h"
+#include "settings/Params.h"
 #include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
 

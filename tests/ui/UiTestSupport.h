@@ -4,10 +4,10 @@
 // the test answers.
 
 #include "app/DocumentWindows.h"
-#include "app/FirstTimeSetup.h"
+#include "settings/FirstTimeSetup.h"
 #include "app/MainWindow.h"
-#include "app/Messages.h"
-#include "app/RegistryStore.h"
+#include "shell/Messages.h"
+#include "settings/RegistryStore.h"
 #include "app/Sandbox.h"
 #include "support/WidgetApplication.h"
 

@@ -1,0 +1,132 @@
+#include "settings/FileTypeRegistration.h"
+
+#include "settings/QtText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace kelmora {
+
+namespace {
+
+// Long enough for a slow disk; a tool that hangs must not hang the start of the program.
+constexpr int kMimeToolTimeoutMs = 30000;
+
+bool writeFileAtomically(const QString& path, const QString& text) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool runMimeDatabaseTool(const RegistrationTarget& target) {
+    QProcess tool;
+    // The program keeps no log; the exit code says all we need.
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(target.mimeDatabaseTool, {target.dataHome + QStringLiteral("/mime")});
+    if (!tool.waitForStarted(kMimeToolTimeoutMs))
+        return false;
+    if (!tool.waitForFinished(kMimeToolTimeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// An argument of a desktop entry's Exec line: quoted when it holds a reserved character, then escaped
+// as a string value, with "%" doubled so it is not taken for a field code.
+QString execArgument(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString quoted = argument;
+    if (std::any_of(argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); })) {
+        quoted.clear();
+        for (const QChar c : argument) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                c == QLatin1Char('\\'))
+                quoted += QLatin1Char('\\');
+            quoted += c;
+        }
+        quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return quoted;
+}
+
+} // namespace
+
+RegistrationTarget RegistrationTarget::forThisUser() {
+    RegistrationTarget target;
+    target.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    target.programPath = QCoreApplication::instance()
+                             ? QCoreApplication::applicationFilePath()
+                             : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    target.mimeDatabaseTool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    return target;
+}
+
+QString RegistrationTarget::mimePackagePath() const {
+    return dataHome + QStringLiteral("/mime/packages/") + fileTypeClassName() + QStringLiteral(".xml");
+}
+
+QString RegistrationTarget::desktopEntryPath() const {
+    return dataHome + QStringLiteral("/applications/") + fileTypeClassName() + QStringLiteral(".desktop");
+}
+
+QString fileTypeClassName() {
+    QString name = kProductName;
+    name.replace(QLatin1Char(' '), QLatin1Char('.'));
+    return name;
+}
+
+QString mimePackageText() {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"%1\">\n"
+                          "    <comment>%2</comment>\n"
+                          "    <glob pattern=\"*%3\"/>\n"
+                          "  </mime-type>\n"
+                          "</mime-info>\n")
+        .arg(kContentType, uiText(Str::FileTypeDescription).toHtmlEscaped(), kFileExtension);
+}
+
+QString desktopEntryText(const QString& programPath) {
+    // Only an association: the entry opens files and stays out of the application menus.
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=%1\n"
+                          "Exec=%2 -open %f\n"
+                          "MimeType=%3;\n"
+                          "NoDisplay=true\n"
+                          "Terminal=false\n")
+        .arg(uiText(Str::AppTitle), execArgument(programPath), kContentType);
+}
+
+std::int32_t writeFileTypeRegistration(const RegistrationTarget& target) {
+    std::int32_t result = 0;
+    if (!writeFileAtomically(target.mimePackagePath(), mimePackageText()))
+        result = kMimePackageFailed;
+    if (!writeFileAtomically(target.desktopEntryPath(), desktopEntryText(target.programPath)))
+        result = kDesktopEntryFailed;
+    if (!target.mimeDatabaseTool.isEmpty() && !runMimeDatabaseTool(target))
+        result = kMimeDatabaseFailed;
+    return result;
+}
+
+} // namespace kelmora

@@ -1,0 +1,10 @@
+#include "shell/CommandHooks.h"
+
+namespace kelmora {
+
+MainCommandHooks& mainCommandHooks() {
+    static MainCommandHooks hooks;
+    return hooks;
+}
+
+} // namespace kelmora

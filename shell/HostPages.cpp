@@ -1,0 +1,109 @@
+#include "shell/HostPages.h"
+
+#include "shell/HostPageTable.h"
+#include "shell/Messages.h"
+#include "settings/QtText.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace kelmora {
+
+AboutPage::AboutPage(QWidget* parent) : HostPage(parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(uiText(Str::AppTitle), this);
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 4);
+    title->setFont(font);
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(uiText(Str::AboutVersion) + QLatin1Char(' ') + QCoreApplication::applicationVersion(), this));
+    auto* description = new QLabel(uiText(Str::AboutDescription), this);
+    description->setWordWrap(true);
+    layout->addWidget(description);
+    layout->addStretch(1);
+}
+
+bool AboutPage::confirm() {
+    emit hideHostRequested();
+    QDesktopServices::openUrl(kProjectPage);
+    return true;
+}
+
+QString setupInstructionHtml() {
+    QString html = uiText(Str::SetupUnitsInstruction).toHtmlEscaped();
+    for (const QString& word : {uiText(Str::SetupUnitsBold), uiText(Str::SetupProceed)}) {
+        const QString escaped = word.toHtmlEscaped();
+        const qsizetype at = html.indexOf(escaped);
+        if (at >= 0)
+            html.replace(at, escaped.size(), QStringLiteral("<b><font color=\"#000000\">%1</font></b>").arg(escaped));
+    }
+    return html;
+}
+
+TInstall::TInstall(TParams& params, RegistrationTarget target, QWidget* parent)
+    : HostPage(parent), params_(params), target_(std::move(target)), stepHeader_(new QLabel(this)),
+      instruction_(new QLabel(this)), millimeters_(nullptr), inches_(nullptr) {
+    auto* layout = new QVBoxLayout(this);
+    stepHeader_->setText(uiText(Str::SetupStep) + QLatin1Char(' ') + QString::number(choice_.setupStep));
+    QFont font = stepHeader_->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 2);
+    stepHeader_->setFont(font);
+    layout->addWidget(stepHeader_);
+    instruction_->setTextFormat(Qt::RichText);
+    instruction_->setWordWrap(true);
+    instruction_->setText(setupInstructionHtml());
+    layout->addWidget(instruction_);
+
+    auto* group = new QGroupBox(QLatin1Char(' ') + uiText(Str::SetupPreferGroup) + QLatin1Char(' '), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    millimeters_ = new QCheckBox(uiText(Str::SetupMillimeters), group);
+    inches_ = new QCheckBox(uiText(Str::SetupInches), group);
+    groupLayout->addWidget(millimeters_);
+    groupLayout->addWidget(inches_);
+    layout->addWidget(group);
+    layout->addStretch(1);
+
+    // clicked() comes from the user only; the blockers keep the page's own changes to the other box
+    // from running the pair rule again.
+    connect(millimeters_, &QCheckBox::clicked, this, [this](bool checked) {
+        choice_.millimetersClicked(checked);
+        showChoice();
+    });
+    connect(inches_, &QCheckBox::clicked, this, [this](bool checked) {
+        choice_.inchesClicked(checked);
+        showChoice();
+    });
+}
+
+void TInstall::showChoice() {
+    const QSignalBlocker mm(millimeters_);
+    const QSignalBlocker in(inches_);
+    millimeters_->setChecked(choice_.millimeters);
+    inches_->setChecked(choice_.inches);
+}
+
+bool TInstall::confirm() {
+    if (proceed(choice_, params_, target_) == ProceedResult::NoUnitChosen) {
+        messageAsker().ask(uiText(Str::SetupCaption), uiText(Str::SetupSelectUnit), QMessageBox::Critical,
+                           QMessageBox::Ok);
+        return false;
+    }
+    finished_ = true;
+    return true;
+}
+
+void registerShellPages(TParams& params, const RegistrationTarget& target) {
+    registerHostPage(pages::About, [](const HostPageArgs&, QWidget* parent) { return new AboutPage(parent); });
+    registerHostPage(pages::FirstTimeSetup, [&params, target](const HostPageArgs&, QWidget* parent) {
+        return new TInstall(params, target, parent);
+    });
+}
+
+} // namespace kelmora

@@ -1,0 +1,61 @@
+#pragma once
+// The pages of the application shell: the about page (45) and the first-time setup (60, TInstall).
+
+#include "settings/FirstTimeSetup.h"
+#include "shell/HostPage.h"
+
+#include <QUrl>
+
+class QCheckBox;
+class QLabel;
+
+namespace kelmora {
+
+// The project's web page, opened by the about page's "Web" button.
+inline const QUrl kProjectPage{QStringLiteral("https://kelmora.example.org/")};
+
+class AboutPage : public HostPage {
+    Q_OBJECT
+public:
+    explicit AboutPage(QWidget* parent);
+    QSize preferredSize() const override { return {420, 220}; }
+    // Hides the host, then opens the web page in the system browser.
+    bool confirm() override;
+};
+
+// The first-time setup: the units step, then the markers, the settings and the file type.
+class TInstall : public HostPage {
+    Q_OBJECT
+public:
+    TInstall(TParams& params, RegistrationTarget target, QWidget* parent);
+    QSize preferredSize() const override { return {480, 260}; }
+    // With no unit chosen: "Please select Millimeters or Inches" and the page stays.
+    bool confirm() override;
+    bool endedOnLastStep() const override { return finished_; }
+
+    QCheckBox* millimeters() const { return millimeters_; }
+    QCheckBox* inches() const { return inches_; }
+    QLabel* stepHeader() const { return stepHeader_; }
+    QLabel* instruction() const { return instruction_; }
+    const SetupUnitChoice& choice() const { return choice_; }
+
+private:
+    void showChoice();
+
+    TParams& params_;
+    RegistrationTarget target_;
+    SetupUnitChoice choice_;
+    bool finished_ = false;
+    QLabel* stepHeader_;
+    QLabel* instruction_;
+    QCheckBox* millimeters_;
+    QCheckBox* inches_;
+};
+
+// The instruction with the first "measuring units" and the first "Proceed" in bold, as rich text.
+QString setupInstructionHtml();
+
+// Registers the about and setup pages with the hosts.
+void registerShellPages(TParams& params, const RegistrationTarget& target);
+
+} // namespace kelmora
