@@ -1,13 +1,13 @@
 #include "app/DocumentWindows.h"
 
 #include "app/DocumentView.h"
-#include "shell/Messages.h"
-#include "settings/Params.h"
-#include "settings/QtText.h"
 #include "app/Sandbox.h"
 #include "core/DocumentFile.h"
 #include "core/ListQueries.h"
 #include "pictures/PictureCodecs.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
+#include "shell/Messages.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -99,9 +99,9 @@ TSandbox* DocumentWindows::openDocument(const QString& path) {
         if (!host_.insertPicture(window, path))
             host_.showStatus(uiText(Str::DocPictureFrameMissing));
     } else {
-        const ReadResult read = path.trimmed().isEmpty() ? ReadResult{ReadStatus::EmptyName, {}, 0, false}
-                                                         : readDocument(path.toStdString(), window->document_,
-                                                                        TSandbox::readCallbacks());
+        const ReadResult read = path.trimmed().isEmpty()
+                                    ? ReadResult{ReadStatus::EmptyName, {}, 0, false}
+                                    : readDocument(path.toStdString(), window->document_, readerQuestions());
         if (read.ok()) {
             if (read.signatureAccepted)
                 if (itemRec_t* header = window->document_.header())
@@ -294,6 +294,13 @@ std::vector<TSandbox*> DocumentWindows::windows() const {
 TSandbox* DocumentWindows::findByNumber(std::int32_t docNumber) const {
     for (TSandbox* window : windows())
         if (window->docNumber() == docNumber)
+            return window;
+    return nullptr;
+}
+
+TSandbox* DocumentWindows::windowOf(const EditContext& context) const {
+    for (TSandbox* window : windows())
+        if (static_cast<const EditContext*>(window) == &context)
             return window;
     return nullptr;
 }

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace kelmora {
 
+class EditContext;
 class TParams;
 class TSandbox;
 
@@ -102,6 +103,8 @@ public:
     std::vector<TSandbox*> windows() const;
     // The window with this document number, or null.
     TSandbox* findByNumber(std::int32_t docNumber) const;
+    // The window that lends this edit context to the commands, or null.
+    TSandbox* windowOf(const EditContext& context) const;
 
     DocumentHost& host() { return host_; }
 

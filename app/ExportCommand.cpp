@@ -1,16 +1,19 @@
 #include "app/ExportCommand.h"
 
 #include "app/DocumentWindows.h"
-#include "shell/Messages.h"
-#include "settings/Params.h"
-#include "settings/QtText.h"
 #include "app/Sandbox.h"
 #include "output/ExportPicture.h"
 #include "output/SaveBitmap.h"
+#include "output/Screenshot.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
+#include "shell/Messages.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPainter>
+#include <QScreen>
 
 namespace kelmora {
 
@@ -29,6 +32,21 @@ void showFailure(const QString& fileName, const QString& why) {
 // The Export dialog's filter: JPEG pictures, then bitmaps.
 QStringList exportFilters() {
     return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps)};
+}
+
+// "Replace the existing file?" when `full` exists; true when the file may be written.
+bool mayWrite(const QString& full) {
+    return !QFileInfo::exists(full) ||
+           messageAsker().ask(uiText(Str::AppTitle), uiText(Str::ReplaceExistingFile), QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Writes the picture in the format of the file's extension; a failure is shown. True when written.
+bool savePicture(const QImage& image, const QString& full) {
+    const SaveResult saved = SaveBitmapAs(image, full);
+    if (!saved.ok())
+        showFailure(full, QString::fromStdString(saveFailureMessage(saved)));
+    return saved.ok();
 }
 
 } // namespace
@@ -57,25 +75,60 @@ ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state
     state.expdir = QFileInfo(full).absolutePath();
     if (filterIndex == 1 || filterIndex == 2)
         state.expndx = filterIndex;
-    if (QFileInfo::exists(full) &&
-        messageAsker().ask(uiText(Str::AppTitle), uiText(Str::ReplaceExistingFile), QMessageBox::Question,
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!mayWrite(full))
         return ExportOutcome::Cancelled;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportBitmap bitmap =
         smooth ? exportSmoothBitmap(window.document()) : exportExactBitmap(window.document());
-    const SaveResult saved = bitmap.ok() ? SaveBitmapAs(bitmap.image, full) : SaveResult{};
     QApplication::restoreOverrideCursor();
     if (!bitmap.ok()) {
         showFailure(full, uiText(Str::OutputTooLarge));
         return ExportOutcome::Failed;
     }
-    if (!saved.ok()) {
-        showFailure(full, QString::fromStdString(saveFailureMessage(saved)));
-        return ExportOutcome::Failed;
+    return savePicture(bitmap.image, full) ? ExportOutcome::Saved : ExportOutcome::Failed;
+}
+
+QImage captureWithBorder(QWidget& window) {
+    constexpr int kBorder = 4;
+    const QRect area(window.mapToGlobal(QPoint(0, 0)) - QPoint(kBorder, kBorder),
+                     window.size() + QSize(2 * kBorder, 2 * kBorder));
+    // The screen holds the window's frame around the client area; without a screen to read (the
+    // offscreen platform) the window's own picture is centred on a border of the window colour.
+    if (QScreen* screen = window.screen()) {
+        const QImage grabbed =
+            screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        if (!grabbed.isNull() && grabbed.size() == area.size())
+            return grabbed.convertToFormat(QImage::Format_RGB32);
     }
-    return ExportOutcome::Saved;
+    QImage capture(area.size(), QImage::Format_RGB32);
+    capture.fill(window.palette().color(QPalette::Window));
+    QPainter painter(&capture);
+    painter.drawPixmap(kBorder, kBorder, window.grab());
+    return capture;
+}
+
+ExportOutcome exportScreenshot(QWidget& window, currentState_t& state, FileChooser& chooser) {
+    int filterIndex = 1;
+    const QString chosen = chooser.exportFileName(&window, state.expdir, filterIndex);
+    if (chosen.trimmed().isEmpty())
+        return ExportOutcome::Cancelled;
+    const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
+    state.expdir = QFileInfo(full).absolutePath();
+    const QImage capture = captureWithBorder(window);
+    const ScreenshotFiles files = screenshotFileNames(full);
+    bool written = false;
+    if (mayWrite(files.thumbnail)) {
+        if (!savePicture(screenshotThumbnail(capture), files.thumbnail))
+            return ExportOutcome::Failed;
+        written = true;
+    }
+    if (mayWrite(files.fourByThree)) {
+        if (!savePicture(screenshotFourByThree(capture), files.fourByThree))
+            return ExportOutcome::Failed;
+        written = true;
+    }
+    return written ? ExportOutcome::Saved : ExportOutcome::Cancelled;
 }
 
 } // namespace kelmora

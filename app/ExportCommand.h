@@ -3,7 +3,10 @@
 // with the Export dialog, renders the window's document and saves the picture in the format of the
 // file's extension. The folder and the file type chosen are remembered for the next export.
 
+#include <QImage>
 #include <QString>
+
+class QWidget;
 
 namespace kelmora {
 
@@ -16,5 +19,12 @@ enum class ExportOutcome { Saved, Cancelled, Failed };
 // "Smooth" renders at the preview's resolution and reduces the result, so its edges come out smoothed;
 // both end at the same size. Failures are shown in a message box naming the file.
 ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser);
+
+// The hidden "Screenshot" command: asks for a name with the Export dialog (JPEG), captures the
+// window's client area grown by 4 pixels on every side and writes NAME_400w.jpg and NAME_4wx3h.jpg,
+// each after its own replace question. The folder chosen is remembered.
+ExportOutcome exportScreenshot(QWidget& window, currentState_t& state, FileChooser& chooser);
+// The window's client area grown by 4 pixels on every side.
+QImage captureWithBorder(QWidget& window);
 
 } // namespace kelmora

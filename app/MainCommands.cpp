@@ -1,17 +1,20 @@
 // The main window's commands: what each menu item and toolbar button does.
 
-#include "settings/ColourLists.h"
-#include "shell/HostWindow.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
-#include "shell/ModeSwitcher.h"
-#include "settings/Params.h"
-#include "settings/QtText.h"
+#include "settings/ColourLists.h"
+#include "shell/HostWindow.h"
+
+#include "app/ExportCommand.h"
 #include "app/Sandbox.h"
-#include "shell/SidePanels.h"
 #include "app/ZoomSteps.h"
 #include "core/ListQueries.h"
+#include "render/Colour.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
+#include "shell/ModeSwitcher.h"
+#include "shell/SidePanels.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -190,6 +193,8 @@ void TForm1::connectMenus() {
                 if (mainCommandHooks().exportPicture)
                     mainCommandHooks().exportPicture(window, true);
             }));
+    connect(m.screenshot, &QAction::triggered, this,
+            [this] { exportScreenshot(*this, params_->state, documents_->fileChooser()); });
     connect(m.exit, &QAction::triggered, this, &QWidget::close);
 
     // Edit.
@@ -207,8 +212,8 @@ void TForm1::connectMenus() {
             onDocument([](TSandbox& window) { window.splitGroup(); }));
 
     // Insert: the same tools as the toolbar and the insert panel.
-    for (std::size_t i = 0; i < kInsertTools.size(); ++i) {
-        const int toolMode = kInsertTools[i].mode;
+    for (std::size_t i = 0; i < kInsertCommands.size(); ++i) {
+        const int toolMode = kInsertCommands[i].mode;
         connect(m.insertItems[i], &QAction::triggered, this, [this, toolMode] {
             if (toolMode == 0)
                 insertPictureOrDesign();
@@ -255,18 +260,15 @@ void TForm1::connectMenus() {
         DialogColours& dialogColours = params_->lists.dialogColors;
         for (int i = 0; i < int(dialogColours.size()) && i < QColorDialog::customCount(); ++i)
             if (const auto value = dialogColourValue(dialogColours[std::size_t(i)]))
-                QColorDialog::setCustomColor(
-                    i, QColor(*value & 0xFF, (*value >> 8) & 0xFF, (*value >> 16) & 0xFF));
+                QColorDialog::setCustomColor(i, toQColor(*value));
         const QColor chosen = QColorDialog::getColor(Qt::black, this);
         for (int i = 0; i < int(dialogColours.size()) && i < QColorDialog::customCount(); ++i) {
             const QColor c = QColorDialog::customColor(i);
             if (c.isValid() && c != QColor(Qt::white))
-                dialogColours[std::size_t(i)] =
-                    dialogColourText(c.red() | (c.green() << 8) | (c.blue() << 16));
+                dialogColours[std::size_t(i)] = dialogColourText(fromQColor(c));
         }
         if (chosen.isValid())
-            addExtraColour(params_->lists.customColors,
-                           chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+            addExtraColour(params_->lists.customColors, fromQColor(chosen));
     });
     constexpr std::array<int, 6> customizePages{pages::LineWeights, pages::LinePatterns, pages::LineAngles,
                                                 pages::FontSizes,   pages::TextAngles,   pages::Shadows};

@@ -91,8 +91,8 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
 
     // Insert.
     insert = bar->addMenu(uiText(Str::MenuInsert));
-    for (std::size_t i = 0; i < kInsertTools.size(); ++i)
-        insertItems[i] = item(insert, kInsertTools[i].caption);
+    for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
+        insertItems[i] = item(insert, kInsertCommands[i].caption);
 
     // Zoom.
     zoom = bar->addMenu(uiText(Str::MenuZoom));
@@ -171,6 +171,14 @@ void MainMenu::showGridChoice(GridMenu menu, bool horizontal, bool vertical) {
     const int index = (horizontal ? 1 : 0) + (vertical ? 2 : 0);
     for (int i = 0; i < 4; ++i)
         choices[i]->setChecked(i == index);
+    if (menu != GridMenu::Grid)
+        return;
+    // "Reset" and "Anchors" need a grid shown; Reset offers only the axes whose grid is shown.
+    gridReset->menuAction()->setEnabled(horizontal || vertical);
+    anchors->menuAction()->setEnabled(horizontal || vertical);
+    gridResetItems[0]->setEnabled(horizontal);
+    gridResetItems[1]->setEnabled(vertical);
+    gridResetItems[2]->setEnabled(horizontal && vertical);
 }
 
 void MainMenu::showHints(const std::array<std::uint8_t, kHintCount>& hintFlags) {

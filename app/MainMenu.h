@@ -52,7 +52,7 @@ public:
     QAction *printPreview, *print, *exportExact, *exportSmooth, *screenshot, *exit;
 
     QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
-    std::array<QAction*, 16> insertItems{}; // in the order of kInsertTools
+    std::array<QAction*, 16> insertItems{}; // in the order of kInsertCommands
     std::array<QAction*, 9> zoomItems{};    // in the order of kZoomMenuPercents
 
     // None, Horizontal, Vertical, Both.

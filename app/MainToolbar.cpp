@@ -105,8 +105,12 @@ TProcs::TProcs(QWidget* parent) : QToolBar(parent), trackBar_(new QSlider(Qt::Ho
             trackBar_->setFixedWidth(120);
             addWidget(trackBar_);
             addWidget(zoomLabel_);
-            connect(trackBar_, &QSlider::sliderMoved, this, [this](int value) {
+            // While the handle is dragged only the label follows; a click on the groove, the keys and
+            // the wheel move it in one go and zoom at once.
+            connect(trackBar_, &QSlider::valueChanged, this, [this](int value) {
                 zoomLabel_->setText(QString::number(value) + uiText(Str::ZoomPercentSign));
+                if (!trackBar_->isSliderDown() && value > 0)
+                    emit zoomChosen(value / 100.0);
             });
             connect(trackBar_, &QSlider::sliderReleased, this, [this] {
                 if (trackBar_->value() > 0)

@@ -1,28 +1,30 @@
 #include "app/MainWindow.h"
 
 #include "app/ExportCommand.h"
-#include "settings/FirstTimeSetup.h"
-#include "shell/HostPages.h"
-#include "shell/HostWindow.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
-#include "shell/Messages.h"
-#include "shell/ModeSwitcher.h"
 #include "app/OpenRequest.h"
-#include "settings/Params.h"
 #include "app/PrintCommand.h"
-#include "settings/QtText.h"
-#include "settings/RecentFiles.h"
-#include "settings/RegistryStore.h"
 #include "app/Sandbox.h"
-#include "settings/ScreenInfo.h"
-#include "shell/SidePanels.h"
 #include "app/SingleInstance.h"
 #include "app/ZoomSteps.h"
 #include "core/ListEditing.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
 #include "pictures/PictureCodecs.h"
+#include "render/Colour.h"
+#include "settings/FirstTimeSetup.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
+#include "settings/RecentFiles.h"
+#include "settings/RegistryStore.h"
+#include "settings/ScreenInfo.h"
+#include "shell/HostPage.h"
+#include "shell/HostPages.h"
+#include "shell/HostWindow.h"
+#include "shell/Messages.h"
+#include "shell/ModeSwitcher.h"
+#include "shell/SidePanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,11 +45,6 @@ namespace kelmora {
 namespace {
 
 constexpr int kPanelWidth = 230;
-
-// The program's colours are 0x00BBGGRR.
-QColor colourOf(std::int32_t value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 void oneShot(QTimer& timer, int interval) {
     timer.setSingleShot(true);
@@ -100,7 +97,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);
     panelArea_->setFont(font);
     QPalette panelPalette = panelArea_->palette();
-    panelPalette.setColor(QPalette::Window, colourOf(params_->appearance.panelColor));
+    panelPalette.setColor(QPalette::Window, toQColor(params_->appearance.panelColor));
     panelArea_->setPalette(panelPalette);
     panelArea_->setAutoFillBackground(true);
     modes_ = new ModeSwitcher(panelArea_);
@@ -175,8 +172,8 @@ TForm1::~TForm1() {
 void TForm1::createHosts() {
     hostX_ = new TFormX(placements_, this);
     hostY_ = new TFormY(placements_, this);
-    const QColor panel = colourOf(params_->appearance.panelColor);
-    const QColor frame = colourOf(params_->appearance.frameColor);
+    const QColor panel = toQColor(params_->appearance.panelColor);
+    const QColor frame = toQColor(params_->appearance.frameColor);
     for (THostWindow* host : {static_cast<THostWindow*>(hostX_), static_cast<THostWindow*>(hostY_)}) {
         host->setColours(panel, frame);
         // Typing in a dialog must never edit the document behind it.
@@ -184,16 +181,24 @@ void TForm1::createHosts() {
             if (TSandbox* window = activeDocument())
                 window->setKeyboardActive(false);
         });
-        connect(host, &THostWindow::pageHidden, this, [this](int code) { modes_->notifyListsChanged(code); });
+        connect(host, &THostWindow::pageHidden, this, [this](int code) {
+            modes_->notifyListsChanged(code);
+            // A page may have changed the grid switches (Grid and Snap): the menus and buttons follow.
+            showGridSettings();
+        });
     }
     connect(hostX_, &THostWindow::setupEnded, this, &TForm1::setupEnded);
     registerShellPages(*params_, options_.registration.value_or(RegistrationTarget::forThisUser()));
     installGridCommands(
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
-    mainCommandHooks().exportPicture = [this](TSandbox& window, bool smooth) {
-        exportPicture(window, smooth, params_->state, documents_->fileChooser());
+    mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
+        if (TSandbox* window = documents_->windowOf(context))
+            exportPicture(*window, smooth, params_->state, documents_->fileChooser());
     };
-    mainCommandHooks().print = [](TSandbox& window) { printWindow(window); };
+    mainCommandHooks().print = [this](EditContext& context) {
+        if (TSandbox* window = documents_->windowOf(context))
+            printWindow(*window);
+    };
 }
 
 void TForm1::startUp() {
@@ -270,10 +275,14 @@ void TForm1::scheduleHint(int page) {
 
 void TForm1::hintTimerFired() {
     hintTimer_.stop();
+    const bool guidancePage =
+        pendingHintPage_ >= modes::GuidanceFirst && pendingHintPage_ <= modes::GuidanceLast;
     if (mainCommandHooks().showGuidancePage)
         mainCommandHooks().showGuidancePage(pendingHintPage_);
-    else if (pendingHintPage_ >= modes::GuidanceFirst && pendingHintPage_ <= modes::GuidanceLast)
-        setMode(pendingHintPage_, false);
+    else
+        // Without the guidance panel a page request ends as it does with the page's hint switched
+        // off: in the pointer mode with its insert panel, never a blank panel.
+        setMode(guidancePage ? modes::Pointer : pendingHintPage_, false);
 }
 
 void TForm1::startTimerFired() {
@@ -495,7 +504,9 @@ void TForm1::openPage(int code, bool needsDocument, std::int32_t number, const Q
         return;
     THostWindow* host = hostPageInfo(code).host == HostKind::Small ? static_cast<THostWindow*>(hostY_)
                                                                    : static_cast<THostWindow*>(hostX_);
-    host->openPage(code, number, text);
+    // Pages of subsystems still to come are not registered: say so rather than doing nothing.
+    if (!host->openPage(code, number, text) && !hostPageFactory(code))
+        showStatus(uiText(Str::PageNotAvailable));
 }
 
 void TForm1::setAllHints(bool on) {

@@ -5,9 +5,9 @@
 // program and serves the open requests of later starts. It is a thin owner: menus, toolbar, modes,
 // document windows and hosts are classes of their own.
 
-#include "shell/CommandHooks.h"
 #include "app/DocumentWindows.h"
 #include "settings/FileTypeRegistration.h"
+#include "shell/CommandHooks.h"
 #include "shell/HostPageTable.h"
 
 #include <QMainWindow>

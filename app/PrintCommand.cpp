@@ -1,9 +1,9 @@
 #include "app/PrintCommand.h"
 
-#include "shell/Messages.h"
-#include "settings/QtText.h"
 #include "app/Sandbox.h"
 #include "output/PrintEngine.h"
+#include "settings/QtText.h"
+#include "shell/Messages.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

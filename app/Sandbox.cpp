@@ -2,22 +2,22 @@
 
 #include "app/DocumentView.h"
 #include "app/DocumentWindows.h"
-#include "shell/Messages.h"
-#include "core/Modes.h"
 #include "app/PaintSurface.h"
-#include "settings/QtText.h"
 #include "core/Clipboard.h"
 #include "core/History.h"
 #include "core/ItemKinds.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
+#include "core/Modes.h"
 #include "edit/CanvasEditor.h"
-#include "edit/InsertTools.h"
+#include "edit/PastePlacement.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
 #include "pictures/PictureCodecs.h"
 #include "render/EffectHooks.h"
 #include "render/TextRenderer.h"
+#include "settings/QtText.h"
+#include "shell/Messages.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -43,11 +43,6 @@ ItemList& sharedClipboard() {
     return list;
 }
 
-Rect unite(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 } // namespace
 
 TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* parent)
@@ -65,13 +60,14 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
 
     installHooks();
     editor_ = std::make_unique<CanvasEditor>(*this);
-    editor_->setInsertTool(std::make_unique<InsertTool>(*this));
 
     reselectTimer_.setSingleShot(true);
     reselectTimer_.setInterval(kReselectToolDelayMs);
     connect(&reselectTimer_, &QTimer::timeout, this, [this] {
+        // The line or text tool is made ready for this window, unless this window is in the middle of
+        // drawing with it.
         const int m = mode();
-        if (m == modes::LineTool || m == modes::TextTool)
+        if ((m == modes::LineTool || m == modes::TextTool) && !editor_->toolBusy())
             editor_->enterTool(m);
     });
     dirtyTimer_.setSingleShot(true);
@@ -116,21 +112,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     h.canvasGrown = [this](Qt::Orientation orientation) { editor_->canvasGrown(orientation); };
     // The near end moved: the gridlines of that direction move with the canvas, never before 0.
     h.canvasShifted = [this](Qt::Orientation orientation, int by) {
-        itemRec_t* gridlines = visibleGridlines(document_);
-        if (!gridlines)
-            return;
-        GridAnchorList& list = orientation == Qt::Horizontal ? gridlines->gridX : gridlines->gridY;
-        std::optional<std::int32_t> first;
-        for (const GridAnchor& anchor : list)
-            if (!anchor.deleted)
-                first = first ? std::min(*first, anchor.position) : anchor.position;
-        if (!first)
-            return;
-        const std::int32_t delta = std::max<std::int32_t>(by, -*first);
-        const Appearance& look = params().appearance;
-        const AnchorSize size{look.anchorSize, look.anchorSize, look.anchorOffset};
-        for (GridAnchor& anchor : list)
-            anchor.setPosition(anchor.position + delta, size);
+        editor_->canvasShifted(orientation, by);
     };
     h.canvasChanged = [this] {
         updateTitle();
@@ -204,6 +186,10 @@ void TSandbox::setCursor(Qt::CursorShape shape) {
     view_->surface()->setCursor(shape);
 }
 
+void TSandbox::setStripCursor(Qt::CursorShape shape) {
+    view_->viewport()->setCursor(shape);
+}
+
 QPoint TSandbox::scrollPosition() const {
     return view_->scrollPosition();
 }
@@ -225,10 +211,7 @@ bool TSandbox::isModified() const {
 }
 
 void TSandbox::installHooks() {
-    hooks_.endEdit = [this] {
-        if (placing_)
-            endPlacement();
-    };
+    hooks_.endEdit = [this] { endPlacement(); };
     hooks_.eraseItems = [this](const std::vector<const itemRec_t*>& items) { eraseItems(items); };
     hooks_.drawItems = [this](const std::vector<const itemRec_t*>& items) { drawItems(items); };
     hooks_.repaint = [this] { view_->repaintAll(true); };
@@ -340,20 +323,14 @@ void TSandbox::afterPaste(const PasteResult& pasted) {
         return;
     Rect area{};
     bool any = false;
-    placed_.clear();
-    std::int64_t sumX = 0, sumY = 0, count = 0;
     for (itemRec_t* item : pasted.items) {
         if (item->body.kind == ikText)
             LayoutText(*item, document_.screen());
-        placed_.push_back(std::int32_t(item->body.sequence));
         if (item->body.kind == ikGroup)
             continue;
         const Rect box = repaintBox(*item, document_.screen());
         area = any ? unite(area, box) : box;
         any = true;
-        sumX += (item->body.boxLeft + item->body.boxRight) / 2;
-        sumY += (item->body.boxTop + item->body.boxBottom) / 2;
-        ++count;
     }
     documentEdited();
     if (any)
@@ -363,43 +340,17 @@ void TSandbox::afterPaste(const PasteResult& pasted) {
     else if (!std::any_of(pasted.items.begin(), pasted.items.end(),
                           [](const itemRec_t* i) { return i->body.kind == ikArc; }))
         host().setMode(modes::LinesSelected);
-    if (count > 0) {
-        placeCentre_ = {std::int32_t(sumX / count), std::int32_t(sumY / count)};
-        placing_ = true;
-    }
+    editor_->placement().begin(pasted.items);
     afterCommand();
 }
 
-void TSandbox::placeMove(QPoint canvasPixel) {
-    const Point target = view_->toDocument(canvasPixel);
-    const Point by{target.x - placeCentre_.x, target.y - placeCentre_.y};
-    if (by.x == 0 && by.y == 0)
-        return;
-    Rect area{};
-    bool any = false;
-    for (std::int32_t sequence : placed_) {
-        itemRec_t* item = document_.withSequence(sequence);
-        if (!item || item->body.hidden)
-            continue;
-        const Rect before = repaintBox(*item, document_.screen());
-        if (item->body.kind != ikGroup)
-            shiftItem(*item, by, document_.screen());
-        const Rect after = repaintBox(*item, document_.screen());
-        area = any ? unite(area, unite(before, after)) : unite(before, after);
-        any = true;
-    }
-    placeCentre_ = target;
-    if (any)
-        view_->repaintDocumentRect(area);
-    editor_->refreshMarkers();
+bool TSandbox::placing() const {
+    return editor_->placement().placing();
 }
 
 void TSandbox::endPlacement() {
-    if (!placing_)
-        return;
-    placing_ = false;
-    placed_.clear();
-    editor_->refreshMarkers();
+    if (editor_)
+        editor_->placement().end();
 }
 
 void TSandbox::insertFile(const QString& path) {
@@ -411,7 +362,7 @@ void TSandbox::insertFile(const QString& path) {
     }
     PasteResult pasted;
     const ReadResult read =
-        insertDesignFile(path.toStdString(), document_, clipboard(), readCallbacks(), pasted, hooks_);
+        insertDesignFile(path.toStdString(), document_, clipboard(), readerQuestions(), pasted, hooks_);
     if (read.ok()) {
         params().state.lastPicture = path;
         afterPaste(pasted);
@@ -510,20 +461,6 @@ bool TSandbox::forwardCanvasMouse(QMouseEvent* event) {
     // A click in the document makes it the keys' target again after a dialog page took them.
     if (event->type() == QEvent::MouseButtonPress)
         keyboardActive_ = true;
-    if (placing_) {
-        if (event->type() == QEvent::MouseMove) {
-            placeMove(at);
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            placeMove(at);
-            endPlacement();
-            swallowRelease_ = true;
-        }
-        return true;
-    }
-    if (swallowRelease_ && event->type() == QEvent::MouseButtonRelease) {
-        swallowRelease_ = false;
-        return true;
-    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         editor_->mousePress(at, event->button(), event->modifiers());
@@ -547,10 +484,6 @@ bool TSandbox::forwardCanvasKey(QKeyEvent* event) {
     // While a dialog page is open the document takes no keys until its window is activated again.
     if (!keyboardActive_)
         return false;
-    if (placing_ && event->key() == Qt::Key_Escape) {
-        endPlacement();
-        return true;
-    }
     return editor_->keyPress(event->key(), event->modifiers());
 }
 
@@ -574,20 +507,6 @@ void TSandbox::activated() {
 void TSandbox::deactivated() {
     // The main window keeps this window's tool as its last tool.
     lastTool_ = lastToolOf(mode());
-}
-
-ReadCallbacks TSandbox::readCallbacks() {
-    ReadCallbacks callbacks;
-    callbacks.confirmBadSignature = [] {
-        return messageAsker().ask(uiText(Str::AppTitle), uiText(Str::NotValidFile), QMessageBox::Warning,
-                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
-    callbacks.newerVersion = [](std::int32_t) {
-        messageAsker().ask(uiText(Str::AppTitle),
-                           uiText(Str::NewerVersion1) + QLatin1Char('\n') + uiText(Str::NewerVersion2),
-                           QMessageBox::Warning, QMessageBox::Ok);
-    };
-    return callbacks;
 }
 
 void TSandbox::closeEvent(QCloseEvent* event) {

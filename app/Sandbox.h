@@ -30,7 +30,6 @@ class DocumentHost;
 class DocumentView;
 class DocumentWindows;
 struct PasteResult;
-struct ReadCallbacks;
 
 // Activation re-selects the line or text tool after this delay (Timer5).
 constexpr int kReselectToolDelayMs = 200;
@@ -57,6 +56,7 @@ public:
     const TParams& params() const override;
     using QWidget::setCursor;
     void setCursor(Qt::CursorShape shape) override;
+    void setStripCursor(Qt::CursorShape shape) override;
     QPoint scrollPosition() const override;
     const EditHooks& editHooks() override { return hooks_; }
     // With the window's picture, shadow and 3-D painters.
@@ -123,7 +123,7 @@ public:
     void paintCanvasOverlay(QPainter& painter, const QRect& exposed);
 
     // The pasted items follow the mouse from their centre until the next click.
-    bool placing() const { return placing_; }
+    bool placing() const;
     void endPlacement();
 
     // The window was activated or deactivated in the main window's MDI area.
@@ -136,9 +136,6 @@ public:
     // The tool this window was in when it was last deactivated (1 line, 31 text, a shape tool mode).
     int lastTool() const { return lastTool_; }
 
-    // The questions the file reader needs answered, asked through the program's message asker.
-    static ReadCallbacks readCallbacks();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -148,7 +145,6 @@ private:
     void prepareCommand();
     void afterCommand();
     void afterPaste(const PasteResult& pasted);
-    void placeMove(QPoint canvasPixel);
     void eraseItems(const std::vector<const itemRec_t*>& items);
     void drawItems(const std::vector<const itemRec_t*>& items);
     void markersDue();
@@ -172,11 +168,6 @@ private:
     // The document area that list operations erased or drew, repainted once they have finished.
     std::optional<Rect> dirty_;
     QTimer dirtyTimer_;
-
-    bool placing_ = false;
-    bool swallowRelease_ = false;      // the release of the click that ended a placement
-    std::vector<std::int32_t> placed_; // sequences of the pasted items that follow the mouse
-    Point placeCentre_{};
 };
 
 } // namespace kelmora

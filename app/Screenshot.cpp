@@ -1,11 +1,11 @@
 #include "app/Screenshot.h"
 
 #include "app/DocumentView.h"
-#include "settings/FirstTimeSetup.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
-#include "settings/RegistryStore.h"
 #include "app/Sandbox.h"
+#include "settings/FirstTimeSetup.h"
+#include "settings/RegistryStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 
 #include "app/MainWindow.h"
 #include "app/OpenRequest.h"
-#include "settings/QtText.h"
 #include "app/Screenshot.h"
 #include "app/SingleInstance.h"
+#include "settings/QtText.h"
 
 #include <QApplication>
 

@@ -3,6 +3,7 @@
 #include "core/History.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
+#include "core/Modes.h"
 
 #include <cstring>
 #include <map>
@@ -145,7 +146,7 @@ PasteResult pasteClipboard(ItemList& document, const ItemList& clipboard, const 
                 }
             result.mode = modeForKind(*first);
         } else {
-            result.mode = 99;
+            result.mode = modes::LinesSelected;
         }
     }
     hooks.callCommandsChanged();

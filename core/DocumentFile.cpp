@@ -1,6 +1,7 @@
 #include "core/DocumentFile.h"
 
 #include "core/ItemRecord.h"
+#include "resources/StringTable.h"
 
 #include <cerrno>
 #include <climits>
@@ -306,7 +307,7 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
 
     auto tooLarge = [&result] {
         result.status = WriteStatus::TooLarge;
-        result.error = "a record's payload is too large for the file format";
+        result.error = std::string(str(Str::SavePayloadTooLarge));
         return result;
     };
     auto ioError = [&result] {

@@ -3,6 +3,7 @@
 // editor and the renderers. Document coordinates are integer pixels at 100 % zoom; angles are radians
 // in [0, 2 pi), counter-clockwise with y pointing up.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,12 @@ struct Rect {
     std::int32_t bottom = 0;
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The smallest rectangle that holds both.
+inline Rect unite(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 // The screen's resolution. It is an input everywhere (read once from the real screen by the UI,
 // 96 x 96 in the command-line tool and the tests), never a global.

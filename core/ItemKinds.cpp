@@ -55,39 +55,4 @@ std::string_view kindName(std::int32_t kind) {
     }
 }
 
-std::optional<std::int32_t> selectionModeOfKind(std::int32_t kind, bool filled) {
-    switch (kind) {
-    case ikText:
-        return 301;
-    case ikLine:
-        return 99;
-    case ikTriangle:
-        return 200;
-    case ikSquare:
-        return 201;
-    case ikRectangle:
-        return 202;
-    case ikCircle:
-        return 203;
-    case ikEllipse:
-        return 204;
-    case ikStar:
-        return 206;
-    case ikPie:
-        return 207;
-    case ikArc:
-        return 208;
-    case ikSpline:
-        return filled ? 210 : 209;
-    case ikCurve:
-        return filled ? 212 : 211;
-    case ikPolygon:
-        return 299;
-    case ikClip:
-        return 401;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace kelmora

@@ -2,7 +2,6 @@
 // Kind codes and sub-states of document records, and the kind sets used throughout.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace kelmora {
@@ -66,9 +65,5 @@ constexpr bool isPatternDefKind(std::int32_t kind) {
 // A short English name of a kind for tools and diagnostics ("text", "circle", "pattern", ...);
 // an unknown code gives "unknown".
 std::string_view kindName(std::int32_t kind);
-
-// The window's mode for a selection of items of this kind: 301 texts, 99 lines, 200..299 shapes (a
-// filled spline or curve has its own mode when `filled`), 401 pictures; none for other kinds.
-std::optional<std::int32_t> selectionModeOfKind(std::int32_t kind, bool filled);
 
 } // namespace kelmora

@@ -331,6 +331,7 @@ void ItemList::clear() {
     first_ = last_ = nullptr;
     size_ = 0;
     maybeSelected_.clear();
+    lastSelectionTag_ = {};
     invalidateCaches();
     indexes_.reset();
     while (item) {

@@ -92,6 +92,15 @@ public:
     // creation order, found without walking the list.
     std::vector<itemRec_t*> selectedItems() const;
 
+    // The tag given to the selection last and the sequences of the items it went to: while the
+    // selection stays the same, tagging it again gives the same tag (see tagSelection).
+    struct SelectionTag {
+        bool given = false;
+        std::int32_t tag = 0;
+        std::vector<std::int32_t> sequences;
+    };
+    SelectionTag& lastSelectionTag() { return lastSelectionTag_; }
+
     // After a direct change of indexed fields of one record, or of many.
     void reindex(itemRec_t& item);
     void invalidateCaches() const;
@@ -159,6 +168,7 @@ private:
     mutable bool indexesValid_ = false;
     // Every record whose `selected` may be non-zero (a superset: deselected records may linger).
     std::unordered_set<itemRec_t*> maybeSelected_;
+    SelectionTag lastSelectionTag_;
 };
 
 } // namespace kelmora

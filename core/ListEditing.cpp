@@ -19,10 +19,9 @@ std::vector<const itemRec_t*> constItems(const std::vector<itemRec_t*>& items) {
     return {items.begin(), items.end()};
 }
 
-// Hides `old` and makes `copy` the record that replaces it in `step`. The old record's stackChange
-// says what this step does to the stack: nothing, unless the caller says otherwise. (A value left
-// over from an earlier stacking move that was undone must not be replayed when this step is undone.)
-void replaceWithCopy(ItemList& list, itemRec_t& old, itemRec_t& copy, std::int32_t step) {
+} // namespace
+
+void replaceWithCopy(ItemList& list, itemRec_t& old, itemRec_t& copy, std::int32_t step, bool selectCopy) {
     old.body.stackChange = 0;
     old.body.hidden = 255;
     list.setSelected(old, false);
@@ -30,11 +29,9 @@ void replaceWithCopy(ItemList& list, itemRec_t& old, itemRec_t& copy, std::int32
     copy.body.replaces = old.body.sequence;
     copy.body.historyState = 1;
     copy.body.step = step;
-    list.setSelected(copy, true);
+    list.setSelected(copy, selectCopy);
     list.reindex(copy);
 }
-
-} // namespace
 
 void shiftStackRange(ItemList& list, std::int32_t from, std::int32_t to, std::int32_t delta,
                      const itemRec_t* except) {
@@ -77,7 +74,7 @@ void replaceSelected(ItemList& list, bool repaint, const EditHooks& hooks, bool 
     for (itemRec_t* item : selected) {
         itemRec_t& old = *item;
         itemRec_t* copy = copyItem(list, &old);
-        replaceWithCopy(list, old, *copy, step);
+        replaceWithCopy(list, old, *copy, step, true);
         ItemBody& c = copy->body;
         c.stackOrder = old.body.stackOrder;
         c.refX1 = old.body.x1;
@@ -112,7 +109,7 @@ void moveInStack(ItemList& list, StackMove move, const EditHooks& hooks) {
         if (!isDrawable(old.body.kind))
             continue;
         itemRec_t* copy = copyItem(list, &old);
-        replaceWithCopy(list, old, *copy, step);
+        replaceWithCopy(list, old, *copy, step, true);
         old.body.stackChange = std::int32_t(move);
         const std::int32_t position = copy->body.stackOrder;
         if (move == StackMove::ToBack) {
@@ -230,6 +227,23 @@ TagSource defaultTagSource() {
 }
 
 std::int32_t tagSelection(ItemList& list, const TagSource& random) {
+    const std::vector<itemRec_t*> selected = list.selectedItems();
+    ItemList::SelectionTag& last = list.lastSelectionTag();
+    // The same items, each still carrying the last tag as its newest: the tag names them already.
+    // (Every mode change tags the selection; without this the tags would pile up on the items.)
+    const auto sameSelection = [&] {
+        if (!last.given || selected.size() != last.sequences.size())
+            return false;
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            const itemRec_t& item = *selected[i];
+            if (item.body.sequence != last.sequences[i] || item.tags.empty() || item.tags.back() != last.tag)
+                return false;
+        }
+        return true;
+    };
+    if (sameSelection())
+        return last.tag;
+
     std::unordered_set<std::int32_t> used;
     for (const itemRec_t& r : list)
         used.insert(r.tags.begin(), r.tags.end());
@@ -237,8 +251,13 @@ std::int32_t tagSelection(ItemList& list, const TagSource& random) {
     do
         tag = random();
     while (used.count(tag));
-    for (itemRec_t* r : list.selectedItems())
+    last.given = true;
+    last.tag = tag;
+    last.sequences.clear();
+    for (itemRec_t* r : selected) {
         r->tags.push_back(tag);
+        last.sequences.push_back(r->body.sequence);
+    }
     return tag;
 }
 

@@ -14,6 +14,13 @@ namespace kelmora {
 // record of a new edit step, on top of every other item.
 itemRec_t* createNewItem(ItemList& list, std::int32_t kind, const EditHooks& hooks = {});
 
+// The one way an edit replaces a record: `old` is hidden and `copy` replaces it in edit step `step`, so
+// that undoing the step brings `old` back; the copy is selected when `selectCopy`. The old record's
+// stackChange says what this step does to the stack: nothing, unless the caller says otherwise (a
+// value left over from an earlier stacking move that was undone must not be replayed when this step
+// is undone), and its cached rendering is dropped.
+void replaceWithCopy(ItemList& list, itemRec_t& old, itemRec_t& copy, std::int32_t step, bool selectCopy);
+
 // Replaces every selected item by a copy inside a new edit step; the copies are then the selected
 // items the edit works on, and undoing the step brings the old records back. `fromCanvas` is set for
 // a handle drag that started on the canvas, which must not end the edit in progress.
@@ -32,7 +39,8 @@ void compactGroupIds(ItemList& list);
 // Random numbers for tags: a value from 0 to 2147483646.
 using TagSource = std::function<std::int32_t()>;
 TagSource defaultTagSource();
-// Gives every selected item a new tag that no record carries yet, and returns it.
+// Gives every selected item a new tag that no record carries yet, and returns it. While the selection
+// is the one tagged last, its tag is returned again and nothing is added.
 std::int32_t tagSelection(ItemList& list, const TagSource& random = defaultTagSource());
 // Selects exactly the visible drawable items (and clip frames) that carry the tag; true when any.
 bool selectByTag(ItemList& list, std::int32_t tag, const EditHooks& hooks = {});

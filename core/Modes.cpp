@@ -1,5 +1,7 @@
 #include "core/Modes.h"
 
+#include "core/ItemKinds.h"
+
 namespace kelmora {
 
 PanelGroup panelGroupOf(int mode) {
@@ -35,6 +37,52 @@ int lastToolOf(int mode) {
     if ((mode >= modes::TriangleTool && mode <= modes::OblongTool) || mode == modes::PolygonTool)
         return mode;
     return 0;
+}
+
+bool isLineOrShapeTool(int mode) {
+    using namespace modes;
+    return mode == LineTool || (mode >= TriangleTool && mode <= OblongTool && mode != 106) ||
+           mode == PolygonTool;
+}
+
+bool isInsertToolMode(int mode) {
+    return isLineOrShapeTool(mode) || mode == modes::TextTool;
+}
+
+std::optional<std::int32_t> selectionModeOfKind(std::int32_t kind, bool filled) {
+    using namespace modes;
+    switch (kind) {
+    case ikText:
+        return TextSelected;
+    case ikLine:
+        return LinesSelected;
+    case ikTriangle:
+        return TrianglesSelected;
+    case ikSquare:
+        return SquaresSelected;
+    case ikRectangle:
+        return RectanglesSelected;
+    case ikCircle:
+        return CirclesSelected;
+    case ikEllipse:
+        return EllipsesSelected;
+    case ikStar:
+        return StarsSelected;
+    case ikPie:
+        return PiesSelected;
+    case ikArc:
+        return ArcsSelected;
+    case ikSpline:
+        return filled ? SolidsSelected : SplinesSelected;
+    case ikCurve:
+        return filled ? OblongsSelected : CurvesSelected;
+    case ikPolygon:
+        return PolygonsSelected;
+    case ikClip:
+        return PicturesSelected;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace kelmora

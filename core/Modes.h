@@ -1,15 +1,20 @@
 #pragma once
-// The main window's modes: what the user is doing, which side panel belongs to it, and what entering
-// it sets off.
+// The one table of the main window's modes: what the user is doing (a tool picked, items of a kind
+// selected, a guidance page shown), which side panel belongs to it, and what entering it sets off.
+// Every mode number of the program is written here and nowhere else.
+
+#include <cstdint>
+#include <optional>
 
 namespace kelmora {
 
 namespace modes {
 constexpr int None = 0; // before the main window has finished its start
 constexpr int Pointer = 20;
-constexpr int MixedSelection = 59;
+constexpr int MixedSelection = 59; // items of more than one kind, or a group just joined
 constexpr int LineTool = 98;
 constexpr int LinesSelected = 99;
+// Shape tools: the mode of the tool that draws a kind is 100 plus the kind's offset from triangles.
 constexpr int TriangleTool = 100;
 constexpr int SquareTool = 101;
 constexpr int RectangleTool = 102;
@@ -23,7 +28,24 @@ constexpr int SolidTool = 110;
 constexpr int CurveTool = 111;
 constexpr int OblongTool = 112;
 constexpr int PolygonTool = 199;
+// Selected shapes: 200 plus the same offset (filled splines and curves 210 and 212), polygons 299.
 constexpr int ShapesSelectedFirst = 200;
+constexpr int TrianglesSelected = 200;
+constexpr int SquaresSelected = 201;
+constexpr int RectanglesSelected = 202;
+constexpr int CirclesSelected = 203;
+constexpr int EllipsesSelected = 204;
+constexpr int StarsSelected = 206;
+constexpr int PiesSelected = 207;
+constexpr int ArcsSelected = 208;
+constexpr int SplinesSelected = 209;
+constexpr int SolidsSelected = 210;
+constexpr int CurvesSelected = 211;
+constexpr int OblongsSelected = 212;
+// Ctrl-A re-edits of an open spline or curve: more points after its last one.
+constexpr int ReeditSpline = 297;
+constexpr int ReeditCurve = 298;
+constexpr int PolygonsSelected = 299;
 constexpr int ShapesSelectedLast = 299;
 constexpr int TextTool = 300;
 constexpr int TextSelected = 301;
@@ -60,5 +82,15 @@ int lastToolOf(int mode);
 inline bool isShapeMode(int mode) {
     return mode >= modes::TriangleTool && mode <= modes::ShapesSelectedLast;
 }
+
+// The line tool and the shape tools: 98, 100..112 (there is no 106) and 199.
+bool isLineOrShapeTool(int mode);
+
+// The modes whose mouse events create an item: the line and shape tools and the text tool.
+bool isInsertToolMode(int mode);
+
+// The mode for a selection of items of one kind: 301 texts, 99 lines, 200..299 shapes (a filled
+// spline or curve has its own mode when `filled`), 401 pictures; none for other kinds.
+std::optional<std::int32_t> selectionModeOfKind(std::int32_t kind, bool filled);
 
 } // namespace kelmora

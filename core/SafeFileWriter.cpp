@@ -1,5 +1,7 @@
 #include "core/SafeFileWriter.h"
 
+#include "resources/StringTable.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -21,6 +23,11 @@ std::string folderOf(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+// What failed, for the user: "cannot write /home/me/card.klmr".
+std::string saveText(Str what, const std::string& path) {
+    return std::string(str(what)) + " " + path;
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -73,13 +80,13 @@ void SafeFileWriter::discardTemp() {
 
 bool SafeFileWriter::open() {
     if (injected(WriteStep::CreateTemp))
-        return fail("cannot create a temporary file beside " + target_, 0);
+        return fail(saveText(Str::SaveCannotCreateTemporary, target_), 0);
     std::string pattern = folderOf(target_) + "/." + baseNameOf(target_) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0)
-        return fail("cannot create a temporary file beside " + target_, errno);
+        return fail(saveText(Str::SaveCannotCreateTemporary, target_), errno);
     tempPath_ = name.data();
     // Keep the permissions of the file we replace; a new file gets the usual ones.
     struct stat st {};
@@ -125,13 +132,13 @@ bool SafeFileWriter::flushBuffer() {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail("cannot write " + target_, errno);
+            return fail(saveText(Str::SaveCannotWrite, target_), errno);
         }
         done += std::size_t(n);
     }
     written_ += done;
     if (injectFailure)
-        return fail("cannot write " + target_, 0);
+        return fail(saveText(Str::SaveCannotWrite, target_), 0);
     buffer_.clear();
     return true;
 }
@@ -143,17 +150,17 @@ bool SafeFileWriter::commit() {
         return false;
     // A write fault placed at the very end of the file fails here, with everything else written.
     if (injected(WriteStep::Write) && faults_->failAtByte >= written_)
-        return fail("cannot write " + target_, 0);
+        return fail(saveText(Str::SaveCannotWrite, target_), 0);
     if (injected(WriteStep::SyncFile))
-        return fail("cannot flush " + target_, 0);
+        return fail(saveText(Str::SaveCannotFlush, target_), 0);
     if (::fsync(fd_) != 0)
-        return fail("cannot flush " + target_, errno);
+        return fail(saveText(Str::SaveCannotFlush, target_), errno);
     if (injected(WriteStep::CloseFile))
-        return fail("cannot close " + target_, 0);
+        return fail(saveText(Str::SaveCannotClose, target_), 0);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        return fail("cannot close " + target_, errno);
+        return fail(saveText(Str::SaveCannotClose, target_), errno);
     // Keep a second name for the old file until the new one is durable, so that a failure to flush
     // the folder can still put the old file back.
     std::string backup;
@@ -168,12 +175,12 @@ bool SafeFileWriter::commit() {
     };
     if (injected(WriteStep::Rename)) {
         dropBackup();
-        return fail("cannot replace " + target_, 0);
+        return fail(saveText(Str::SaveCannotReplace, target_), 0);
     }
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         const int renameError = errno;
         dropBackup();
-        return fail("cannot replace " + target_, renameError);
+        return fail(saveText(Str::SaveCannotReplace, target_), renameError);
     }
     tempPath_.clear();
     const std::string folder = folderOf(target_);
@@ -190,7 +197,7 @@ bool SafeFileWriter::commit() {
     }
     if (syncError != 0) {
         failed_ = true;
-        error_ = "cannot flush the folder " + folder + ": " +
+        error_ = saveText(Str::SaveCannotFlushFolder, folder) + ": " +
                  (syncError > 0 ? std::strerror(syncError) : "injected failure");
         if (!backup.empty())
             ::rename(backup.c_str(), target_.c_str()); // the old file takes its name back

@@ -2,8 +2,10 @@
 
 #include "core/Clipboard.h"
 #include "core/ListQueries.h"
+#include "core/Modes.h"
 #include "edit/HandleEditor.h"
 #include "edit/InsertTools.h"
+#include "edit/PastePlacement.h"
 #include "render/Colour.h"
 
 #include <QPen>
@@ -15,9 +17,6 @@ namespace {
 
 // The pause after a double-click during which the canvas takes no presses or releases.
 constexpr int kDoubleClickPauseMs = 200;
-// The guide pen of the selection area: red, dotted, on yellow.
-constexpr Colour kGuideColour = 0x0000FF;
-constexpr Colour kGuideGapColour = 0x00FFFF;
 
 bool isHandleDrag(EditState state) {
     return state != EditState::Idle && state != EditState::AreaSelection;
@@ -25,49 +24,42 @@ bool isHandleDrag(EditState state) {
 
 } // namespace
 
-bool isInsertToolMode(int mode) {
-    return mode == 98 || (mode >= 100 && mode <= 112 && mode != 106) || mode == 199 || mode == 300;
-}
-
 CanvasEditor::CanvasEditor(EditContext& context, CanvasEditorHooks hooks)
     : context_(context), hooks_(std::move(hooks)),
       selection_(std::make_unique<Selection>(context.document())),
       anchors_(std::make_unique<GridAnchorEditor>(context)) {
-    setHandleTool(std::make_unique<HandleEditor>(context));
+    auto insertTool = std::make_unique<InsertTool>(context);
+    insertTool_ = insertTool.get();
+    tools_.add(std::move(insertTool));
+    auto placement = std::make_unique<PastePlacement>(context, [this] { refreshMarkers(); });
+    placement_ = placement.get();
+    tools_.add(std::move(placement));
+    // The handle editor hands Ctrl-A over to the insert tool's point sequence.
+    handles_ = std::make_unique<HandleEditor>(context, insertTool_);
+    handles_->selectionChanged = [this] { refreshMarkers(); };
 }
 
 CanvasEditor::~CanvasEditor() {
     *alive_ = false;
 }
 
-void CanvasEditor::setInsertTool(std::unique_ptr<CanvasTool> tool) {
-    insertTool_ = std::move(tool);
-    // The handle editor hands Ctrl-A over to the insert tool's point sequence.
-    if (auto* handles = dynamic_cast<HandleEditor*>(handleTool_.get()))
-        handles->setInsertTool(dynamic_cast<InsertTool*>(insertTool_.get()));
+CanvasTool& CanvasEditor::addTool(std::unique_ptr<CanvasTool> tool) {
+    return tools_.add(std::move(tool));
 }
 
-void CanvasEditor::setHandleTool(std::unique_ptr<HandleTool> tool) {
-    handleTool_ = std::move(tool);
-    if (!handleTool_)
-        return;
-    handleTool_->selectionChanged = [this] { refreshMarkers(); };
-    if (auto* handles = dynamic_cast<HandleEditor*>(handleTool_.get()))
-        handles->setInsertTool(dynamic_cast<InsertTool*>(insertTool_.get()));
+bool CanvasEditor::toolMode() const {
+    return isInsertToolMode(context_.mode()) || tools_.owner(context_.mode()) != nullptr;
 }
 
-HandleEditor* CanvasEditor::handleEditor() const {
-    return dynamic_cast<HandleEditor*>(handleTool_.get());
+CanvasTool* CanvasEditor::activeTool() const {
+    if (CanvasTool* holder = tools_.holder())
+        return holder;
+    return tools_.owner(context_.mode());
 }
 
-bool CanvasEditor::insertMode() const {
-    if (!insertTool_)
-        return false;
-    // A Ctrl-A re-edit runs the spline tool's sequence under its own modes.
-    const auto* tool = dynamic_cast<const InsertTool*>(insertTool_.get());
-    if (tool && tool->reediting())
-        return true;
-    return isInsertToolMode(context_.mode());
+bool CanvasEditor::toolBusy() const {
+    const CanvasTool* tool = activeTool();
+    return tool && tool->busy();
 }
 
 MarkerSize CanvasEditor::markerSize() const {
@@ -85,19 +77,17 @@ void CanvasEditor::enterTool(int mode) {
     pressedIdle_ = false;
     if (selection_->areaActive())
         selection_->endArea();
-    if (isInsertToolMode(mode)) {
-        // The tools start on a clean canvas: the markers go with the full repaint.
+    // The tools start on a clean canvas: the markers go with the full repaint.
+    if (isInsertToolMode(mode))
         markers_.clear();
-        if (insertTool_)
-            insertTool_->enterTool(mode);
-    }
+    tools_.enterMode(mode);
     context_.updateOverlay();
 }
 
 void CanvasEditor::startAreaSelection(QPoint canvasPixel, Qt::KeyboardModifiers modifiers) {
     // A Ctrl-press abandons whatever was going on and starts an area.
-    if (insertTool_ && isInsertToolMode(context_.mode()))
-        insertTool_->enterTool(context_.mode());
+    if (CanvasTool* tool = tools_.owner(context_.mode()))
+        tool->enterTool(context_.mode());
     state_ = EditState::AreaSelection;
     pressedIdle_ = false;
     selection_->beginArea(canvasPixel, modifiers & Qt::ShiftModifier);
@@ -105,23 +95,32 @@ void CanvasEditor::startAreaSelection(QPoint canvasPixel, Qt::KeyboardModifiers 
 }
 
 void CanvasEditor::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const bool areaPress = button == Qt::LeftButton && (modifiers & Qt::ControlModifier);
+    if (CanvasTool* holder = tools_.holder()) {
+        holder->mousePress(p, button, modifiers);
+        // A tool that lets go of the canvas at a Ctrl-press (a re-edit abandoned) leaves the press to
+        // start an area.
+        if (!areaPress || tools_.holder())
+            return;
+    }
     if (ignoreUntilTimer_)
         return;
     lastPress_ = p;
     if (isHandleDrag(state_))
         return;
-    if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier)) {
+    if (areaPress) {
         startAreaSelection(p, modifiers);
         return;
     }
-    if (insertMode()) {
-        insertTool_->mousePress(p, button, modifiers);
+    if (toolMode()) {
+        if (CanvasTool* tool = activeTool())
+            tool->mousePress(p, button, modifiers);
         return;
     }
     if (button != Qt::LeftButton)
         return;
     const MarkerHit hit = markers_.hitTest(context_.document(), p);
-    if (hit.hit() && handleTool_ && handleTool_->beginDrag(hit, p, modifiers)) {
+    if (hit.hit() && handles_->beginDrag(hit, p, modifiers)) {
         state_ = hit.state;
         // The items are redrawn live while they move; their markers come back at the release.
         markers_.clear();
@@ -132,27 +131,34 @@ void CanvasEditor::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModi
 }
 
 void CanvasEditor::mouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    if (CanvasTool* holder = tools_.holder()) {
+        holder->mouseMove(p, buttons, modifiers);
+        return;
+    }
     if (state_ == EditState::AreaSelection) {
         selection_->updateArea(p, modifiers & Qt::ShiftModifier, context_.view());
         refreshMarkers();
         return;
     }
     if (isHandleDrag(state_)) {
-        if (handleTool_)
-            handleTool_->dragMove(p, buttons, modifiers);
+        handles_->dragMove(p, buttons, modifiers);
         return;
     }
-    if (insertMode()) {
-        insertTool_->mouseMove(p, buttons, modifiers);
+    if (toolMode()) {
+        if (CanvasTool* tool = activeTool())
+            tool->mouseMove(p, buttons, modifiers);
         return;
     }
-    if (handleTool_)
-        handleTool_->mouseAt(p);
+    handles_->mouseAt(p);
     const MarkerHit hit = markers_.hitTest(context_.document(), p);
     context_.setCursor(hit.hit() ? hit.cursor : Qt::ArrowCursor);
 }
 
 void CanvasEditor::mouseRelease(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (CanvasTool* holder = tools_.holder()) {
+        holder->mouseRelease(p, button, modifiers);
+        return;
+    }
     if (ignoreUntilTimer_)
         return;
     if (state_ == EditState::AreaSelection) {
@@ -165,13 +171,14 @@ void CanvasEditor::mouseRelease(QPoint p, Qt::MouseButton button, Qt::KeyboardMo
     }
     if (isHandleDrag(state_)) {
         state_ = EditState::Idle;
-        if (handleTool_ && handleTool_->dragging())
-            handleTool_->endDrag(p, modifiers);
+        if (handles_->dragging())
+            handles_->endDrag(p, modifiers);
         refreshMarkers();
         return;
     }
-    if (insertMode()) {
-        insertTool_->mouseRelease(p, button, modifiers);
+    if (toolMode()) {
+        if (CanvasTool* tool = activeTool())
+            tool->mouseRelease(p, button, modifiers);
         return;
     }
     if (!pressedIdle_ || button != Qt::LeftButton)
@@ -187,6 +194,8 @@ void CanvasEditor::mouseRelease(QPoint p, Qt::MouseButton button, Qt::KeyboardMo
 }
 
 void CanvasEditor::mouseDoubleClick(QPoint p) {
+    if (tools_.holder())
+        return;
     lastPress_ = p;
     ignoreUntilTimer_ = true;
     const std::weak_ptr<bool> alive = alive_;
@@ -232,12 +241,16 @@ void CanvasEditor::mouseDoubleClick(QPoint p) {
 }
 
 bool CanvasEditor::keyPress(int key, Qt::KeyboardModifiers modifiers) {
+    if (CanvasTool* holder = tools_.holder(); holder && holder->keyPress(key, modifiers))
+        return true;
     if (key == Qt::Key_Delete && anchors_->deleteKey())
         return true;
-    if (insertMode() && insertTool_->keyPress(key, modifiers))
+    if (toolMode()) {
+        if (CanvasTool* tool = activeTool(); tool && tool->keyPress(key, modifiers))
+            return true;
+    } else if (handles_->keyPress(key, modifiers)) {
         return true;
-    if (!insertMode() && handleTool_ && handleTool_->keyPress(key, modifiers))
-        return true;
+    }
     if (key != Qt::Key_Delete)
         return false;
     ItemList& document = context_.document();
@@ -247,7 +260,7 @@ bool CanvasEditor::keyPress(int key, Qt::KeyboardModifiers modifiers) {
         context_.repaintAll();
     }
     context_.setCursor(Qt::ArrowCursor);
-    context_.setMode(kModePointer);
+    context_.setMode(modes::Pointer);
     refreshMarkers();
     return true;
 }
@@ -264,10 +277,10 @@ void CanvasEditor::paintOverlay(QPainter& painter, QRect exposed) {
         painter.drawRect(selection_->areaRect().adjusted(-1, -1, 1, 1));
         painter.restore();
     }
-    if (insertTool_ && insertMode())
-        insertTool_->paintOverlay(painter, exposed);
-    if (handleTool_ && isHandleDrag(state_))
-        handleTool_->paintOverlay(painter, exposed);
+    if (CanvasTool* tool = activeTool())
+        tool->paintOverlay(painter, exposed);
+    if (isHandleDrag(state_))
+        handles_->paintOverlay(painter, exposed);
 }
 
 void CanvasEditor::canvasGrown(Qt::Orientation orientation) {
@@ -275,6 +288,12 @@ void CanvasEditor::canvasGrown(Qt::Orientation orientation) {
     extendGridlines(context_.document(), orientation == Qt::Horizontal ? GridAxis::X : GridAxis::Y,
                     context_.view().zoom, anchorSizeOf(a.anchorSize, a.anchorOffset));
     context_.updateOverlay();
+}
+
+void CanvasEditor::canvasShifted(Qt::Orientation orientation, int by) {
+    const Appearance& a = context_.params().appearance;
+    shiftGridlines(context_.document(), orientation == Qt::Horizontal ? GridAxis::X : GridAxis::Y, by,
+                   anchorSizeOf(a.anchorSize, a.anchorOffset));
 }
 
 void CanvasEditor::stripMousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

@@ -1,11 +1,14 @@
 #pragma once
 // The editing engine of a document window. The window hands it the mouse and key events of its paint
 // surface (in canvas pixels: the tile bitmap's coordinates) and of its anchor strips (in viewport
-// pixels), and it routes them by the main window's tool mode: the insert tools take the tool modes,
-// the pointer and the item-selected modes select, and a press on a marker starts a handle drag. It
-// also paints what lies over the canvas: the markers and the tools' previews, and the gridline
-// anchors on the strips.
+// pixels), and it routes them by the main window's tool mode: a tool of its table that holds the
+// canvas (a paste being placed, a spline being re-edited) or owns the mode (the line and shape tools,
+// the text tool) takes them; in the pointer and the item-selected modes a click selects and a press
+// on a marker starts a handle drag. It also paints what lies over the canvas: the markers and the
+// tools' previews, and the gridline anchors on the strips.
 
+#include "edit/CanvasTool.h"
+#include "edit/CanvasToolTable.h"
 #include "edit/EditContext.h"
 #include "edit/GridAnchors.h"
 #include "edit/Markers.h"
@@ -22,42 +25,8 @@
 namespace kelmora {
 
 class HandleEditor;
-
-// A tool that takes the canvas's mouse and keys while the main window's mode is one of its own: the
-// insert tools (line, shapes, text).
-class CanvasTool {
-public:
-    virtual ~CanvasTool() = default;
-    // The user picked tool `mode` (98, 100–112, 199, 300): start afresh.
-    virtual void enterTool(int mode) = 0;
-    virtual void mousePress(QPoint canvasPixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) = 0;
-    virtual void mouseMove(QPoint canvasPixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) = 0;
-    virtual void mouseRelease(QPoint canvasPixel, Qt::MouseButton button,
-                              Qt::KeyboardModifiers modifiers) = 0;
-    // True when the key was used.
-    virtual bool keyPress(int key, Qt::KeyboardModifiers modifiers) = 0;
-    virtual void paintOverlay(QPainter& painter, QRect exposed) = 0;
-};
-
-// The handle drags that a press on a marker starts.
-class HandleTool {
-public:
-    virtual ~HandleTool() = default;
-    // Starts the drag the hit marker asks for; false when there is nothing to drag.
-    virtual bool beginDrag(const MarkerHit& hit, QPoint canvasPixel, Qt::KeyboardModifiers modifiers) = 0;
-    virtual void dragMove(QPoint canvasPixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) = 0;
-    // Ends the drag and commits it as one edit step.
-    virtual void endDrag(QPoint canvasPixel, Qt::KeyboardModifiers modifiers) = 0;
-    virtual bool dragging() const = 0;
-    // The keyboard edits of splines and curves (Ctrl-A, Ctrl-D, Ctrl-I) and the like; true when used.
-    virtual bool keyPress(int key, Qt::KeyboardModifiers modifiers) = 0;
-    virtual void paintOverlay(QPainter& painter, QRect exposed) = 0;
-    // The mouse moved over the canvas while no drag runs (the keys act at this place).
-    virtual void mouseAt(QPoint) {}
-    // Set by the editor: the selection changed outside a drag (a key or a panel command), so the
-    // markers are built again.
-    std::function<void()> selectionChanged;
-};
+class InsertTool;
+class PastePlacement;
 
 // What the window asks the main window or other panels to do.
 struct CanvasEditorHooks {
@@ -74,17 +43,20 @@ public:
     CanvasEditor(const CanvasEditor&) = delete;
     CanvasEditor& operator=(const CanvasEditor&) = delete;
 
-    // The tools that plug in (the window creates them with this editor's context).
-    void setInsertTool(std::unique_ptr<CanvasTool> tool);
-    void setHandleTool(std::unique_ptr<HandleTool> tool);
-    CanvasTool* insertTool() const { return insertTool_.get(); }
-    HandleTool* handleTool() const { return handleTool_.get(); }
-    // The handle editor (made by default): the panels call its mirror, flip and quarter turns.
-    HandleEditor* handleEditor() const;
+    // Adds a canvas tool of the window (the editor makes the line and shape tools and the paste
+    // placement itself). Returns the tool.
+    CanvasTool& addTool(std::unique_ptr<CanvasTool> tool);
+    // The line and shape tools, the paste placement and the handle editor (the panels call its
+    // mirror, flip and quarter turns).
+    InsertTool& insertTool() const { return *insertTool_; }
+    PastePlacement& placement() const { return *placement_; }
+    HandleEditor& handleEditor() const { return *handles_; }
 
     // The user picked a tool: the pointer (20), an insert tool, or an item-selected mode.
     void enterTool(int mode);
     EditState state() const { return state_; }
+    // Whether the tool of the current mode has something in progress (a line or shape being drawn).
+    bool toolBusy() const;
 
     // Paint-surface events in canvas pixels.
     void mousePress(QPoint canvasPixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -108,6 +80,8 @@ public:
     // The canvas was made wider (Horizontal) or taller from its far ruler end: gridlines are added
     // at the grid density out to the new edge.
     void canvasGrown(Qt::Orientation orientation);
+    // The canvas's near end moved by `by` pixels: the gridlines of that direction move with it.
+    void canvasShifted(Qt::Orientation orientation, int by);
 
     // The selection changed from elsewhere (a panel, undo, paste): rebuild the markers.
     void refreshMarkers();
@@ -122,14 +96,19 @@ public:
     void clearLastArea() { selection_->clearLastArea(); }
 
 private:
-    bool insertMode() const;
+    // The tool that takes the canvas events now; null in the pointer and item-selected modes.
+    CanvasTool* activeTool() const;
+    // Whether the mode is a tool mode: its events go to its tool, or nowhere while it has none.
+    bool toolMode() const;
     void startAreaSelection(QPoint canvasPixel, Qt::KeyboardModifiers modifiers);
     MarkerSize markerSize() const;
 
     EditContext& context_;
     CanvasEditorHooks hooks_;
-    std::unique_ptr<CanvasTool> insertTool_;
-    std::unique_ptr<HandleTool> handleTool_;
+    CanvasToolTable tools_;
+    InsertTool* insertTool_ = nullptr;
+    PastePlacement* placement_ = nullptr;
+    std::unique_ptr<HandleEditor> handles_;
     std::unique_ptr<Selection> selection_;
     std::unique_ptr<GridAnchorEditor> anchors_;
     MarkerSet markers_;
@@ -139,8 +118,5 @@ private:
     QPoint lastPress_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
-
-// Whether the main window's mode is one of the insert tools' (line, shapes, text).
-bool isInsertToolMode(int mode);
 
 } // namespace kelmora

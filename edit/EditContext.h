@@ -3,12 +3,12 @@
 // canvas bitmap, and a few ways to have the screen and the main window brought up to date. The editing
 // classes never see the window itself, so the tests drive them with a small context of their own.
 
-#include "settings/Params.h"
 #include "core/EditHooks.h"
 #include "core/Geometry.h"
 #include "core/ItemList.h"
 #include "render/PaintPipeline.h"
 #include "render/RenderView.h"
+#include "settings/Params.h"
 
 #include <QPoint>
 #include <QRect>
@@ -22,6 +22,7 @@ public:
 
     // The document the window shows and edits.
     virtual ItemList& document() = 0;
+    const ItemList& document() const { return const_cast<EditContext*>(this)->document(); }
     // Zoom, tile origin and screen of the window's canvas.
     virtual const RenderView& view() const = 0;
     // The canvas tile bitmap (what the window shows of the canvas), for previews drawn over a
@@ -43,8 +44,9 @@ public:
     virtual void setMode(int mode) = 0;
     virtual const TParams& params() const = 0;
 
-    // The mouse cursor over the canvas and the anchor strips.
+    // The mouse cursor over the canvas, and over the anchor strips around it.
     virtual void setCursor(Qt::CursorShape shape) = 0;
+    virtual void setStripCursor(Qt::CursorShape shape) { setCursor(shape); }
     // The scroll position of the window's scrollable area in pixels: the anchor strips lie along the
     // rulers and scroll with the canvas.
     virtual QPoint scrollPosition() const = 0;

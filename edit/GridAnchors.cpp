@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <unordered_set>
 
 namespace kelmora {
@@ -60,14 +61,8 @@ itemRec_t* beginGridStep(ItemList& document, const EditHooks& hooks, bool joinLa
         g.picked = false;
     for (GridAnchor& g : copy->gridY)
         g.picked = false;
-    old->body.hidden = 255;
-    document.setSelected(*old, false);
     copy->body.hidden = 0;
-    copy->body.replaces = old->body.sequence;
-    copy->body.historyState = 1;
-    copy->body.step = step;
-    document.setSelected(*copy, false);
-    document.reindex(*copy);
+    replaceWithCopy(document, *old, *copy, step, false);
     document.reindex(*old);
     hooks.callCommandsChanged();
     return copy;
@@ -165,6 +160,22 @@ void extendGridlines(ItemList& document, GridAxis axis, double zoom, const Ancho
     for (const GridAnchor& a : anchors)
         last = std::max<std::int64_t>(last, a.position);
     appendGridlinesBeyond(anchors, orientationOf(axis), g.offset, g.spacing, last, g.canvasEnd, size);
+}
+
+void shiftGridlines(ItemList& document, GridAxis axis, std::int32_t by, const AnchorSize& size) {
+    itemRec_t* gridlines = visibleGridlines(document);
+    if (!gridlines)
+        return;
+    GridAnchorList& anchors = anchorsOf(*gridlines, axis);
+    std::optional<std::int32_t> first;
+    for (const GridAnchor& anchor : anchors)
+        if (!anchor.deleted)
+            first = first ? std::min(*first, anchor.position) : anchor.position;
+    if (!first)
+        return;
+    const std::int32_t delta = std::max<std::int32_t>(by, -*first);
+    for (GridAnchor& anchor : anchors)
+        anchor.setPosition(anchor.position + delta, size);
 }
 
 namespace {
@@ -364,9 +375,9 @@ void GridAnchorEditor::mouseMove(QPoint p, Qt::MouseButtons, Qt::KeyboardModifie
     const int index = anchorAt(p, axis);
     setPicked(index, axis);
     if (index < 0)
-        context_.setCursor(Qt::ArrowCursor);
+        context_.setStripCursor(Qt::ArrowCursor);
     else
-        context_.setCursor(axis == GridAxis::X ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+        context_.setStripCursor(axis == GridAxis::X ? Qt::SizeHorCursor : Qt::SizeVerCursor);
 }
 
 void GridAnchorEditor::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers) {
@@ -436,7 +447,7 @@ bool GridAnchorEditor::deleteKey() {
     if (deleteGridline(context_.document(), pickedAxis_, index, context_.editHooks())) {
         context_.documentEdited();
         context_.repaintAll();
-        context_.setCursor(Qt::ArrowCursor);
+        context_.setStripCursor(Qt::ArrowCursor);
     }
     context_.updateOverlay();
     return true;

@@ -50,6 +50,9 @@ bool resetGridlines(ItemList& document, GridAxis axis, double zoom, const Anchor
 // The canvas was made wider (taller) from a ruler end: gridlines at the density's positions beyond the
 // last one and before the canvas's right (bottom) edge are added to the visible record.
 void extendGridlines(ItemList& document, GridAxis axis, double zoom, const AnchorSize& size = {});
+// The canvas's near ruler end moved by `by` pixels: the gridlines of the axis move with the canvas,
+// the first of them never to before 0.
+void shiftGridlines(ItemList& document, GridAxis axis, std::int32_t by, const AnchorSize& size = {});
 
 // Moves the items snapped to the gridline at `oldPosition` (within 2 units of it) by newPosition −
 // oldPosition, as one edit step, keeping the selection as it was. Returns how many items moved.

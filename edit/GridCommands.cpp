@@ -1,13 +1,12 @@
 #include "edit/GridCommands.h"
 
-#include "shell/HostPage.h"
-#include "shell/HostPageTable.h"
-#include "shell/Messages.h"
-#include "settings/QtText.h"
-#include "app/Sandbox.h"
 #include "edit/EditContext.h"
 #include "edit/GridAnchors.h"
 #include "edit/GridSnapPage.h"
+#include "settings/QtText.h"
+#include "shell/HostPage.h"
+#include "shell/HostPageTable.h"
+#include "shell/Messages.h"
 
 namespace kelmora {
 
@@ -95,12 +94,12 @@ bool resetGridAxes(EditContext& window, GridChoice axes, bool ask) {
 
 void installGridCommands(TParams& params, std::function<EditContext*(std::int32_t)> findDocument) {
     MainCommandHooks& hooks = mainCommandHooks();
-    hooks.gridChoice = [](TSandbox& window, GridMenu menu, GridChoice choice) {
+    hooks.gridChoice = [](EditContext& window, GridMenu menu, GridChoice choice) {
         chooseGrid(window, menu, choice);
     };
-    hooks.gridReset = [](TSandbox& window, GridChoice axes) { resetGridAxes(window, axes); };
-    hooks.gridButton = [](TSandbox& window, bool on) { pressGridButton(window, GridMenu::Grid, on); };
-    hooks.snapButton = [](TSandbox& window, bool on) { pressGridButton(window, GridMenu::Snap, on); };
+    hooks.gridReset = [](EditContext& window, GridChoice axes) { resetGridAxes(window, axes); };
+    hooks.gridButton = [](EditContext& window, bool on) { pressGridButton(window, GridMenu::Grid, on); };
+    hooks.snapButton = [](EditContext& window, bool on) { pressGridButton(window, GridMenu::Snap, on); };
     registerHostPage(pages::GridNewFiles, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
         return new TGridSnapPage(params, nullptr, parent);
     });

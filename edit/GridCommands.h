@@ -3,8 +3,8 @@
 // reset to equal distances, and the "Grid and Snap" page for the current file and for new files. The
 // main window reaches them through its command hooks, which installGridCommands sets.
 
-#include "shell/CommandHooks.h"
 #include "core/ItemRecord.h"
+#include "shell/CommandHooks.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "edit/GridSnapPage.h"
 
-#include "settings/NumberText.h"
-#include "settings/Params.h"
-#include "settings/QtText.h"
 #include "edit/EditContext.h"
 #include "edit/GridCommands.h"
 #include "pagesetup/DesignTypes.h"
+#include "settings/NumberText.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

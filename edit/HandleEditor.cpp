@@ -9,6 +9,7 @@
 #include "edit/InsertTools.h"
 #include "edit/InsertToolsGeometry.h"
 #include "edit/Selection.h"
+#include "render/Colour.h"
 #include "render/PaintPipeline.h"
 #include "render/Shadow.h"
 #include "render/ShapeGeometry.h"
@@ -20,10 +21,6 @@
 namespace kelmora {
 
 namespace {
-
-// The guide pen: red dots on yellow gaps.
-constexpr Colour kGuideColour = 0x0000FF;
-constexpr Colour kGuideGapColour = 0x00FFFF;
 
 bool isStraight(const itemRec_t& item) {
     return item.body.kind == ikLine || item.body.kind == ikText;

@@ -9,7 +9,7 @@
 // and deleting (Ctrl-D) or inserting (Ctrl-I) a point of a spline or curve.
 
 #include "core/ItemRecord.h"
-#include "edit/CanvasEditor.h"
+#include "edit/CanvasTool.h"
 #include "edit/SaveUnder.h"
 
 #include <QPoint>

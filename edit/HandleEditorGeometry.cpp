@@ -219,7 +219,8 @@ bool dragLineEnd(itemRec_t& item, int code, Point delta, const SnapFunction& sna
     const bool preset = b.kind == ikText ? b.textDirection != -1 : b.direction >= 0;
     Point end = candidate;
     if (preset) {
-        const double degrees = b.kind == ikText ? b.textDirection / 10.0 : b.direction;
+        // A text's preset angle is in degrees, as a line's direction is.
+        const double degrees = b.kind == ikText ? double(b.textDirection) : b.direction;
         const double a = degrees * kOneDegree;
         const std::int32_t rounded = roundHalfEven(degrees);
         const bool steep = (rounded >= 45 && rounded <= 135) || (rounded >= 225 && rounded <= 315);

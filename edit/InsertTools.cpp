@@ -7,6 +7,7 @@
 #include "edit/EditContext.h"
 #include "edit/GridSnap.h"
 #include "edit/InsertToolsGeometry.h"
+#include "render/Colour.h"
 #include "render/ItemPainters.h"
 #include "render/PaintPipeline.h"
 #include "render/ShapeGeometry.h"
@@ -18,22 +19,18 @@ namespace kelmora {
 
 namespace {
 
-// The guide pen: red dots on yellow gaps.
-constexpr Colour kGuideColour = 0x0000FF;
-constexpr Colour kGuideGapColour = 0x00FFFF;
-
 bool usesPendingPoints(int tool) {
     switch (tool) {
-    case toolTriangle:
-    case toolSquare:
-    case toolRectangle:
-    case toolEllipse:
-    case toolSpline:
-    case toolSolid:
-    case toolCurve:
-    case toolOblong:
-    case reeditSpline:
-    case reeditCurve:
+    case modes::TriangleTool:
+    case modes::SquareTool:
+    case modes::RectangleTool:
+    case modes::EllipseTool:
+    case modes::SplineTool:
+    case modes::SolidTool:
+    case modes::CurveTool:
+    case modes::OblongTool:
+    case modes::ReeditSpline:
+    case modes::ReeditCurve:
         return true;
     default:
         return false;
@@ -50,39 +47,35 @@ void commitNodes(PointList& nodes) {
 
 } // namespace
 
-bool isLineOrShapeTool(int mode) {
-    return mode == toolLine || (mode >= toolTriangle && mode <= toolOblong && mode != 106) || mode == toolPolygon;
-}
-
 std::int32_t kindOfTool(int mode) {
     switch (mode) {
-    case toolLine:
+    case modes::LineTool:
         return ikLine;
-    case toolTriangle:
+    case modes::TriangleTool:
         return ikTriangle;
-    case toolSquare:
+    case modes::SquareTool:
         return ikSquare;
-    case toolRectangle:
+    case modes::RectangleTool:
         return ikRectangle;
-    case toolCircle:
+    case modes::CircleTool:
         return ikCircle;
-    case toolEllipse:
+    case modes::EllipseTool:
         return ikEllipse;
-    case toolStar:
+    case modes::StarTool:
         return ikStar;
-    case toolPie:
+    case modes::PieTool:
         return ikPie;
-    case toolArc:
+    case modes::ArcTool:
         return ikArc;
-    case toolSpline:
-    case toolSolid:
-    case reeditSpline:
+    case modes::SplineTool:
+    case modes::SolidTool:
+    case modes::ReeditSpline:
         return ikSpline;
-    case toolCurve:
-    case toolOblong:
-    case reeditCurve:
+    case modes::CurveTool:
+    case modes::OblongTool:
+    case modes::ReeditCurve:
         return ikCurve;
-    case toolPolygon:
+    case modes::PolygonTool:
         return ikPolygon;
     default:
         return 0;
@@ -97,16 +90,24 @@ EditClock steadyEditClock() {
     };
 }
 
-InsertTool::InsertTool(EditContext& context, EditClock clock) : context_(context), clock_(std::move(clock)) {}
+InsertTool::InsertTool(EditContext& context, EditClock clock) : context_(context), clock_(std::move(clock)) {
+    holdTimer_.setSingleShot(true);
+    holdTimer_.setInterval(int(kHoldMs));
+    holdTimer_.callOnTimeout([this] { holdTimeout(); });
+}
 
 InsertTool::~InsertTool() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Entering, pressing, holding
 
+bool InsertTool::ownsMode(int mode) const {
+    return isLineOrShapeTool(mode) || mode == modes::ReeditSpline || mode == modes::ReeditCurve;
+}
+
 void InsertTool::enterTool(int mode) {
     // The re-edit sets its own mode; the main window reports it back here.
-    if (reedit_ && (mode == reeditSpline || mode == reeditCurve))
+    if (reedit_ && (mode == modes::ReeditSpline || mode == modes::ReeditCurve))
         return;
     if (reedit_)
         abandonReedit(false);
@@ -116,7 +117,7 @@ void InsertTool::enterTool(int mode) {
     if (isLineOrShapeTool(mode)) {
         tool_ = mode;
         // Entering a shape tool removes the selection markers with a full repaint.
-        if (mode != toolLine || hadPreview)
+        if (mode != modes::LineTool || hadPreview)
             context_.repaintAll();
     } else {
         tool_ = 0;
@@ -146,6 +147,7 @@ void InsertTool::mousePress(QPoint canvasPixel, Qt::MouseButton button, Qt::Keyb
     pressPoint_ = snapped(context_.toDocument(canvasPixel));
     pressTime_ = clock_();
     holdArmed_ = true;
+    holdTimer_.start();
 }
 
 void InsertTool::checkHold() {
@@ -160,6 +162,7 @@ void InsertTool::holdTimeout() {
 
 void InsertTool::fireHold() {
     holdArmed_ = false;
+    holdTimer_.stop();
     if (ignoreUntilPress_ || clickCount_ != 0)
         return;
     if (usesPendingPoints(tool_))
@@ -187,6 +190,7 @@ void InsertTool::mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::Ke
         return;
     checkHold();
     holdArmed_ = false;
+    holdTimer_.stop();
     if (ignoreUntilPress_)
         return;
     click(snapped(context_.toDocument(canvasPixel)), modifiers);
@@ -217,18 +221,18 @@ void InsertTool::fixSecondPoint(Point at) {
 std::int32_t InsertTool::toolShapeStyle() const {
     const currentState_t& state = context_.params().state;
     switch (tool_) {
-    case toolTriangle:
-    case toolSquare:
-    case toolRectangle:
-    case toolSolid:
-    case toolOblong:
+    case modes::TriangleTool:
+    case modes::SquareTool:
+    case modes::RectangleTool:
+    case modes::SolidTool:
+    case modes::OblongTool:
         return 2;
-    case toolSpline:
+    case modes::SplineTool:
         return state.polystate == 1 ? 1 : 0;
-    case toolCurve:
+    case modes::CurveTool:
         return state.bpolystate == 1 ? 1 : 0;
-    case reeditSpline:
-    case reeditCurve:
+    case modes::ReeditSpline:
+    case modes::ReeditCurve:
         return reedit_ ? reedit_->shapeStyle : 0;
     default:
         return 0;
@@ -236,11 +240,11 @@ std::int32_t InsertTool::toolShapeStyle() const {
 }
 
 bool InsertTool::splineFamily() const {
-    return (tool_ >= toolSpline && tool_ <= toolOblong) || tool_ == reeditSpline || tool_ == reeditCurve;
+    return (tool_ >= modes::SplineTool && tool_ <= modes::OblongTool) || tool_ == modes::ReeditSpline || tool_ == modes::ReeditCurve;
 }
 
 bool InsertTool::curveFamily() const {
-    return tool_ == toolCurve || tool_ == toolOblong || tool_ == reeditCurve;
+    return tool_ == modes::CurveTool || tool_ == modes::OblongTool || tool_ == modes::ReeditCurve;
 }
 
 void InsertTool::recomputeCurve(std::int32_t shapeStyle) {
@@ -252,14 +256,14 @@ void InsertTool::recomputeCurve(std::int32_t shapeStyle) {
 
 void InsertTool::click(Point at, Qt::KeyboardModifiers modifiers) {
     switch (tool_) {
-    case toolLine:
+    case modes::LineTool:
         clickLine(at);
         break;
-    case toolCircle:
-    case toolPolygon:
-    case toolStar:
-    case toolPie:
-    case toolArc:
+    case modes::CircleTool:
+    case modes::PolygonTool:
+    case modes::StarTool:
+    case modes::PieTool:
+    case modes::ArcTool:
         clickCentred(at);
         break;
     default:
@@ -288,9 +292,9 @@ void InsertTool::clickCentred(Point at) {
     if (clickCount_ == 1) {
         if (at == firstClick_)
             return;
-        if (tool_ == toolCircle || tool_ == toolPolygon) {
+        if (tool_ == modes::CircleTool || tool_ == modes::PolygonTool) {
             secondClick_ = at;
-            pending_ = tool_ == toolCircle ? circleNodes(firstClick_, at)
+            pending_ = tool_ == modes::CircleTool ? circleNodes(firstClick_, at)
                                            : polygonNodes(firstClick_, at, context_.params().state.polysides);
             finish(0);
             return;
@@ -301,7 +305,7 @@ void InsertTool::clickCentred(Point at) {
     }
     if (at == secondClick_)
         return;
-    pending_ = tool_ == toolStar ? starNodes(firstClick_, at, secondClick_, context_.params().state.polysides)
+    pending_ = tool_ == modes::StarTool ? starNodes(firstClick_, at, secondClick_, context_.params().state.polysides)
                                  : arcNodes(firstClick_, secondClick_, at);
     finish(0);
 }
@@ -322,7 +326,7 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
     if (secondClick && at == pressPoint_)
         return;
     switch (tool_) {
-    case toolTriangle:
+    case modes::TriangleTool:
         if (clickCount_ == 1) {
             fixSecondPoint(at);
         } else {
@@ -330,11 +334,11 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
             finish(2);
         }
         return;
-    case toolSquare:
+    case modes::SquareTool:
         pending_ = squareNodes(first, at);
         finish(2);
         return;
-    case toolRectangle:
+    case modes::RectangleTool:
         if (clickCount_ == 1) {
             fixSecondPoint(at);
         } else {
@@ -342,7 +346,7 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
             finish(2);
         }
         return;
-    case toolEllipse:
+    case modes::EllipseTool:
         if (clickCount_ == 1) {
             fixSecondPoint(at);
         } else {
@@ -374,19 +378,19 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
 
 void InsertTool::trackMouse(Point at) {
     switch (tool_) {
-    case toolTriangle:
+    case modes::TriangleTool:
         setFloating(at);
         break;
-    case toolSquare:
+    case modes::SquareTool:
         pending_ = squareNodes(pending_.front().vertex, at);
         break;
-    case toolRectangle:
+    case modes::RectangleTool:
         if (clickCount_ == 1)
             setFloating(at);
         else
             pending_ = rectangleNodes(pending_[0].vertex, pending_[1].vertex, at);
         break;
-    case toolEllipse:
+    case modes::EllipseTool:
         if (clickCount_ == 1) {
             setFloating(at);
         } else {
@@ -448,7 +452,7 @@ bool InsertTool::keyPress(int key, Qt::KeyboardModifiers modifiers) {
             finish(toolShapeStyle());
         return true;
     }
-    if (key == Qt::Key_C && plain && !reedit_ && (tool_ == toolSpline || tool_ == toolCurve) &&
+    if (key == Qt::Key_C && plain && !reedit_ && (tool_ == modes::SplineTool || tool_ == modes::CurveTool) &&
         toolShapeStyle() == 0 && pending_.size() > 3) {
         pending_.pop_back();
         finish(1);
@@ -507,7 +511,7 @@ void InsertTool::drawPreview() {
     Point guideFrom, guideTo;
     bool guide = false;
 
-    if (tool_ == toolLine) {
+    if (tool_ == modes::LineTool) {
         const Point end = constrainDirection(firstClick_, mouse_, state.lineDirection);
         ItemBody& b = item.body;
         b.lineColor = state.lineColor;
@@ -533,18 +537,18 @@ void InsertTool::drawPreview() {
             item.body.curveTension = reedit_->curveTension;
         }
         switch (tool_) {
-        case toolCircle:
+        case modes::CircleTool:
             item.points = circleNodes(firstClick_, mouse_);
             break;
-        case toolPolygon:
+        case modes::PolygonTool:
             item.points = polygonNodes(firstClick_, mouse_, state.polysides);
             break;
-        case toolStar:
+        case modes::StarTool:
             item.points = clickCount_ == 1 ? starNodes(firstClick_, mouse_, mouse_, state.polysides)
                                            : starNodes(firstClick_, mouse_, secondClick_, state.polysides);
             break;
-        case toolPie:
-        case toolArc:
+        case modes::PieTool:
+        case modes::ArcTool:
             if (clickCount_ == 1) {
                 // Only the radius is known yet: show it as a line.
                 item.body.kind = ikSpline;
@@ -554,14 +558,14 @@ void InsertTool::drawPreview() {
                 item.points = arcNodes(firstClick_, secondClick_, mouse_);
             }
             break;
-        case toolEllipse:
+        case modes::EllipseTool:
             item.points = pending_;
             if (clickCount_ == 1) {
                 item.body.kind = ikSpline;
                 item.body.shapeStyle = 0;
             }
             break;
-        case toolRectangle:
+        case modes::RectangleTool:
             item.points = pending_;
             if (clickCount_ == 2 && pending_.size() == 4 && pending_[2].vertex != mouse_) {
                 guide = true;
@@ -604,6 +608,7 @@ void InsertTool::drawPreview() {
 void InsertTool::resetCreation() {
     clickCount_ = 0;
     holdArmed_ = false;
+    holdTimer_.stop();
     pending_.clear();
     firstClick_ = secondClick_ = Point{};
     preview_.discard();
@@ -637,7 +642,7 @@ void InsertTool::finish(std::int32_t shapeStyle) {
     const std::int32_t kind = kindOfTool(tool_);
     itemRec_t* item = createNewItem(document, kind, context_.editHooks());
     ItemBody& b = item->body;
-    b.historyState = 1;
+    document.setHistoryState(*item, 1);
     b.replaces = 0;
 
     if (kind == ikLine) {
@@ -682,7 +687,7 @@ void InsertTool::finish(std::int32_t shapeStyle) {
 bool InsertTool::extendSelected(QPoint mouse) {
     ItemList& document = context_.document();
     const int mode = context_.mode();
-    if (reedit_ || mode < toolTriangle || mode > 299)
+    if (reedit_ || mode < modes::TriangleTool || mode > modes::ShapesSelectedLast)
         return false;
     itemRec_t* item = singleSelected(document);
     if (!item || (item->body.kind != ikSpline && item->body.kind != ikCurve) || item->body.shapeStyle != 0 ||
@@ -696,14 +701,14 @@ bool InsertTool::extendSelected(QPoint mouse) {
     item->body.editing = 255;
     deselectAll(document);
     context_.repaintAll();
-    tool_ = b.kind == ikCurve ? reeditCurve : reeditSpline;
+    tool_ = b.kind == ikCurve ? modes::ReeditCurve : modes::ReeditSpline;
     clickCount_ = 1;
     const Point at = snapped(context_.toDocument(mouse));
     mouse_ = lastMouse_ = at;
     pending_.push_back(nodeAt(at));
     recomputeCurve(toolShapeStyle());
     drawPreview();
-    context_.setMode(reeditSpline);
+    context_.setMode(modes::ReeditSpline);
     return true;
 }
 
@@ -751,7 +756,7 @@ void InsertTool::abandonReedit(bool deleteItem) {
         context_.documentEdited();
     }
     context_.repaintAll();
-    context_.setMode(toolPointer);
+    context_.setMode(modes::Pointer);
 }
 
 } // namespace kelmora

@@ -9,11 +9,13 @@
 // one and the item is replaced by the extended copy.
 
 #include "core/ItemRecord.h"
-#include "edit/CanvasEditor.h"
+#include "core/Modes.h"
+#include "edit/CanvasTool.h"
 #include "edit/SaveUnder.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <Qt>
 
 #include <cstdint>
@@ -24,29 +26,6 @@ namespace kelmora {
 
 class EditContext;
 
-// The tool modes that start a creation, and the re-edit states of Ctrl-A.
-enum InsertToolMode : int {
-    toolPointer = 20,
-    toolLine = 98,
-    toolTriangle = 100,
-    toolSquare = 101,
-    toolRectangle = 102,
-    toolCircle = 103,
-    toolEllipse = 104,
-    toolStar = 105,
-    toolPie = 107,
-    toolArc = 108,
-    toolSpline = 109,
-    toolSolid = 110,
-    toolCurve = 111,
-    toolOblong = 112,
-    toolPolygon = 199,
-    reeditSpline = 297,
-    reeditCurve = 298,
-};
-
-// Whether `mode` is a line or shape tool (98, 100..112 without 106, 199).
-bool isLineOrShapeTool(int mode);
 // The item kind a tool creates (0 for other modes).
 std::int32_t kindOfTool(int mode);
 
@@ -63,6 +42,13 @@ public:
     InsertTool(const InsertTool&) = delete;
     InsertTool& operator=(const InsertTool&) = delete;
 
+    // The line and shape tools (98, 100..112, 199) and the re-edit modes of Ctrl-A; the tool holds
+    // the canvas for as long as a re-edit runs.
+    bool ownsMode(int mode) const override;
+    bool holdsCanvas() const override { return reediting(); }
+    bool busy() const override { return active(); }
+    // Another mode was picked: a creation or re-edit in progress is dropped and its preview erased.
+    void leaveTool() override { enterTool(modes::None); }
     // The user picked a tool: 98 and 100..199 start it afresh (a creation in progress is dropped and
     // the window repainted); every other mode leaves the canvas idle. Tools 109 and 111 draw the last
     // open-or-closed shape chosen for splines and curves (`polystate`, `bpolystate`), 110 and 112 solids.
@@ -83,8 +69,8 @@ public:
     bool keyPress(int key, Qt::KeyboardModifiers modifiers) override;
     // Previews are drawn on the canvas itself, over their save-under copies: nothing to add here.
     void paintOverlay(QPainter& painter, QRect exposed) override;
-    // The hold timer fired (the window's 200 ms one-shot timer). The tool also checks its clock on
-    // the next mouse event, so a late or missing timer changes nothing.
+    // The hold timer fired (200 ms after the press). The tool also checks its clock on the next
+    // mouse event, so a late timer changes nothing.
     void holdTimeout();
     // Drops a creation in progress without an item and erases its preview (the tool stays).
     void cancel();
@@ -160,6 +146,7 @@ private:
     bool ignoreUntilPress_ = false;
     bool holdArmed_ = false;
     std::int64_t pressTime_ = 0;
+    QTimer holdTimer_; // Timer1: a press held still becomes the first click
     SaveUnder preview_;
     SaveUnder guide_;
     std::optional<Reedit> reedit_;

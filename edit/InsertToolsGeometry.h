@@ -4,8 +4,8 @@
 // normalised ellipse, the boxes items get when they are made and when they are edited, and the
 // attributes a new item takes from the current settings.
 
-#include "settings/Params.h"
 #include "core/ItemRecord.h"
+#include "settings/Params.h"
 
 #include <cstdint>
 

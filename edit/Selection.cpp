@@ -58,7 +58,7 @@ ClickResult clickSelect(ItemList& document, Point click, bool shift, const Rende
 
 int modeOfKind(const itemRec_t& item, bool distinguishFilled) {
     const bool filled = distinguishFilled && item.body.shapeStyle == 2;
-    return selectionModeOfKind(item.body.kind, filled).value_or(kModePointer);
+    return selectionModeOfKind(item.body.kind, filled).value_or(modes::Pointer);
 }
 
 int modeAfterClick(const ItemList& document, const ClickResult& result, int currentMode) {
@@ -69,20 +69,20 @@ int modeAfterClick(const ItemList& document, const ClickResult& result, int curr
         distinguishFilled = false;
     }
     if (!deciding)
-        return kModePointer;
+        return modes::Pointer;
     if (deciding->body.kind == ikGroup)
         return currentMode;
     if (!sameKindSelected(document))
-        return kModeMixed;
+        return modes::MixedSelection;
     return modeOfKind(*deciding, distinguishFilled);
 }
 
 int modeAfterArea(const ItemList& document) {
     const itemRec_t* first = firstSelected(document);
     if (!first)
-        return kModePointer;
+        return modes::Pointer;
     if (!sameKindSelected(document))
-        return kModeMixed;
+        return modes::MixedSelection;
     return modeOfKind(*first, false);
 }
 

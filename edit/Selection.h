@@ -4,6 +4,7 @@
 // by a click. After a selection the main window takes the tool mode of the selected kind.
 
 #include "core/ItemRecord.h"
+#include "core/Modes.h"
 
 #include <QRect>
 
@@ -13,10 +14,6 @@
 namespace kelmora {
 
 struct RenderView;
-
-// Tool modes the selection sets.
-constexpr int kModePointer = 20;
-constexpr int kModeMixed = 59;
 
 // Whether the item takes part in editing: an ordinary record, not being re-edited and not hidden.
 bool isLive(const itemRec_t& item);

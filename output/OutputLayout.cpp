@@ -1,5 +1,7 @@
 #include "output/OutputLayout.h"
 
+#include "pagesetup/DesignTypes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -50,7 +52,7 @@ constexpr std::int64_t kFarthest = std::int64_t(1) << 30;
 // Card designs start at their margins; digital images at the bitmap's corner; every other sheet so
 // that document point (0, 0) lands on the paper's corner.
 void placeOrigin(OutputLayout& layout, std::int32_t type, const HeaderBody& h, const Inches& inches) {
-    if (isCardDesign(type)) {
+    if (designsOneCard(type)) {
         const auto origin = [](double ppi, double margin, std::int32_t offset) {
             return std::int32_t(std::clamp<std::int64_t>(std::int64_t(roundHalfEven(ppi * margin)) - offset,
                                                          -kFarthest, kFarthest));
@@ -102,11 +104,6 @@ SheetSize sheetSize(const HeaderBody& h) {
     if (!usable(sheet.width) || !usable(sheet.height))
         sheet = {h.pageWidth, h.pageHeight};
     return sheet;
-}
-
-bool isCardDesign(std::int32_t designType) {
-    const std::int64_t type = std::llabs(designType);
-    return (type >= 2 && type <= 5) || type == 11;
 }
 
 bool isCardPrinted(const std::string& selection, int row, int column, int columns) {
@@ -205,7 +202,7 @@ OutputLayout outputLayout(const ItemList& document, OutputMode mode, const Scree
     const std::int32_t type = std::int32_t(std::min<std::int64_t>(std::llabs(h.designType), INT32_MAX));
     const Inches inches{h.units, screen};
     placeOrigin(layout, type, h, inches);
-    if (isCardDesign(type))
+    if (designsOneCard(type))
         placeCards(layout, h, inches);
     return layout;
 }

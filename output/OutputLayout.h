@@ -60,10 +60,6 @@ struct SheetSize {
 };
 SheetSize sheetSize(const HeaderBody& header);
 
-// Card designs (postcards, greeting cards, business cards, labels, tent cards): the canvas is one card
-// that is copied to every card of the sheet.
-bool isCardDesign(std::int32_t designType);
-
 // A card of `selection` (one character per card, row by row) is printed unless its character is "x";
 // positions past the end are printed. `row` and `column` count from 1.
 bool isCardPrinted(const std::string& selection, int row, int column, int columns);

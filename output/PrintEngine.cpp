@@ -1,5 +1,6 @@
 #include "output/PrintEngine.h"
 
+#include "pagesetup/DesignTypes.h"
 #include "resources/StringTable.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ void sendTiles(QPainter& painter, const QImage& bitmap) {
 
 bool isMultiCard(const ItemList& document) {
     const itemRec_t* header = document.header();
-    if (!header || !isCardDesign(header->header.designType))
+    if (!header || !designsOneCard(header->header.designType))
         return false;
     const HeaderBody& h = header->header;
     std::int32_t rows = h.pageCount1, columns = h.pageCount2;

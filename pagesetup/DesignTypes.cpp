@@ -54,8 +54,11 @@ LayoutFamily layoutFamily(DesignType type) {
     }
 }
 
-bool designsOneCard(DesignType type) {
-    const LayoutFamily family = layoutFamily(type);
+bool designsOneCard(std::int64_t designType) {
+    const std::int64_t type = designType < 0 ? -designType : designType;
+    if (type > kDesignTypeCount)
+        return false;
+    const LayoutFamily family = layoutFamily(DesignType(type));
     return family == LayoutFamily::Cards || family == LayoutFamily::Labels;
 }
 

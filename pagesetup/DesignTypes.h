@@ -21,8 +21,9 @@ enum class LayoutFamily {
 // The family of a design type; codes outside 1..11 count as a plain sheet.
 LayoutFamily layoutFamily(DesignType type);
 
-// Whether the canvas is one card (2, 3, 4, 5 and 11) rather than the whole sheet.
-bool designsOneCard(DesignType type);
+// Whether the canvas is one card (2, 3, 4, 5 and 11), printed on every card of the sheet, rather than
+// the whole sheet. Takes a header's design type as stored, where the sign does not count.
+bool designsOneCard(std::int64_t designType);
 
 // The design types the design type menu offers, in menu order. 6, 7 and 8 are left out of the menu,
 // but documents that carry them keep them.

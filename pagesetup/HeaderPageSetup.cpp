@@ -1,9 +1,9 @@
 #include "pagesetup/HeaderPageSetup.h"
 
-#include "settings/QtText.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/DesignTypes.h"
 #include "pagesetup/Measurement.h"
+#include "settings/QtText.h"
 
 #include <cstdlib>
 #include <limits>
@@ -41,9 +41,7 @@ void storeNumbers(HeaderBody& h, const miry_t& record, std::int32_t unit) {
 
 // The canvas is one card for the card types, doubled in the direction of a fold; the paper otherwise.
 void setCanvasSize(HeaderBody& h) {
-    const DesignType type =
-        h.designType == std::numeric_limits<std::int32_t>::min() ? 0 : std::abs(h.designType);
-    if (designsOneCard(type)) {
+    if (designsOneCard(h.designType)) {
         h.pageWidth = h.doubleWidth ? h.pageValue[2] * 2 : h.pageValue[2];
         h.pageHeight = h.doubleHeight ? h.pageValue[3] * 2 : h.pageValue[3];
     } else {

@@ -1,7 +1,7 @@
 #include "pagesetup/Measurement.h"
 
-#include "settings/NumberText.h"
 #include "pagesetup/PageSetupTypes.h"
+#include "settings/NumberText.h"
 
 #include <QStringList>
 

@@ -2,10 +2,10 @@
 // The application's New Files setups: how new documents get their page, and how the page setup's
 // "Apply" for New Files changes the application's parameters.
 
-#include "settings/Params.h"
 #include "core/ItemList.h"
 #include "core/ItemRecord.h"
 #include "pagesetup/HeaderPageSetup.h"
+#include "settings/Params.h"
 
 namespace kelmora {
 

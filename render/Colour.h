@@ -9,6 +9,10 @@ namespace kelmora {
 
 using Colour = std::int32_t;
 
+// The guide pen of previews, drags and selection areas: red dots on yellow gaps.
+constexpr Colour kGuideColour = 0x0000FF;
+constexpr Colour kGuideGapColour = 0x00FFFF;
+
 inline QColor toQColor(Colour colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }

@@ -1,6 +1,7 @@
 #include "render/PaintPipeline.h"
 
 #include "core/ListQueries.h"
+#include "pagesetup/DesignTypes.h"
 
 #include "render/ItemPainters.h"
 #include "render/ShapeGeometry.h"
@@ -303,7 +304,7 @@ void PaintPipeline::PaintPageBackground(Canvas& canvas, QRect rect) {
         return;
     const HeaderBody& h = header->header;
     const std::int64_t type = std::abs(std::int64_t(h.designType));
-    const bool cardFamily = (type >= 2 && type <= 5) || type == 11;
+    const bool cardFamily = designsOneCard(h.designType);
     const bool sheetWithMargins = type == 1 || (type >= 6 && type <= 10);
     const double paperW = h.pageWidth, paperH = h.pageHeight;
     const double cardW = h.pageValue[2], cardH = h.pageValue[3];

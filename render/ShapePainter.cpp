@@ -1,5 +1,6 @@
 #include "render/ShapePainter.h"
 
+#include "render/Colour.h"
 #include "render/ItemPainters.h"
 #include "render/ShapeFigure.h"
 #include "render/ShapeGeometry.h"
@@ -16,13 +17,6 @@ void paintShape(Canvas& canvas, const RenderView& view, const itemRec_t& item, i
     else
         drawFigure(canvas, figure);
 }
-
-namespace {
-
-constexpr Colour kGuideColour = 0x0000FF;    // red
-constexpr Colour kGuideGapColour = 0x00FFFF; // yellow
-
-} // namespace
 
 void drawArcGuides(Canvas& canvas, const RenderView& view, const itemRec_t& item) {
     if (item.points.size() < 3)

@@ -373,6 +373,14 @@ std::string_view str(Str id) {
     case Str::DocFilterKelmoraFiles: return "Kelmora files (*.klmr)";
     case Str::DocRulerWidth: return "Width: ";
     case Str::DocRulerHeight: return "Height: ";
+    case Str::PageNotAvailable: return "This page is not available yet.";
+    case Str::SaveCannotCreateTemporary: return "cannot create a temporary file beside";
+    case Str::SaveCannotWrite: return "cannot write";
+    case Str::SaveCannotFlush: return "cannot flush";
+    case Str::SaveCannotClose: return "cannot close";
+    case Str::SaveCannotReplace: return "cannot replace";
+    case Str::SaveCannotFlushFolder: return "cannot flush the folder";
+    case Str::SavePayloadTooLarge: return "a record's payload is too large for the file format";
     case Str::DocPictureFrameMissing: return "Pictures cannot be inserted yet: the insert-picture frame is not available.";
     case Str::DocFilterJpeg: return "JPEG Image Files (*.jpg,*.jpeg)";
     case Str::DocFilterGif: return "GIF Image Files (*.gif)";

@@ -401,6 +401,7 @@ enum class Str : int {
     PageOptions = 5219,
     AboutDescription = 5220,
     AboutVersion = 5221,
+    PageNotAvailable = 5222,
     // Side panels: titles and the insert panel.
     PanelInsert = 5300,
     PanelLine = 5301,
@@ -432,6 +433,14 @@ enum class Str : int {
     DocFilterEmf = 3616,
     DocFilterWmf = 3617,
     DocFilterKelmora = 3618,
+    // Why a save failed, followed by the system's reason.
+    SaveCannotCreateTemporary = 3630,
+    SaveCannotWrite = 3631,
+    SaveCannotFlush = 3632,
+    SaveCannotClose = 3633,
+    SaveCannotReplace = 3634,
+    SaveCannotFlushFolder = 3635,
+    SavePayloadTooLarge = 3636,
 
     // Grid, anchors and snap.
     GridResetQuestion = 3700,

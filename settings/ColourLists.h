@@ -3,10 +3,10 @@
 // custom colours of the colour dialog and twelve extra colours the user picked through "Customize...".
 // Colours are 32-bit values 0x00BBGGRR; fill lists add -2 "Solid" and -1 "Clear" in front.
 
-#include "settings/RegistryStore.h"
 #include "core/ItemRecord.h" // the fill codes kFillSolid and kFillClear
 #include "render/Colour.h"
 #include "resources/StringTable.h"
+#include "settings/RegistryStore.h"
 
 #include <QColor>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "settings/CustomLists.h"
 
+#include "core/Geometry.h"
 #include "settings/NumberText.h"
 #include "settings/QtText.h"
-#include "core/Geometry.h"
 
 #include <cmath>
 

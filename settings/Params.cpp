@@ -1,5 +1,6 @@
 #include "settings/Params.h"
 
+#include "render/Colour.h"
 #include "settings/SettingsIO.h"
 
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ std::int32_t paletteColour(QPalette::ColorRole role, std::int32_t fallback) {
     if (!QGuiApplication::instance())
         return fallback;
     const QColor colour = QGuiApplication::palette().color(role);
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+    return fromQColor(colour);
 }
 
 // Pixels per unit of the settings' unit.

@@ -3,13 +3,13 @@
 // is not part of a document. The main window creates one TParams at start; it fills itself with the
 // built-in defaults, then with what the store holds, and writes everything back when it is destroyed.
 
+#include "core/Geometry.h"
+#include "pagesetup/DefaultPagesets.h"
+#include "pagesetup/PageSetupTypes.h"
 #include "settings/CustomLists.h"
 #include "settings/FontList.h"
 #include "settings/NumberText.h"
 #include "settings/RegistryStore.h"
-#include "core/Geometry.h"
-#include "pagesetup/DefaultPagesets.h"
-#include "pagesetup/PageSetupTypes.h"
 
 #include <QString>
 

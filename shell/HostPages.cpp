@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -31,8 +32,23 @@ AboutPage::AboutPage(QWidget* parent) : HostPage(parent) {
 
 bool AboutPage::confirm() {
     emit hideHostRequested();
-    QDesktopServices::openUrl(kProjectPage);
+    const QUrl documentation = documentationUrl();
+    if (!documentation.isEmpty())
+        QDesktopServices::openUrl(documentation);
     return true;
+}
+
+QUrl documentationUrl() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QStringList candidates{
+        programFolder + QStringLiteral("/../share/doc/kelmora/README.md"),
+        programFolder + QStringLiteral("/README.md"),
+        QStringLiteral(KELMORA_SOURCE_README),
+    };
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return QUrl::fromLocalFile(QFileInfo(candidate).canonicalFilePath());
+    return {};
 }
 
 QString setupInstructionHtml() {

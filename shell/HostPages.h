@@ -11,15 +11,17 @@ class QLabel;
 
 namespace kelmora {
 
-// The project's web page, opened by the about page's "Web" button.
-inline const QUrl kProjectPage{QStringLiteral("https://kelmora.example.org/")};
+// What the about page's "Web" button opens while the project has no web page of its own: the
+// documentation that comes with the program (installed beside it, or the README of the source tree it
+// was built from). Empty when there is none.
+QUrl documentationUrl();
 
 class AboutPage : public HostPage {
     Q_OBJECT
 public:
     explicit AboutPage(QWidget* parent);
     QSize preferredSize() const override { return {420, 220}; }
-    // Hides the host, then opens the web page in the system browser.
+    // Hides the host, then opens the documentation in the desktop's viewer.
     bool confirm() override;
 };
 

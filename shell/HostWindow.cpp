@@ -119,6 +119,13 @@ bool THostWindow::showPage(int code, std::int32_t number, const QString& text) {
     if (kind_ == HostKind::Large && pageCode_ == pages::FirstTimeSetup)
         return false;
 
+    // The page is made first: a page that does not exist, or cannot be shown now (its document has
+    // closed), leaves the page on show as it is.
+    const HostPageFactory* factory = hostPageFactory(code);
+    HostPage* page = factory ? (*factory)(HostPageArgs{code, number, text}, clientArea_) : nullptr;
+    if (!page)
+        return false;
+
     freePage();
     pageCode_ = code;
     confirmBusy_ = false;
@@ -135,13 +142,6 @@ bool THostWindow::showPage(int code, std::int32_t number, const QString& text) {
     cancelButton_->setText(uiText(info.cancel));
     setWindowTitle(hostPageCaption(code, text));
 
-    const HostPageFactory* factory = hostPageFactory(code);
-    HostPage* page = factory ? (*factory)(HostPageArgs{code, number, text}, clientArea_) : nullptr;
-    if (!page) {
-        pageCode_ = 0;
-        hide();
-        return false;
-    }
     page_ = page;
     pageSize_ = page->preferredSize();
     connect(page, &HostPage::hideHostRequested, this, &QWidget::hide);

@@ -1,5 +1,8 @@
 #include "shell/Messages.h"
 
+#include "core/DocumentFile.h"
+#include "settings/QtText.h"
+
 #include <QApplication>
 
 namespace kelmora {
@@ -23,6 +26,20 @@ MessageAsker& messageAsker() {
 
 void setMessageAsker(MessageAsker* asker) {
     current = asker;
+}
+
+ReadCallbacks readerQuestions() {
+    ReadCallbacks callbacks;
+    callbacks.confirmBadSignature = [] {
+        return messageAsker().ask(uiText(Str::AppTitle), uiText(Str::NotValidFile), QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    callbacks.newerVersion = [](std::int32_t) {
+        messageAsker().ask(uiText(Str::AppTitle),
+                           uiText(Str::NewerVersion1) + QLatin1Char('\n') + uiText(Str::NewerVersion2),
+                           QMessageBox::Warning, QMessageBox::Ok);
+    };
+    return callbacks;
 }
 
 } // namespace kelmora

@@ -7,6 +7,8 @@
 
 namespace kelmora {
 
+struct ReadCallbacks;
+
 class MessageAsker {
 public:
     virtual ~MessageAsker();
@@ -26,5 +28,9 @@ public:
 MessageAsker& messageAsker();
 // Replaces the asker in use (not owned); nullptr restores the QMessageBox asker.
 void setMessageAsker(MessageAsker* asker);
+
+// The questions the document reader asks (a bad signature, a newer format), put to the user through
+// the asker in use.
+ReadCallbacks readerQuestions();
 
 } // namespace kelmora

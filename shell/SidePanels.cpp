@@ -12,7 +12,7 @@
 
 namespace kelmora {
 
-const std::array<InsertTool, 16> kInsertTools{{
+const std::array<InsertCommand, 16> kInsertCommands{{
     {Str::InsertPicture, "picture", 0},
     {Str::InsertText, "text", modes::TextTool},
     {Str::InsertLine, "line", modes::LineTool},
@@ -50,7 +50,7 @@ QString panelTitleFor(int mode) {
     case PanelGroup::Unibox: return uiText(Str::PanelFineTune);
     case PanelGroup::Linebox: return uiText(mode == modes::LineTool ? Str::PanelLine : Str::PanelFineTune);
     case PanelGroup::Polybox:
-        for (const InsertTool& tool : kInsertTools)
+        for (const InsertCommand& tool : kInsertCommands)
             if (tool.mode == mode)
                 return uiText(tool.caption);
         return uiText(Str::PanelFineTune);
@@ -80,10 +80,10 @@ TToolbox::TToolbox(QWidget* parent) : SidePanel(parent), pageSetupLabel_(new QLa
     layout->addWidget(titleLabel(uiText(Str::PanelInsert), this));
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
-    for (int i = 0; i < static_cast<int>(kInsertTools.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(kInsertCommands.size()); ++i) {
         auto* button = new QToolButton(this);
-        button->setText(uiText(kInsertTools[i].caption));
-        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kInsertTools[i].icon))));
+        button->setText(uiText(kInsertCommands[i].caption));
+        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kInsertCommands[i].icon))));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -110,7 +110,7 @@ void TToolbox::pressed(int index) {
     if (pending_)
         return;
     pending_ = true;
-    const int mode = kInsertTools[index].mode;
+    const int mode = kInsertCommands[index].mode;
     QTimer::singleShot(0, this, [this, mode] {
         pending_ = false;
         emit insertRequested(mode);

@@ -25,13 +25,13 @@ public:
 };
 
 // One insert command: its caption, its icon and the mode it starts (0: insert picture or design file).
-struct InsertTool {
+struct InsertCommand {
     Str caption;
     const char* icon;
     int mode;
 };
 // In the order of the Insert menu and the insert panel.
-extern const std::array<InsertTool, 16> kInsertTools;
+extern const std::array<InsertCommand, 16> kInsertCommands;
 
 // The title of the panel of `mode`: "Line", "Fine-tune", "Text", a shape tool's name; empty for the
 // picture and guidance panels, which carry none.

@@ -222,3 +222,30 @@ TEST(ListOperations, TagsRememberASelection) {
     EXPECT_EQ(singleSelected(doc), b);
     EXPECT_FALSE(selectByTag(doc, 123));
 }
+
+// Every mode change tags the selection: an unchanged selection keeps its tag instead of piling up a
+// new one on every item each time.
+TEST(ListOperations, AnUnchangedSelectionKeepsItsTag) {
+    ItemList doc = newDocument();
+    itemRec_t* a = draw(doc, ikLine);
+    itemRec_t* b = draw(doc, ikText);
+    select(doc, {a, b});
+    const std::int32_t first = tagSelection(doc);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tagSelection(doc), first);
+    EXPECT_EQ(a->tags.size(), 1u);
+    EXPECT_EQ(b->tags.size(), 1u);
+
+    select(doc, {a});
+    const std::int32_t second = tagSelection(doc);
+    EXPECT_NE(second, first);
+    deselectAll(doc);
+    EXPECT_TRUE(selectByTag(doc, second));
+    EXPECT_EQ(singleSelected(doc), a);
+
+    // Replacing the selection by copies (any edit) is a new selection with a tag of its own.
+    select(doc, {a, b});
+    const std::int32_t third = tagSelection(doc);
+    replaceSelected(doc, false);
+    EXPECT_NE(tagSelection(doc), third);
+}

@@ -4,14 +4,14 @@
 // to the editor, so the tests drive it with QTest. The canvas is shown at 100 % from the page's
 // corner, so widget pixels are document coordinates.
 
-#include "settings/Params.h"
-#include "settings/RegistryStore.h"
 #include "core/History.h"
 #include "core/ListQueries.h"
 #include "edit/CanvasEditor.h"
 #include "edit/EditContext.h"
 #include "edit/InsertTools.h"
 #include "render/PaintPipeline.h"
+#include "settings/Params.h"
+#include "settings/RegistryStore.h"
 #include "support/EditCanvas.h"
 #include "support/TestDocuments.h"
 #include "support/WidgetApplication.h"
@@ -41,7 +41,6 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         resize(canvas_.tile.width(), canvas_.tile.height());
         editor_ = std::make_unique<CanvasEditor>(*this);
-        editor_->setInsertTool(std::make_unique<InsertTool>(*this));
         show();
     }
 
@@ -70,7 +69,7 @@ public:
 
     TParams& settings() { return canvas_.params; }
     CanvasEditor& editor() { return *editor_; }
-    InsertTool& tool() { return *static_cast<InsertTool*>(editor_->insertTool()); }
+    InsertTool& tool() { return editor_->insertTool(); }
     // The user picks a tool on the toolbar.
     void pick(int mode) {
         mode_ = mode;

@@ -3,14 +3,14 @@
 
 #include "EditHost.h"
 
-#include "shell/Messages.h"
-#include "settings/QtText.h"
 #include "core/History.h"
 #include "edit/GridAnchors.h"
 #include "edit/GridCommands.h"
 #include "edit/GridSnap.h"
 #include "edit/GridSnapPage.h"
 #include "edit/InsertToolsGeometry.h"
+#include "settings/QtText.h"
+#include "shell/Messages.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -119,6 +119,16 @@ TEST_F(InsertTools, HeldPressIsTheFirstClickAndTheReleaseTheSecond) {
     EXPECT_EQ(vertices(*host.items()[1]), (std::vector<Point>{{100, 100}, {200, 100}, {150, 40}}));
 }
 
+TEST_F(InsertTools, APressHeldStillBecomesTheFirstClickWithoutAMove) {
+    EditHost host;
+    host.pick(modes::LineTool);
+    QTest::mousePress(&host, Qt::LeftButton, {}, {300, 300});
+    EXPECT_EQ(host.tool().clickCount(), 0);
+    QTest::qWait(260); // the hold timer, not a later mouse event, takes the press
+    EXPECT_EQ(host.tool().clickCount(), 1);
+    QTest::mouseRelease(&host, Qt::LeftButton, {}, {300, 300});
+}
+
 TEST_F(InsertTools, QuickClickStartsAtThePressPoint) {
     EditHost host;
     host.pick(100);

@@ -29,7 +29,7 @@ protected:
                               shiftLast && i + 1 == clicks.size() ? Qt::ShiftModifier : Qt::NoModifier,
                               clicks[i]);
         }
-        host.pick(kModePointer);
+        host.pick(modes::Pointer);
     }
     void clickAt(QPoint at, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseMove(&host, at);
@@ -72,7 +72,7 @@ TEST_F(Pointer, ClickSelectsTheNearestAndTheTopmostOnTies) {
     EXPECT_EQ(selected()[0]->body.y1, 400);
     clickAt({500, 411});
     EXPECT_TRUE(selected().empty());
-    EXPECT_EQ(host.mode(), kModePointer);
+    EXPECT_EQ(host.mode(), modes::Pointer);
 }
 
 TEST_F(Pointer, ShiftClickAddsAndMixedKindsGiveTheMixedMode) {
@@ -81,7 +81,7 @@ TEST_F(Pointer, ShiftClickAddsAndMixedKindsGiveTheMixedMode) {
     clickAt({200, 100});
     clickAt({550, 300}, Qt::ShiftModifier);
     EXPECT_EQ(selected().size(), 2u);
-    EXPECT_EQ(host.mode(), kModeMixed);
+    EXPECT_EQ(host.mode(), modes::MixedSelection);
     clickAt({200, 100}, Qt::ShiftModifier);
     ASSERT_EQ(selected().size(), 1u);
     EXPECT_EQ(host.mode(), 203);
@@ -92,14 +92,14 @@ TEST_F(Pointer, AreaSelectsWhatLiesInsideAndWithShiftWhatItTouches) {
     draw(98, {{400, 150}, {450, 150}});
     drag({50, 50}, {200, 250}, Qt::ControlModifier); // half of the rectangle
     EXPECT_TRUE(selected().empty());
-    EXPECT_EQ(host.mode(), kModePointer);
+    EXPECT_EQ(host.mode(), modes::Pointer);
     drag({50, 50}, {200, 250}, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(selected().size(), 1u);
     EXPECT_EQ(selected()[0]->body.kind, ikRectangle);
     EXPECT_EQ(host.mode(), 202);
     drag({50, 50}, {500, 300}, Qt::ControlModifier);
     EXPECT_EQ(selected().size(), 2u);
-    EXPECT_EQ(host.mode(), kModeMixed);
+    EXPECT_EQ(host.mode(), modes::MixedSelection);
 }
 
 TEST_F(Pointer, GroupsAreSelectedWholeByAClickButNotByAnArea) {
@@ -147,7 +147,7 @@ TEST_F(Pointer, MovingTwoItemsIsOneUndoStep) {
 TEST_F(Pointer, DragFollowsFromTheStartAndRestoresOnlyWhereTheItemsWere) {
     draw(103, {{300, 300}, {340, 300}});
     clickAt({340, 300});
-    HandleEditor* handles = host.editor().handleEditor();
+    HandleEditor* handles = &host.editor().handleEditor();
     ASSERT_NE(handles, nullptr);
     const QPoint centre = markerOf(*selected()[0], kMarkerMove);
     const int repaints = host.fullRepaints;
@@ -248,6 +248,23 @@ TEST_F(Pointer, TextBoxIsNeverDraggedShorterThanItsWidestLine) {
     EXPECT_EQ(host.items()[0]->body.x2, 650);
 }
 
+// A text's preset angle is in degrees: a text made at 90° keeps pointing up while its end is dragged.
+TEST_F(Pointer, TextWithAPresetAngleKeepsItWhileItsEndIsDragged) {
+    ItemList& document = host.document();
+    itemRec_t* text = createNewItem(document, ikText);
+    setText(*text, u"Up");
+    text->body.textDirection = 90;
+    text->body.textAngle = 900;
+    setDefiningPoints(*text, {300, 500}, {300, 300}, document.screen());
+    LayoutText(*text, document.screen());
+    selectOnly(document, text);
+    host.editor().refreshMarkers();
+    drag({300, 300}, {320, 200});
+    const ItemBody& b = host.items()[0]->body;
+    EXPECT_EQ((Point{b.x2, b.y2}), (Point{300, 200})) << "the end moves along the text's own direction";
+    EXPECT_EQ((Point{b.x1, b.y1}), (Point{300, 500}));
+}
+
 TEST(PictureMarkers, EdgesKeepTheProportionsCornersDoNot) {
     itemRec_t picture;
     ItemBody& b = picture.body;
@@ -313,7 +330,7 @@ TEST_F(Pointer, MirroredGroupMovesAMemberLineWithoutTurningIt) {
     const itemRec_t* group = findVisibleKind(host.document(), ikGroup);
     ASSERT_NE(group, nullptr);
     const std::int32_t cx = group->body.x1;
-    ASSERT_TRUE(host.editor().handleEditor()->transformSelection(SelectionTransform::Mirror));
+    ASSERT_TRUE(host.editor().handleEditor().transformSelection(SelectionTransform::Mirror));
     for (const itemRec_t* line : host.items()) {
         if (line->body.y2 == 150) {
             EXPECT_EQ(line->body.x1, 2 * cx - 200);
@@ -329,7 +346,7 @@ TEST_F(Pointer, SplinePointKeys) {
     draw(109, {{100, 100}, {200, 100}, {300, 150}}, true);
     clickAt({150, 100});
     ASSERT_EQ(selected().size(), 1u);
-    host.setMode(209);
+    host.setMode(modes::SplinesSelected);
     // Ctrl-I on the first edge inserts a point there; Ctrl-D over a point marker deletes it.
     QTest::mouseMove(&host, {150, 104});
     QTest::keyClick(&host, Qt::Key_I, Qt::ControlModifier);
@@ -352,7 +369,7 @@ TEST_F(Pointer, SplinePointKeys) {
 TEST_F(Pointer, CtrlAAddsPointsAndEscKeepsTheSplineUnchanged) {
     draw(109, {{100, 100}, {200, 100}}, true);
     clickAt({150, 100});
-    host.setMode(209);
+    host.setMode(modes::SplinesSelected);
     QTest::mouseMove(&host, {250, 150});
     QTest::keyClick(&host, Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(host.tool().reediting());
@@ -361,7 +378,7 @@ TEST_F(Pointer, CtrlAAddsPointsAndEscKeepsTheSplineUnchanged) {
     EXPECT_EQ(host.items()[0]->points.size(), 2u);
 
     clickAt({150, 100});
-    host.setMode(209);
+    host.setMode(modes::SplinesSelected);
     QTest::mouseMove(&host, {250, 150});
     QTest::keyClick(&host, Qt::Key_A, Qt::ControlModifier);
     QTest::mouseMove(&host, {300, 200});
@@ -375,7 +392,7 @@ TEST_F(Pointer, CtrlAAddsPointsAndEscKeepsTheSplineUnchanged) {
 TEST_F(Pointer, MirrorFlipAndQuarterTurns) {
     draw(100, {{100, 100}, {200, 100}, {100, 40}}); // mean of the corners (133, 80)
     clickAt({150, 100});
-    HandleEditor& handles = *host.editor().handleEditor();
+    HandleEditor& handles = host.editor().handleEditor();
     ASSERT_TRUE(handles.transformSelection(SelectionTransform::Mirror));
     std::vector<Point> p;
     for (const PointNode& n : host.items()[0]->points)
@@ -424,7 +441,7 @@ TEST_F(Pointer, DeleteCutsTheSelectionIntoTheHistory) {
     clickAt({150, 100});
     QTest::keyClick(&host, Qt::Key_Delete);
     EXPECT_TRUE(host.items().empty());
-    EXPECT_EQ(host.mode(), kModePointer);
+    EXPECT_EQ(host.mode(), modes::Pointer);
     undo(host.document());
     EXPECT_EQ(host.items().size(), 1u);
 }

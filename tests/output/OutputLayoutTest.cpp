@@ -5,6 +5,7 @@
 
 #include "output/OutputLayout.h"
 #include "output/PrintEngine.h"
+#include "pagesetup/DesignTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST(OutputLayout, OriginPerDesignType) {
         ItemList doc = rendertest::pageDocument({c.type, unitInches, texts});
         const OutputLayout l = outputLayout(doc, OutputMode::Print, rendertest::kScreen, printer);
         EXPECT_EQ(QPoint(l.originX, l.originY), c.origin) << c.type;
-        EXPECT_EQ(l.cards, isCardDesign(c.type)) << c.type;
+        EXPECT_EQ(l.cards, designsOneCard(c.type)) << c.type;
     }
 }
 

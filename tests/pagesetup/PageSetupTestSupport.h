@@ -2,8 +2,8 @@
 // Small helpers of the page setup tests: the settings of a fresh installation and a new document made
 // from them, and setups typed the way a user types them.
 
-#include "settings/Params.h"
 #include "pagesetup/NewFiles.h"
+#include "settings/Params.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,8 +1,8 @@
 // Line patterns, the dash walk and the bands of wide lines, as geometry and as pixels.
 
-#include "settings/BuiltInLists.h"
 #include "render/LineStyles.h"
 #include "render/RenderFixture.h"
+#include "settings/BuiltInLists.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // 100 % from the page's corner (so canvas pixels are document coordinates), the settings on a store of
 // their own and the edit hooks. The editing tests' host window and the editing benchmarks build on it.
 
-#include "settings/Params.h"
-#include "settings/RegistryStore.h"
 #include "core/EditHooks.h"
 #include "core/ItemList.h"
 #include "render/PaintPipeline.h"
 #include "render/RenderView.h"
+#include "settings/Params.h"
+#include "settings/RegistryStore.h"
 
 #include <QRect>
 

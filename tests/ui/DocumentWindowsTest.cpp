@@ -2,12 +2,13 @@
 
 #include "UiTestSupport.h"
 
-#include "shell/HostWindow.h"
 #include "app/MainMenu.h"
-#include "settings/Params.h"
-#include "settings/RecentFiles.h"
 #include "app/Sandbox.h"
 #include "core/DocumentFile.h"
+#include "core/Modes.h"
+#include "settings/Params.h"
+#include "settings/RecentFiles.h"
+#include "shell/HostWindow.h"
 #include "support/TestDocuments.h"
 
 #include <QAction>
@@ -237,7 +238,7 @@ TEST(DocumentWindows, TheWindowMenuListsTheDocumentsAndTheLastCloseResetsTheMain
     EXPECT_EQ(f.documents().active(), first);
 
     f.window->setZoom(2.0);
-    f.window->setMode(103);
+    f.window->setMode(modes::CircleTool);
     closeWindow(first);
     closeWindow(second);
     EXPECT_FALSE(windowMenu->menuAction()->isVisible());

@@ -3,11 +3,11 @@
 
 #include "UiTestSupport.h"
 
+#include "app/MainMenu.h"
+#include "app/Sandbox.h"
+#include "settings/Params.h"
 #include "shell/HostPages.h"
 #include "shell/HostWindow.h"
-#include "app/MainMenu.h"
-#include "settings/Params.h"
-#include "app/Sandbox.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,9 +8,9 @@
 #include "RenderDocuments.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
-#include "settings/Params.h"
 #include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
+#include "settings/Params.h"
 
 #include <QAction>
 #include <QFile>

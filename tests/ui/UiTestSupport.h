@@ -4,11 +4,11 @@
 // the test answers.
 
 #include "app/DocumentWindows.h"
-#include "settings/FirstTimeSetup.h"
 #include "app/MainWindow.h"
-#include "shell/Messages.h"
-#include "settings/RegistryStore.h"
 #include "app/Sandbox.h"
+#include "settings/FirstTimeSetup.h"
+#include "settings/RegistryStore.h"
+#include "shell/Messages.h"
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
