@@ -22,6 +22,7 @@
 #include "core/ListEditing.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
+#include "pagesetup/PageSetupPage.h"
 #include "pictures/PictureCodecs.h"
 
 #include <QAction>
@@ -190,6 +191,7 @@ void TForm1::createHosts() {
     registerShellPages(*params_, options_.registration.value_or(RegistrationTarget::forThisUser()));
     installGridCommands(
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
+    installPageSetupCommands(*params_, [this](std::int32_t number) { return documents_->findByNumber(number); });
     mainCommandHooks().exportPicture = [this](TSandbox& window, bool smooth) {
         exportPicture(window, smooth, params_->state, documents_->fileChooser());
     };

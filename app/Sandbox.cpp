@@ -267,6 +267,7 @@ void TSandbox::layoutTexts() {
 
 void TSandbox::documentLoaded() {
     document_.deselectAll();
+    printAreaSelection_.clear();
     if (itemRec_t* header = document_.header()) {
         header->header.docNumber = docNumber_;
         updateHeaderGeometry(*header);

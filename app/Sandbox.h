@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QMouseEvent;
@@ -136,6 +137,11 @@ public:
     // The tool this window was in when it was last deactivated (1 line, 31 text, a shape tool mode).
     int lastTool() const { return lastTool_; }
 
+    // The print area selection of the window's card sheet: one character per card, row by row; "x"
+    // leaves that card out. It belongs to the cards as laid out now, so a new layout clears it.
+    const std::string& printAreaSelection() const { return printAreaSelection_; }
+    void setPrintAreaSelection(std::string selection) { printAreaSelection_ = std::move(selection); }
+
     // The questions the file reader needs answered, asked through the program's message asker.
     static ReadCallbacks readCallbacks();
 
@@ -169,6 +175,7 @@ private:
     QTimer reselectTimer_; // Timer5
     bool keyboardActive_ = true;
     int lastTool_ = 0;
+    std::string printAreaSelection_;
     // The document area that list operations erased or drew, repainted once they have finished.
     std::optional<Rect> dirty_;
     QTimer dirtyTimer_;
