@@ -217,6 +217,60 @@ TEST(PageSetupWindow, TheDimensionsPanelStoresRedrawsAndRecognisesOnEveryEvent) 
     EXPECT_EQ(panel->box(textCardWidth)->text(), QStringLiteral("3 1/4"));
 }
 
+TEST(PageSetupWindow, TheSampleOnTheScreenShowsFoldedCardsAndHidesPicturesWithoutASize) {
+    MainWindowFixture f;
+    f.window->menu().pageSetupNew->trigger();
+    TPage* page = shownPage(f);
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    chooseType(page, designPostcards);
+    TPagedim* panel = page->dimensions();
+    pick(panel->units(), unitMillimeters - 1);
+    for (const auto& [field, text] : std::initializer_list<std::pair<int, const char*>>{
+             {textPaperWidth, "200"}, {textPaperHeight, "200"}, {textCardWidth, "40"}, {textCardHeight, "60"},
+             {textLeftMargin, "20"}, {textTopMargin, "10"}, {textRows, "2"}, {textColumns, "2"},
+             {textRowGap, "20"}, {textColumnGap, "30"}})
+        typeInto(panel->box(field), QString::fromLatin1(text));
+    if (!panel->foldBox(fieldColumnFold)->isChecked())
+        QTest::mouseClick(panel->foldBox(fieldColumnFold), Qt::LeftButton);
+
+    // Two cards of two touching cells: the first outlined in red with its fold dotted, the second grey.
+    const PageSample& sample = page->sampleView()->sample();
+    ASSERT_TRUE(sample.visible);
+    QWidget* tile = page->sampleView()->tileWidget();
+    ASSERT_TRUE(tile->isVisible());
+    const QImage shown = tile->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int left = qRound(sample.columns.start(0));
+    const int fold = qRound(sample.columns.start(1));
+    const int right = qRound(sample.columns.start(0) + 2 * sample.columns.cell);
+    const int firstMiddle = qRound(sample.rows.start(0) + sample.rows.cell / 2);
+    const int secondMiddle = qRound(sample.rows.start(1) + sample.rows.cell / 2);
+    const QRgb red = qRgb(0xFF, 0, 0);
+    EXPECT_EQ(shown.pixel(left, firstMiddle), red);
+    EXPECT_EQ(shown.pixel(right, firstMiddle), red);
+    int dots = 0;
+    int blanks = 0;
+    for (int y = qRound(sample.rows.start(0)) + 2; y < qRound(sample.rows.start(0) + sample.rows.cell) - 2; ++y)
+        (shown.pixel(fold, y) == red ? dots : blanks) += 1;
+    EXPECT_GT(dots, 2);
+    EXPECT_GT(blanks, 2);
+    EXPECT_EQ(shown.pixel(left, secondMiddle), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(shown.pixel(fold, secondMiddle), qRgb(0xC0, 0xC0, 0xC0)) << "a grey card's halves touch";
+    EXPECT_EQ(shown.pixel((left + right) / 2, (firstMiddle + secondMiddle) / 2), qRgb(0xFF, 0xFF, 0xFF));
+
+    // Pictures in pixels need a whole number of at least one pixel each way.
+    pick(panel->units(), unitPixels - 1);
+    typeInto(panel->box(textPaperHeight), QStringLiteral("250"));
+    for (const char* width : {"0", "abc", "", "-3", "12.5", "350"}) {
+        SCOPED_TRACE(width);
+        typeInto(panel->box(textPaperWidth), QString::fromLatin1(width));
+        const bool shows = QByteArray(width) == "350";
+        EXPECT_EQ(tile->isVisible(), shows);
+        if (shows)
+            EXPECT_EQ(tile->size(), QSize(350, 250)) << "actual size";
+    }
+}
+
 struct KlmrRun {
     int exitCode = -1;
     QString output;
