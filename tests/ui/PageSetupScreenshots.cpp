@@ -1,6 +1,7 @@
 // The documentation's pictures of the page setup window: the design type menu with Business Cards
-// hovered, and the dimensions of an A8 business card sheet with its sample. Run under a real X server
-// (xvfb-run) so the host window has its frame: page_setup_screenshots docs/pagesetup
+// hovered, and the dimensions of an A8 business card sheet with its sample, both reached through the
+// main window's own File > Page Setup > Current File. Run under an X server (xvfb-run):
+// page_setup_screenshots docs/pagesetup
 
 #include "app/DocumentWindows.h"
 #include "app/FirstTimeSetup.h"
@@ -33,7 +34,7 @@ void settle(int ms) {
 }
 
 bool save(QWidget& host, const QString& path) {
-    // The whole host window with its frame, as the screen shows it.
+    // The host window as the screen shows it; without a screen to grab, as the widgets paint it.
     const QPixmap shot = host.screen()->grabWindow(0, host.frameGeometry().x(), host.frameGeometry().y(),
                                                    host.frameGeometry().width(), host.frameGeometry().height());
     const bool ok = (shot.isNull() ? host.grab() : shot).save(path);
