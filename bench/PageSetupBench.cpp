@@ -1,6 +1,7 @@
 // One keystroke in a box of the page setup window's dimensions panel: the text is stored, the preset
 // list recognises (or not) the sheet, and the sample is worked out again and painted. The sheet is a
-// business card sheet of 10 x 10 cards in millimetres; the goal is well under a frame (16 ms).
+// business card sheet of 10 x 10 cards in millimetres; the goal is well under a frame (16 ms). The same
+// keystroke on a sheet of 100,000 x 100,000 cards shows that only the cards in sight are drawn.
 
 #include "app/Params.h"
 #include "app/RegistryStore.h"
@@ -59,8 +60,9 @@ void BM_PageSetupKeystroke(benchmark::State& state) {
     typeInto(panel->box(textPaperHeight), "297");
     typeInto(panel->box(textCardWidth), "19");
     typeInto(panel->box(textCardHeight), "28");
-    typeInto(panel->box(textRows), "10");
-    typeInto(panel->box(textColumns), "10");
+    const QByteArray count = QByteArray::number(qlonglong(state.range(0)));
+    typeInto(panel->box(textRows), count.constData());
+    typeInto(panel->box(textColumns), count.constData());
     typeInto(panel->box(textLeftMargin), "5");
     QWidget* tile = page.sampleView()->tileWidget();
     QLineEdit* box = panel->box(textLeftMargin);
@@ -73,10 +75,10 @@ void BM_PageSetupKeystroke(benchmark::State& state) {
         grow = !grow;
         tile->repaint();
     }
-    if (page.sampleView()->sample().rows.count != 10)
-        state.SkipWithError("the sample is not the 10 x 10 sheet");
+    if (page.sampleView()->sample().rows.count != state.range(0))
+        state.SkipWithError("the sample is not the sheet typed");
 }
-BENCHMARK(BM_PageSetupKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSetupKeystroke)->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmora
