@@ -75,6 +75,12 @@ void typeInto(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
+// A click on a check box's own square: the middle of a wide box may lie beyond its caption.
+void clickBox(QCheckBox* box) {
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
 void pressApply(MainWindowFixture& f) {
     QTest::mouseClick(f.window->largeHost().confirmButton(), Qt::LeftButton);
 }
@@ -182,23 +188,23 @@ TEST(PageSetupWindow, TheDimensionsPanelStoresRedrawsAndRecognisesOnEveryEvent) 
     typeInto(panel->box(textRows), QStringLiteral("4"));
 
     // A fold box: stored and recognised.
-    QTest::mouseClick(panel->foldBox(fieldColumnFold), Qt::LeftButton);
+    clickBox(panel->foldBox(fieldColumnFold));
     EXPECT_EQ(panel->setup().unitRecord(unitMillimeters).columnFold, 1);
     EXPECT_EQ(panel->quickSelect()->currentIndex(), -1);
     EXPECT_TRUE(page->sampleView()->sample().columns.fold);
-    QTest::mouseClick(panel->foldBox(fieldColumnFold), Qt::LeftButton);
+    clickBox(panel->foldBox(fieldColumnFold));
     EXPECT_EQ(panel->quickSelect()->currentIndex(), 0);
 
     // Landscape exchanges the pairs of the millimetre record only; the boxes always show one choice.
     const miry_t inches = panel->setup().unitRecord(unitInches);
-    QTest::mouseClick(panel->landscape(), Qt::LeftButton);
+    clickBox(panel->landscape());
     EXPECT_FALSE(panel->portrait()->isChecked());
     EXPECT_TRUE(panel->landscape()->isChecked());
     EXPECT_EQ(panel->box(textCardWidth)->text(), QStringLiteral("52"));
     EXPECT_EQ(panel->box(textRows)->text(), QStringLiteral("2"));
     EXPECT_EQ(panel->setup().unitRecord(unitInches), inches);
     EXPECT_EQ(page->sampleView()->sample().rows.count, 2);
-    QTest::mouseClick(panel->landscape(), Qt::LeftButton);
+    clickBox(panel->landscape());
     EXPECT_TRUE(panel->portrait()->isChecked());
     EXPECT_EQ(panel->quickSelect()->currentIndex(), 0);
 
@@ -232,7 +238,7 @@ TEST(PageSetupWindow, TheSampleOnTheScreenShowsFoldedCardsAndHidesPicturesWithou
              {textRowGap, "20"}, {textColumnGap, "30"}})
         typeInto(panel->box(field), QString::fromLatin1(text));
     if (!panel->foldBox(fieldColumnFold)->isChecked())
-        QTest::mouseClick(panel->foldBox(fieldColumnFold), Qt::LeftButton);
+        clickBox(panel->foldBox(fieldColumnFold));
 
     // Two cards of two touching cells: the first outlined in red with its fold dotted, the second grey.
     const PageSample& sample = page->sampleView()->sample();
@@ -420,7 +426,7 @@ TEST(PageSetupWindow, OnlyANewLayoutOfTheCardsClearsThePrintAreaSelection) {
          false},
         {"rows", [](TPage* p) { typeInto(p->dimensions()->box(textRows), QStringLiteral("3")); }, true},
         {"columns", [](TPage* p) { typeInto(p->dimensions()->box(textColumns), QStringLiteral("3")); }, true},
-        {"row fold", [](TPage* p) { QTest::mouseClick(p->dimensions()->foldBox(fieldRowFold), Qt::LeftButton); }, true},
+        {"row fold", [](TPage* p) { clickBox(p->dimensions()->foldBox(fieldRowFold)); }, true},
         {"design type",
          [](TPage* p) {
              QTest::mouseClick(p->backButton(), Qt::LeftButton);
