@@ -199,7 +199,7 @@ bool TPage::confirm() {
         return true;
     }
     TSandbox* window = findDocument_ ? findDocument_(session_.docNumber) : nullptr;
-    if (!window || !window->document().header()) {
+    if (!window) {
         messageAsker().ask(uiText(Str::PagePageSetup), uiText(Str::PageSetupDocumentClosed), QMessageBox::Warning,
                            QMessageBox::Ok);
         return true;

@@ -7,12 +7,12 @@ namespace kelmora {
 PageSetupSession openPageSetup(const currentState_t& settings, const itemRec_t* header, std::int32_t docNumber) {
     PageSetupSession session;
     session.working = settings.pageSets;
-    if (!header) {
-        session.type = designIllustrations;
-        return session;
-    }
     session.docNumber = docNumber;
-    session.type = readPageSetup(*header, session.working);
+    if (docNumber == 0)
+        session.type = designIllustrations;
+    else if (header)
+        session.type = readPageSetup(*header, session.working);
+    // A document without a header has no page to set up: the menu, and "Apply" changes nothing.
     return session;
 }
 

@@ -23,9 +23,9 @@ struct PageSetupSession {
     std::int32_t docNumber = 0; // the document of "Current File"; 0 for New Files
 };
 
-// The working copy for New Files (`header` null), opening on the dimensions of Illustrations; or for
-// the document of `header`, overlaid with the document's own setup and opening on its design type, or
-// on the design type menu (type 0) for a document made before design types existed.
+// The working copy for New Files (`docNumber` 0), opening on the dimensions of Illustrations; or for
+// document `docNumber` with its header `header`, overlaid with the document's own setup and opening on
+// its design type, or on the design type menu (type 0) for a document made before design types existed.
 PageSetupSession openPageSetup(const currentState_t& settings, const itemRec_t* header, std::int32_t docNumber);
 
 // Whether a header's sheet is laid out in other cards than before: another design type, other rows or

@@ -272,8 +272,9 @@ TEST(PageSetupWindow, TheSampleOnTheScreenShowsFoldedCardsAndHidesPicturesWithou
         typeInto(panel->box(textPaperWidth), QString::fromLatin1(width));
         const bool shows = QByteArray(width) == "350";
         EXPECT_EQ(tile->isVisible(), shows);
-        if (shows)
+        if (shows) {
             EXPECT_EQ(tile->size(), QSize(350, 250)) << "actual size";
+        }
     }
 }
 
