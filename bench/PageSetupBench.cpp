@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>

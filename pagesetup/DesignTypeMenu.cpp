@@ -5,7 +5,7 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelmora {
@@ -21,23 +21,24 @@ TDesignTypeMenu::TDesignTypeMenu(QWidget* parent) : QWidget(parent) {
     title->setFont(font);
     layout->addWidget(title);
     for (const DesignType type : kDesignTypeMenuOrder) {
-        auto* button = new QToolButton(this);
-        button->setText(uiText(designTypeName(type)));
+        auto* button = new QPushButton(uiText(designTypeName(type)), this);
         // Flat until the mouse is over it: the raised row is the highlighted one.
-        button->setAutoRaise(true);
+        button->setFlat(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumHeight(30);
-        button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding-left: 8px; }"
-                                             "QToolButton:hover { color: #000080; font-weight: bold; }"));
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { text-align: left; padding: 4px 10px; border: 1px solid transparent; }"
+            "QPushButton:hover { background: white; color: #000080; font-weight: bold;"
+            " border-color: #ffffff #5a6478 #5a6478 #ffffff; }"));
         button->installEventFilter(this);
-        connect(button, &QToolButton::clicked, this, [this, type] { emit chosen(type); });
+        connect(button, &QPushButton::clicked, this, [this, type] { emit chosen(type); });
         rows_.emplace_back(type, button);
         layout->addWidget(button);
     }
     layout->addStretch(1);
 }
 
-QToolButton* TDesignTypeMenu::row(DesignType type) const {
+QPushButton* TDesignTypeMenu::row(DesignType type) const {
     for (const auto& [rowType, button] : rows_)
         if (rowType == type)
             return button;

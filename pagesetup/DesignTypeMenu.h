@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class QToolButton;
+class QPushButton;
 
 namespace kelmora {
 
@@ -19,7 +19,7 @@ public:
     explicit TDesignTypeMenu(QWidget* parent = nullptr);
 
     // The row of `type`, null when the menu does not offer it.
-    QToolButton* row(DesignType type) const;
+    QPushButton* row(DesignType type) const;
 
 signals:
     void hovered(DesignType type);
@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::vector<std::pair<DesignType, QToolButton*>> rows_;
+    std::vector<std::pair<DesignType, QPushButton*>> rows_;
 };
 
 } // namespace kelmora

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <cstdio>
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     }
     settle(500);
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
-    QToolButton* row = page->menu()->row(designBusinessCards);
+    QPushButton* row = page->menu()->row(designBusinessCards);
     QCursor::setPos(row->mapToGlobal(row->rect().center()));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(row, &enter);

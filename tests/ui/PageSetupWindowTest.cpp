@@ -54,7 +54,7 @@ TPage* openCurrentFile(MainWindowFixture& f) {
 
 // A click on a row of the menu, then the wait for the dimensions it brings.
 void chooseType(TPage* page, DesignType type) {
-    QToolButton* row = page->menu()->row(type);
+    QPushButton* row = page->menu()->row(type);
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(page->dimensions() != nullptr, 2000);
@@ -134,7 +134,7 @@ TEST(PageSetupWindow, ADocumentWithoutADesignTypeOpensOnTheMenuWhichShowsTheDime
     ASSERT_TRUE(page->showsMenu());
     EXPECT_FALSE(page->forwardButton()->isVisibleTo(page)) << "no type to go forward to";
 
-    QToolButton* row = page->menu()->row(designTentCards);
+    QPushButton* row = page->menu()->row(designTentCards);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(row, &enter);
     EXPECT_TRUE(page->description()->text().contains(QStringLiteral("fold in the middle to stand upright")));
