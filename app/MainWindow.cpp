@@ -11,6 +11,7 @@
 #include "core/ListEditing.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
+#include "pagesetup/PageSetupPage.h"
 #include "pictures/PictureCodecs.h"
 #include "render/Colour.h"
 #include "settings/FirstTimeSetup.h"
@@ -190,6 +191,8 @@ void TForm1::createHosts() {
     connect(hostX_, &THostWindow::setupEnded, this, &TForm1::setupEnded);
     registerShellPages(*params_, options_.registration.value_or(RegistrationTarget::forThisUser()));
     installGridCommands(
+        *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
+    installPageSetupCommands(
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
     mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
         if (TSandbox* window = documents_->windowOf(context))

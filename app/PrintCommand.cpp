@@ -32,6 +32,7 @@ PrintOutcome printWindow(TSandbox& window) {
     QPrinter printer(QPrinter::HighResolution);
     PrintRequest request;
     request.title = window.title();
+    request.selection = window.printAreaSelection();
     request.printDialog = [&window](QPrinter& target) {
         const PrintDialogRunner& runner = dialogRunner();
         return runner ? runner(target, &window) : showPrintDialog(target, &window);

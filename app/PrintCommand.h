@@ -21,8 +21,8 @@ void setPrintDialogRunner(PrintDialogRunner runner);
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// Prints the window's document. Every card of a card sheet is printed: choosing the cards to leave out
-// belongs to the print area page, which is not there yet. Failures are shown in a message box.
+// Prints the window's document, leaving out the cards its print area selection crosses out. Failures
+// are shown in a message box.
 PrintOutcome printWindow(TSandbox& window);
 
 } // namespace kelmora

@@ -152,6 +152,11 @@ void TSandbox::repaintAll() {
     view_->repaintAll(true);
 }
 
+void TSandbox::pageChanged() {
+    view_->documentReplaced();
+    updateTitle();
+}
+
 void TSandbox::documentEdited() {
     if (itemRec_t* header = document_.header())
         header->header.modified = 1;
@@ -250,6 +255,7 @@ void TSandbox::layoutTexts() {
 
 void TSandbox::documentLoaded() {
     document_.deselectAll();
+    printAreaSelection_.clear();
     if (itemRec_t* header = document_.header()) {
         header->header.docNumber = docNumber_;
         updateHeaderGeometry(*header);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QMouseEvent;
@@ -49,6 +50,7 @@ public:
     void showCanvas(QRect canvasRect) override;
     void repaintDocumentRect(const Rect& rect) override;
     void repaintAll() override;
+    void pageChanged() override;
     void documentEdited() override;
     void updateOverlay() override;
     int mode() const override;
@@ -73,7 +75,7 @@ public:
     void setFileName(const QString& path) { fileName_ = path; }
     int untitledNumber() const { return untitledNumber_; }
     void setUntitledNumber(int number) { untitledNumber_ = number; }
-    std::int32_t docNumber() const { return docNumber_; }
+    std::int32_t docNumber() const override { return docNumber_; }
     // The file name without folder and extension, or "Untitled N".
     QString title() const;
     void updateTitle();
@@ -136,6 +138,9 @@ public:
     // The tool this window was in when it was last deactivated (1 line, 31 text, a shape tool mode).
     int lastTool() const { return lastTool_; }
 
+    std::string printAreaSelection() const override { return printAreaSelection_; }
+    void setPrintAreaSelection(std::string selection) override { printAreaSelection_ = std::move(selection); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -165,6 +170,7 @@ private:
     QTimer reselectTimer_; // Timer5
     bool keyboardActive_ = true;
     int lastTool_ = 0;
+    std::string printAreaSelection_;
     // The document area that list operations erased or drew, repainted once they have finished.
     std::optional<Rect> dirty_;
     QTimer dirtyTimer_;

@@ -14,12 +14,16 @@
 #include <QRect>
 #include <Qt>
 
+#include <string>
+
 namespace kelmora {
 
 class EditContext {
 public:
     virtual ~EditContext() = default;
 
+    // The random number by which the host pages and the Window menu find the window (0: none).
+    virtual std::int32_t docNumber() const { return 0; }
     // The document the window shows and edits.
     virtual ItemList& document() = 0;
     const ItemList& document() const { return const_cast<EditContext*>(this)->document(); }
@@ -34,6 +38,8 @@ public:
     virtual void repaintDocumentRect(const Rect& rect) = 0;
     // The full repaint of the canvas, gridlines included.
     virtual void repaintAll() = 0;
+    // The page changed its size or layout (a new page setup): the view takes the new canvas.
+    virtual void pageChanged() { repaintAll(); }
     // The document changed: mark it modified and bring Undo and Redo up to date.
     virtual void documentEdited() = 0;
     // The window's overlay (markers, anchors, previews) needs painting again.
@@ -68,6 +74,11 @@ public:
         PaintPipeline pipeline(canvas(), v);
         pipeline.PaintItem(item);
     }
+
+    // The print area selection of a card sheet: one character per card, row by row; "x" leaves that
+    // card out of printing. It belongs to the cards as laid out now, so a new layout clears it.
+    virtual std::string printAreaSelection() const { return {}; }
+    virtual void setPrintAreaSelection(std::string selection) { (void)selection; }
 
     // What the list operations call back (end an edit in progress, erase and draw items, repaint,
     // command enabling).

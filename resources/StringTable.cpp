@@ -150,6 +150,33 @@ std::string_view str(Str id) {
     case Str::CaptionRowGap: return "Row gap";
     case Str::CaptionColumnFold: return "Column fold";
     case Str::CaptionRowFold: return "Row fold";
+    case Str::PageSetupDesignType: return "Design type";
+    case Str::PageSetupQuickSelect: return "Quick select";
+    case Str::PageSetupMeasuringUnits: return "Measuring Units";
+    case Str::PageSetupBack: return "Back";
+    case Str::PageSetupExplainHighlight:
+        return "Highlight the type of your design in the left menu (move the mouse to place the cursor over the menu).";
+    case Str::PageSetupExplainUnsure:
+        return "If you are not sure what you want to design, select Illustrations. You will be able to redefine the page setup later.";
+    case Str::PageSetupExplainClick: return "Then, click on the highlighted button in the left menu to proceed.";
+    case Str::PageSetupSheetText1:
+        return "On your screen, you can draw beyond the paper edges or margins, but your printer will only print what fits on your paper.";
+    case Str::PageSetupSheetText2: return "You will see the margins drawn in dotted lines around your art.";
+    case Str::PageSetupSheetText3:
+        return "Also, you will see the outline of your paper drawn in solid lines around your art when you enlarge the canvas area by dragging the ruler ends.";
+    case Str::PageSetupCardsText1:
+        return "Before printing, the software will copy your design to all the cards in the rows and columns that you set up.";
+    case Str::PageSetupCardsText2:
+        return "The size of your canvas equals the size of one card. You will see the outline of your card drawn in solid lines when you enlarge the canvas area by dragging the ruler ends.";
+    case Str::PageSetupDigitalText1:
+        return "Digital images, for instance in Web sites or photo-albums, have their sizes specified in pixels.";
+    case Str::PageSetupDigitalText2:
+        return "A pixel is one color dot on your screen. The screen has several hundred pixels in each direction, horizontal and vertical.";
+    case Str::SampleTitle: return "Sample";
+    case Str::SampleActualSize: return "Actual size";
+    case Str::SampleScaledToFit: return "Scaled to fit this window";
+    case Str::PageSetupDocumentClosed:
+        return "The document has been closed. The page setup was not applied.";
     case Str::PresetPhoto: return "Photo";
     case Str::PresetSmall: return "Small";
     case Str::PresetMedium: return "Medium";

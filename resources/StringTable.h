@@ -182,6 +182,27 @@ enum class Str : int {
     CaptionColumnFold = 2068,
     CaptionRowFold = 2069,
 
+    // Page setup window: the design type menu, the dimensions panel, the texts about a type and the
+    // sample.
+    PageSetupDesignType = 2200,
+    PageSetupQuickSelect = 2201,
+    PageSetupMeasuringUnits = 2202,
+    PageSetupBack = 2203,
+    PageSetupExplainHighlight = 2204,
+    PageSetupExplainUnsure = 2205,
+    PageSetupExplainClick = 2206,
+    PageSetupSheetText1 = 2207,
+    PageSetupSheetText2 = 2208,
+    PageSetupSheetText3 = 2209,
+    PageSetupCardsText1 = 2210,
+    PageSetupCardsText2 = 2211,
+    PageSetupDigitalText1 = 2212,
+    PageSetupDigitalText2 = 2213,
+    SampleTitle = 2214,
+    SampleActualSize = 2215,
+    SampleScaledToFit = 2216,
+    PageSetupDocumentClosed = 2217,
+
     // Quick select: the words the entry labels are built from.
     PresetPhoto = 2100,
     PresetSmall = 2101,

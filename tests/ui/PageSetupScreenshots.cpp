@@ -1,0 +1,101 @@
+// The documentation's pictures of the page setup window: the design type menu with Business Cards
+// hovered, and the dimensions of an A8 business card sheet with its sample, both reached through the
+// main window's own File > Page Setup > Current File. Run under an X server (xvfb-run):
+// page_setup_screenshots docs/pagesetup
+
+#include "app/DocumentWindows.h"
+#include "settings/FirstTimeSetup.h"
+#include "shell/HostWindow.h"
+#include "app/MainMenu.h"
+#include "app/MainWindow.h"
+#include "settings/RegistryStore.h"
+#include "pagesetup/DesignTypeMenu.h"
+#include "pagesetup/DimensionsPanel.h"
+#include "pagesetup/PageSetupPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool save(QWidget& host, const QString& path) {
+    // The host window as the screen shows it; without a screen to grab, as the widgets paint it.
+    const QPixmap shot = host.screen()->grabWindow(0, host.frameGeometry().x(), host.frameGeometry().y(),
+                                                   host.frameGeometry().width(), host.frameGeometry().height());
+    const bool ok = (shot.isNull() ? host.grab() : shot).save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace kelmora;
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: page_setup_screenshots OUT_PREFIX\n");
+        return 2;
+    }
+    const QString prefix = QString::fromLocal8Bit(argv[1]);
+    RegistryStore store; // in memory: the user's settings stay untouched
+    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
+    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
+    MainWindowOptions options;
+    options.store = &store;
+    TForm1 window(std::move(options));
+    window.startTimer().stop();
+    window.resize(1380, 860);
+    window.show();
+    settle(300);
+    window.documents().newDocument();
+    settle(300);
+
+    // From the program's own menu: File > Page Setup > Current File.
+    window.menu().pageSetupCurrent->trigger();
+    THostWindow& host = window.largeHost();
+    auto* page = qobject_cast<TPage*>(host.page());
+    if (!page) {
+        std::fprintf(stderr, "File > Page Setup showed no page setup\n");
+        return 1;
+    }
+    settle(500);
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    QPushButton* row = page->menu()->row(designBusinessCards);
+    QCursor::setPos(row->mapToGlobal(row->rect().center()));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(row, &enter);
+    settle(500);
+    if (!save(host, prefix + QStringLiteral("-menu.png")))
+        return 1;
+
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle(600);
+    TPagedim* panel = page->dimensions();
+    if (!panel) {
+        std::fprintf(stderr, "the dimensions did not show\n");
+        return 1;
+    }
+    panel->units()->setCurrentIndex(unitMillimeters - 1);
+    emit panel->units()->activated(unitMillimeters - 1);
+    panel->quickSelect()->setCurrentIndex(0);
+    emit panel->quickSelect()->activated(0);
+    QCursor::setPos(host.frameGeometry().bottomRight() + QPoint(50, 50));
+    settle(500);
+    return save(host, prefix + QStringLiteral("-dimensions.png")) ? 0 : 1;
+}
