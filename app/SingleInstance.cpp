@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace kelmora {
 
@@ -16,7 +18,10 @@ constexpr qint64 kLargestRequest = 64 * 1024;
 } // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
-    : QObject(parent), serverName_(std::move(serverName)) {}
+    : SingleInstance(std::move(serverName), Limits{}, parent) {}
+
+SingleInstance::SingleInstance(QString serverName, Limits limits, QObject* parent)
+    : QObject(parent), serverName_(std::move(serverName)), limits_(limits) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -34,6 +39,18 @@ bool SingleInstance::listening() const {
 bool SingleInstance::listen() {
     if (listening())
         return true;
+    if (!openSocket())
+        return false;
+    if (!watch_) {
+        watch_ = new QTimer(this);
+        watch_->setInterval(limits_.watchMs);
+        connect(watch_, &QTimer::timeout, this, &SingleInstance::keepListening);
+        watch_->start();
+    }
+    return true;
+}
+
+bool SingleInstance::openSocket() {
     // Someone answering means another program of this user runs already.
     {
         QLocalSocket probe;
@@ -44,41 +61,67 @@ bool SingleInstance::listen() {
         }
     }
     QLocalServer::removeServer(serverName_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName_))
-        return false;
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readClient);
-    return true;
+    if (!server_) {
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readClient);
+    }
+    return server_->listen(serverName_);
+}
+
+void SingleInstance::keepListening() {
+    if (server_ && !server_->isListening())
+        openSocket();
 }
 
 void SingleInstance::readClient() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>();
-        auto handle = [this, client, buffer] {
-            buffer->append(client->readAll());
-            if (buffer->size() > kLargestRequest) {
-                client->abort();
-                return;
-            }
-            // A request ends with its line break, or with the sender closing the connection.
-            const qsizetype end = buffer->indexOf('\n');
-            if (end < 0 && client->state() == QLocalSocket::ConnectedState)
-                return;
-            const QString request = QString::fromUtf8(end < 0 ? *buffer : buffer->left(end));
-            buffer->clear();
-            client->disconnectFromServer();
-            emit requestReceived(request);
-        };
-        connect(client, &QLocalSocket::readyRead, this, handle);
-        connect(client, &QLocalSocket::disconnected, this, [buffer, handle] {
-            if (!buffer->isEmpty())
-                handle();
-        });
-        if (client->bytesAvailable() > 0)
-            handle();
+        while (!clients_.isEmpty() && clients_.size() >= limits_.mostClients) {
+            QLocalSocket* oldest = clients_.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
+        }
+        serveClient(client);
     }
+}
+
+void SingleInstance::serveClient(QLocalSocket* client) {
+    clients_.append(client);
+    connect(client, &QObject::destroyed, this, [this, client] { clients_.removeOne(client); });
+    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    auto* idle = new QTimer(client);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, client, [client] {
+        client->abort();
+        client->deleteLater();
+    });
+    idle->start(limits_.idleMs);
+
+    auto buffer = std::make_shared<QByteArray>();
+    auto handle = [this, client, buffer, idle] {
+        idle->start(limits_.idleMs);
+        buffer->append(client->readAll());
+        if (buffer->size() > kLargestRequest) {
+            client->abort();
+            client->deleteLater();
+            return;
+        }
+        // A request ends with its line break, or with the sender closing the connection.
+        const qsizetype end = buffer->indexOf('\n');
+        if (end < 0 && client->state() == QLocalSocket::ConnectedState)
+            return;
+        const QString request = QString::fromUtf8(end < 0 ? *buffer : buffer->left(end));
+        buffer->clear();
+        client->disconnectFromServer();
+        emit requestReceived(request);
+    };
+    connect(client, &QLocalSocket::readyRead, this, handle);
+    connect(client, &QLocalSocket::disconnected, this, [buffer, handle] {
+        if (!buffer->isEmpty())
+            handle();
+    });
+    if (client->bytesAvailable() > 0)
+        handle();
 }
 
 bool SingleInstance::sendRequest(const QString& serverName, const QString& request, int timeoutMs) {
