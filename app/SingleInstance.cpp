@@ -8,7 +8,15 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kelmora {
 
@@ -125,15 +133,36 @@ void SingleInstance::serveClient(QLocalSocket* client) {
 }
 
 bool SingleInstance::sendRequest(const QString& serverName, const QString& request, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
+    // A blocking connect with a time limit, not QLocalSocket: while the server's queue of new
+    // connections is full, a blocking connect waits in line with everyone else, where a non-blocking
+    // one is refused and retried, and loses every time to a client that floods the socket.
+    const QString path =
+        QDir::isAbsolutePath(serverName) ? serverName : QDir(QDir::tempPath()).filePath(serverName);
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof address.sun_path))
         return false;
-    socket.write(request.toUtf8() + '\n');
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    int connected;
+    do
+        connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    while (connected != 0 && errno == EINTR);
+    bool sent = connected == 0;
+    const QByteArray bytes = request.toUtf8() + '\n';
+    for (qsizetype done = 0; sent && done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, std::size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        sent = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ::close(fd);
     return sent;
 }
 
