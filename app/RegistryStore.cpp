@@ -144,8 +144,11 @@ bool RegistryStore::deleteValue(const QString& key, const QString& name) {
 }
 
 bool RegistryStore::change(const QString& key, const QString& name, const QJsonValue* value) {
-    if (status_ == OpenStatus::Unavailable)
+    if (status_ == OpenStatus::Unavailable) {
+        writeError_ = filePath_ + QStringLiteral(": ") +
+                      QString::fromLocal8Bit(std::strerror(QFileInfo(filePath_).isDir() ? EISDIR : EACCES));
         return false;
+    }
     const bool newKey = keys_.find(key) == keys_.end();
     Values& values = keys_[key];
     const auto it = values.find(name);

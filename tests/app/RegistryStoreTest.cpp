@@ -134,6 +134,7 @@ TEST_F(StoreFile, AFolderWhereTheFileShouldBeIsLeftAloneAndWritesFail) {
     EXPECT_EQ(store.openStatus(), RegistryStore::OpenStatus::Unavailable);
     EXPECT_FALSE(store.writeInteger(kKey, QStringLiteral("units"), 2));
     EXPECT_FALSE(store.exists(kKey, QStringLiteral("units")));
+    EXPECT_TRUE(store.writeError().contains(path_)) << "for the message at exit";
     EXPECT_TRUE(QFileInfo(path_).isDir());
 }
 
