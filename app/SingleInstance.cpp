@@ -23,6 +23,15 @@ namespace kelmora {
 namespace {
 // A request is one short line; anything longer is not ours.
 constexpr qint64 kLargestRequest = 64 * 1024;
+constexpr const char* kDropped = "kelmoraDropped";
+
+// Closes a connection the server gives up on (idle, pushed out, too long). What it sent so far is not
+// a request: only a sender that ends its line or closes the connection itself has made one.
+void dropClient(QLocalSocket* client) {
+    client->setProperty(kDropped, true);
+    client->abort();
+    client->deleteLater();
+}
 } // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
@@ -84,11 +93,8 @@ void SingleInstance::keepListening() {
 
 void SingleInstance::readClient() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
-        while (!clients_.isEmpty() && clients_.size() >= limits_.mostClients) {
-            QLocalSocket* oldest = clients_.takeFirst();
-            oldest->abort();
-            oldest->deleteLater();
-        }
+        while (!clients_.isEmpty() && clients_.size() >= limits_.mostClients)
+            dropClient(clients_.takeFirst());
         serveClient(client);
     }
 }
@@ -99,10 +105,7 @@ void SingleInstance::serveClient(QLocalSocket* client) {
     connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
     auto* idle = new QTimer(client);
     idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, client, [client] {
-        client->abort();
-        client->deleteLater();
-    });
+    connect(idle, &QTimer::timeout, client, [client] { dropClient(client); });
     idle->start(limits_.idleMs);
 
     auto buffer = std::make_shared<QByteArray>();
@@ -110,8 +113,7 @@ void SingleInstance::serveClient(QLocalSocket* client) {
         idle->start(limits_.idleMs);
         buffer->append(client->readAll());
         if (buffer->size() > kLargestRequest) {
-            client->abort();
-            client->deleteLater();
+            dropClient(client);
             return;
         }
         // A request ends with its line break, or with the sender closing the connection.
@@ -124,8 +126,8 @@ void SingleInstance::serveClient(QLocalSocket* client) {
         emit requestReceived(request);
     };
     connect(client, &QLocalSocket::readyRead, this, handle);
-    connect(client, &QLocalSocket::disconnected, this, [buffer, handle] {
-        if (!buffer->isEmpty())
+    connect(client, &QLocalSocket::disconnected, this, [client, buffer, handle] {
+        if (!buffer->isEmpty() && !client->property(kDropped).toBool())
             handle();
     });
     if (client->bytesAvailable() > 0)

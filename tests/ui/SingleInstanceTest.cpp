@@ -244,11 +244,14 @@ TEST(SingleInstance, IdleConnectionsAreClosedAndTheOldestMakesRoomForANewOne) {
         ASSERT_TRUE(s->waitForConnected(1000));
         QTest::qWait(30);
     }
+    // A request without its line break is not one until the sender closes the connection.
+    second.write("[open(\"/partial.klmr\")]");
+    second.flush();
     // Two are served at once: the third pushed the first out.
     QTest::qWait(100);
     EXPECT_EQ(first.state(), QLocalSocket::UnconnectedState);
     EXPECT_EQ(second.state(), QLocalSocket::ConnectedState);
-    // Idle ones go after the idle time.
+    // Idle ones go after the idle time, and the unfinished request with them.
     QTest::qWait(500);
     EXPECT_EQ(second.state(), QLocalSocket::UnconnectedState);
     EXPECT_EQ(third.state(), QLocalSocket::UnconnectedState);
