@@ -1,9 +1,10 @@
 // Writing one settings value into stores of growing size: the cost must not grow with the store (a
 // hand-made or damaged settings file may hold millions of values), and saving all settings into a
-// store of 2,000,000 values, as the program does at exit, in memory and to the file.
+// store of 2,000,000 values, as the program does at exit, and reading that file back at the next start.
 
 #include "app/RegistryStore.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -43,5 +44,22 @@ void BM_SaveSettingsToFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveSettingsToFile)->Arg(1000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The next start reading what the save wrote (a file it refused to read would lose every setting).
+void BM_LoadWrittenStore(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.json"));
+    {
+        RegistryStore store(path);
+        fill(store, state.range(0));
+    }
+    for (auto _ : state) {
+        RegistryStore store(path);
+        if (store.openStatus() != RegistryStore::OpenStatus::Loaded)
+            state.SkipWithError("the written file was not read back");
+    }
+    state.counters["fileMB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadWrittenStore)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
