@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,7 +79,30 @@ TSandbox* DocumentWindows::newDocument() {
     return openDocument(QString());
 }
 
+TSandbox* DocumentWindows::findByFile(const QString& path) const {
+    const DiskStamp file = DiskStamp::of(path);
+    for (TSandbox* window : windows())
+        if (!window->fileName().trimmed().isEmpty() && file.sameFileAs(DiskStamp::of(window->fileName())))
+            return window;
+    return nullptr;
+}
+
+void DocumentWindows::activate(TSandbox* window) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->show();
+        host_.mdiArea()->setActiveSubWindow(frame);
+    }
+    window->show();
+}
+
 TSandbox* DocumentWindows::openDocument(const QString& path) {
+    // A document open in two windows would have each save overwrite what the other saved.
+    if (!path.trimmed().isEmpty() && !isPictureFile(path))
+        if (TSandbox* open = findByFile(path)) {
+            activate(open);
+            host_.addRecentFile(open->fileName());
+            return open;
+        }
     const std::int32_t number = drawDocumentNumber();
     const std::vector<TSandbox*> open = windows();
     TSandbox* window = nullptr;
@@ -101,19 +125,17 @@ TSandbox* DocumentWindows::openDocument(const QString& path) {
     } else {
         const ReadResult read = path.trimmed().isEmpty()
                                     ? ReadResult{ReadStatus::EmptyName, {}, 0, false}
-                                    : readDocument(path.toStdString(), window->document_, readerQuestions());
+                                    : readDocument(QFile::encodeName(path).toStdString(), window->document_,
+                                                   readerQuestions());
         if (read.ok()) {
             if (read.signatureAccepted)
                 if (itemRec_t* header = window->document_.header())
                     header->header.modified = 1;
+            window->diskStamp_ = DiskStamp::of(path);
             window->documentLoaded();
             host_.addRecentFile(QFileInfo(path).absoluteFilePath());
         } else {
-            if (read.status == ReadStatus::IoError)
-                messageAsker().ask(uiText(Str::AppTitle),
-                                   QFileInfo(path).fileName() + QStringLiteral(": ") +
-                                       QString::fromStdString(read.error),
-                                   QMessageBox::Critical, QMessageBox::Ok);
+            reportReadFailure(path, read);
             window->setUntitledNumber(nextUntitledNumber());
             window->setFileName(QString());
             // The reader keeps the list as it was on failure: a fresh document again, so a refused
@@ -123,11 +145,7 @@ TSandbox* DocumentWindows::openDocument(const QString& path) {
     }
 
     window->updateTitle();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        frame->show();
-        host_.mdiArea()->setActiveSubWindow(frame);
-    }
-    window->show();
+    activate(window);
     host_.zoomChanged(window->zoom());
     host_.documentWindowsChanged();
     host_.commandsChanged();
@@ -141,13 +159,14 @@ TSandbox* DocumentWindows::openWithDialog() {
         return nullptr;
     const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
     state.docdir = folderOf(full);
-    host_.addRecentFile(full);
     state.lastOpened = full;
+    // Opening puts the file in the recent files once it has been read: a file that is no document
+    // must not be offered again.
     return openDocument(full);
 }
 
 bool DocumentWindows::writeTo(TSandbox* window, const QString& path) {
-    const WriteResult written = writeDocument(path.toStdString(), window->document_);
+    const WriteResult written = writeDocument(QFile::encodeName(path).toStdString(), window->document_);
     if (!written.ok()) {
         messageAsker().ask(uiText(Str::AppTitle),
                            QFileInfo(path).fileName() + QStringLiteral(": ") +
@@ -155,8 +174,30 @@ bool DocumentWindows::writeTo(TSandbox* window, const QString& path) {
                            QMessageBox::Critical, QMessageBox::Ok);
         return false;
     }
+    window->diskStamp_ = DiskStamp::of(path);
     window->updateTitle();
     return true;
+}
+
+void DocumentWindows::reportReadFailure(const QString& path, const ReadResult& read) {
+    QString reason;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    switch (read.status) {
+    case ReadStatus::IoError:
+        reason = QString::fromStdString(read.error);
+        break;
+    case ReadStatus::NotRegularFile:
+        reason = uiText(Str::NotRegularFile);
+        break;
+    case ReadStatus::NotADocument:
+        reason = uiText(Str::NotADocumentFile);
+        icon = QMessageBox::Warning;
+        break;
+    default: // nothing to read, or the user said No to a bad signature
+        return;
+    }
+    messageAsker().ask(uiText(Str::AppTitle), QFileInfo(path).fileName() + QStringLiteral(": ") + reason, icon,
+                       QMessageBox::Ok);
 }
 
 bool DocumentWindows::save() {
@@ -170,8 +211,16 @@ bool DocumentWindows::saveAs() {
 }
 
 bool DocumentWindows::saveDocument(TSandbox* window, bool suggestUntitled) {
-    if (fileExists(window->fileName()))
+    if (fileExists(window->fileName())) {
+        // Another program, or a copy, may have written the file since this window read or wrote it.
+        if (DiskStamp::of(window->fileName()) != window->diskStamp_ &&
+            messageAsker().ask(uiText(Str::AppTitle),
+                               documentTitle(window->fileName(), 0) + QStringLiteral(": ") +
+                                   uiText(Str::FileChangedOnDisk),
+                               QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return false;
         return writeTo(window, window->fileName());
+    }
     if (suggestUntitled && window->fileName().trimmed().isEmpty()) {
         const QString suggested =
             uiText(Str::DocUntitled) + QLatin1Char(' ') + QString::number(window->untitledNumber());

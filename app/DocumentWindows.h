@@ -25,6 +25,7 @@ namespace kelmora {
 class EditContext;
 class TParams;
 class TSandbox;
+struct ReadResult;
 
 // What the document windows need from the main window (TForm1).
 class DocumentHost {
@@ -78,7 +79,7 @@ public:
     TSandbox* newDocument();
     // Open, Reopen and the shell: opens `path` (a picture file starts a new untitled document). A
     // file that cannot be read leaves a new untitled document. Reuses the only window when it is
-    // active and untouched.
+    // active and untouched. A file that is open already shows its window.
     TSandbox* openDocument(const QString& path);
     // The File > Open command: asks for a file with the Open dialog and opens it. Null when cancelled.
     TSandbox* openWithDialog();
@@ -105,6 +106,8 @@ public:
     TSandbox* findByNumber(std::int32_t docNumber) const;
     // The window that lends this edit context to the commands, or null.
     TSandbox* windowOf(const EditContext& context) const;
+    // The window whose document is the file at `path` (under whatever name), or null.
+    TSandbox* findByFile(const QString& path) const;
 
     DocumentHost& host() { return host_; }
 
@@ -114,6 +117,8 @@ private:
     TSandbox* createWindow(std::int32_t docNumber);
     int nextUntitledNumber();
     bool writeTo(TSandbox* window, const QString& path);
+    void reportReadFailure(const QString& path, const ReadResult& read);
+    void activate(TSandbox* window);
     void windowClosed(TSandbox* window);
 
     DocumentHost& host_;

@@ -165,9 +165,18 @@ TForm1::~TForm1() {
     delete hostY_;
     for (QMdiSubWindow* frame : mdiArea_->subWindowList())
         delete frame;
-    params_->saveCustomLists();
-    params_->saveDialogColours();
-    params_->saveSettings();
+    if (!parametersSaved_)
+        saveParameters();
+}
+
+QString TForm1::saveParameters() {
+    QString error;
+    for (void (TParams::*save)() : {&TParams::saveCustomLists, &TParams::saveDialogColours, &TParams::saveSettings}) {
+        (params_.get()->*save)();
+        if (error.isEmpty())
+            error = params_->store().writeError();
+    }
+    return error;
 }
 
 void TForm1::createHosts() {
@@ -525,6 +534,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     exitConfirmed_ = true;
     hostX_->hide();
     hostY_->hide();
+    // Saved here rather than when the window goes, so that a failure can still be told, once.
+    if (!parametersSaved_) {
+        parametersSaved_ = true;
+        const QString error = saveParameters();
+        if (!error.isEmpty())
+            messageAsker().ask(uiText(Str::AppTitle), uiText(Str::SettingsNotSaved) + QLatin1Char('\n') + error,
+                               QMessageBox::Warning, QMessageBox::Ok);
+    }
     event->accept();
 }
 

@@ -133,6 +133,8 @@ private:
     void gridButtonPressed(bool snap);
     void openPage(int code, bool needsDocument, std::int32_t number = 0, const QString& text = {});
     void setAllHints(bool on);
+    // Writes the parameters and the custom lists; why they could not be written, or nothing.
+    QString saveParameters();
     void startTimerFired();
     void lastWindowTimerFired();
     void hintTimerFired();
@@ -159,6 +161,7 @@ private:
     QChar decimalSeparator_;
     QChar thousandsSeparator_;
     bool exitConfirmed_ = false;
+    bool parametersSaved_ = false; // at the close; the destructor then has nothing left to save
 
     QTimer hintTimer_;
     QTimer startTimer_;

@@ -2,30 +2,52 @@
 
 #include "settings/FileTypeRegistration.h"
 
-#include <QRegularExpression>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace kelmora {
 
 QString fileNameFromOpenRequest(const QString& request) {
-    QString name = request;
-    const qsizetype lineEnd = name.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (lineEnd >= 0)
-        name.truncate(lineEnd);
-    const qsizetype firstQuote = name.indexOf(QLatin1Char('"'));
-    if (firstQuote >= 0)
-        name.remove(0, firstQuote + 1);
-    const qsizetype nextQuote = name.indexOf(QLatin1Char('"'));
-    if (nextQuote >= 0)
-        name.truncate(nextQuote);
+    qsizetype end = request.size();
+    for (qsizetype i = 0; i < request.size(); ++i)
+        if (request[i] == QLatin1Char('\n') || request[i] == QLatin1Char('\r')) {
+            end = i;
+            break;
+        }
+    const qsizetype firstQuote = request.indexOf(QLatin1Char('"'));
+    qsizetype i = firstQuote >= 0 && firstQuote < end ? firstQuote + 1 : 0;
+    QString name;
+    for (; i < end && request[i] != QLatin1Char('"'); ++i) {
+        const QChar c = request[i];
+        const QChar next = i + 1 < end ? request[i + 1] : QChar();
+        if (c == QLatin1Char('\\') && (next == QLatin1Char('\\') || next == QLatin1Char('"'))) {
+            name += next;
+            ++i;
+        } else if (c == QLatin1Char('\\') && (next == QLatin1Char('n') || next == QLatin1Char('r'))) {
+            name += next == QLatin1Char('n') ? QLatin1Char('\n') : QLatin1Char('\r');
+            ++i;
+        } else {
+            name += c;
+        }
+    }
     return name;
 }
 
-std::optional<QString> openRequestFor(const QString& path) {
-    if (path.contains(QLatin1Char('"')) || path.contains(QLatin1Char('\n')) ||
-        path.contains(QLatin1Char('\r')))
-        return std::nullopt;
-    return kOpenRequest.arg(path);
+QString openRequestFor(const QString& path) {
+    QString escaped;
+    escaped.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            escaped += QLatin1Char('\\');
+        if (c == QLatin1Char('\n'))
+            escaped += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            escaped += QStringLiteral("\\r");
+        else
+            escaped += c;
+    }
+    return kOpenRequest.arg(escaped);
 }
 
 QString fileFromCommandLine(const QStringList& arguments) {
@@ -33,7 +55,9 @@ QString fileFromCommandLine(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("-open"))
             continue;
-        return arguments[i];
+        if (arguments[i].isEmpty())
+            return {};
+        return QDir::cleanPath(QFileInfo(arguments[i]).absoluteFilePath());
     }
     return {};
 }

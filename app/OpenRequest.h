@@ -1,22 +1,25 @@
 #pragma once
 // The request by which a second start of the program, or the desktop, hands a file to the running
 // program: the text [open("FILE")] sent to its local server "KELMORATOOLBOX".
+//
+// FILE is written as it is, except that a backslash, a double quote and a line break are escaped with
+// a backslash (\\, \", \n, \r): only then can every name a user can have travel in one line between
+// two quotes. A request of the plain form reads the same as before, since a name without those
+// characters is sent unchanged and a backslash before any other character stays as it is.
 
 #include <QString>
 
-#include <optional>
-
 namespace kelmora {
 
-// The file named by a request: its first line, without everything up to and including the first
-// double quote and without everything from the next double quote on.
+// The file named by a request: the text after its first double quote, up to the next double quote
+// that is not escaped, with the escapes undone. The request ends at its first line break.
 QString fileNameFromOpenRequest(const QString& request);
 
-// The request for `path`; nothing when the name holds a double quote or a line break, which the
-// receiving side would cut at and so open another file than the one asked for.
-std::optional<QString> openRequestFor(const QString& path);
+// The request for `path`.
+QString openRequestFor(const QString& path);
 
-// The file a command line names: "kelmora FILE" or "kelmora -open FILE"; empty when there is none.
+// The file a command line names, "kelmora FILE" or "kelmora -open FILE", as an absolute path: the
+// running program may have been started in another folder. Empty when there is none.
 QString fileFromCommandLine(const QStringList& arguments);
 
 } // namespace kelmora

@@ -4,6 +4,7 @@
 // DocumentView's, the canvas editing is CanvasEditor's, and the window lends both the narrow
 // EditContext. The main window drives it through the public commands below.
 
+#include "app/DiskStamp.h"
 #include "core/EditHooks.h"
 #include "core/ItemList.h"
 #include "edit/EditContext.h"
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<CanvasEditor> editor_;
     EditHooks hooks_;
     QString fileName_;
+    DiskStamp diskStamp_; // the file as this window last read or wrote it
     int untitledNumber_ = 0;
     std::int32_t docNumber_ = 0;
     bool closeConfirmed_ = false; // the close question was answered for this window already

@@ -5,18 +5,40 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kelmora {
 
 namespace {
 // A request is one short line; anything longer is not ours.
 constexpr qint64 kLargestRequest = 64 * 1024;
+constexpr const char* kDropped = "kelmoraDropped";
+
+// Closes a connection the server gives up on (idle, pushed out, too long). What it sent so far is not
+// a request: only a sender that ends its line or closes the connection itself has made one.
+void dropClient(QLocalSocket* client) {
+    client->setProperty(kDropped, true);
+    client->abort();
+    client->deleteLater();
+}
 } // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
-    : QObject(parent), serverName_(std::move(serverName)) {}
+    : SingleInstance(std::move(serverName), Limits{}, parent) {}
+
+SingleInstance::SingleInstance(QString serverName, Limits limits, QObject* parent)
+    : QObject(parent), serverName_(std::move(serverName)), limits_(limits) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -34,6 +56,18 @@ bool SingleInstance::listening() const {
 bool SingleInstance::listen() {
     if (listening())
         return true;
+    if (!openSocket())
+        return false;
+    if (!watch_) {
+        watch_ = new QTimer(this);
+        watch_->setInterval(limits_.watchMs);
+        connect(watch_, &QTimer::timeout, this, &SingleInstance::keepListening);
+        watch_->start();
+    }
+    return true;
+}
+
+bool SingleInstance::openSocket() {
     // Someone answering means another program of this user runs already.
     {
         QLocalSocket probe;
@@ -44,53 +78,93 @@ bool SingleInstance::listen() {
         }
     }
     QLocalServer::removeServer(serverName_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName_))
-        return false;
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readClient);
-    return true;
+    if (!server_) {
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readClient);
+    }
+    return server_->listen(serverName_);
+}
+
+void SingleInstance::keepListening() {
+    if (server_ && !server_->isListening())
+        openSocket();
 }
 
 void SingleInstance::readClient() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>();
-        auto handle = [this, client, buffer] {
-            buffer->append(client->readAll());
-            if (buffer->size() > kLargestRequest) {
-                client->abort();
-                return;
-            }
-            // A request ends with its line break, or with the sender closing the connection.
-            const qsizetype end = buffer->indexOf('\n');
-            if (end < 0 && client->state() == QLocalSocket::ConnectedState)
-                return;
-            const QString request = QString::fromUtf8(end < 0 ? *buffer : buffer->left(end));
-            buffer->clear();
-            client->disconnectFromServer();
-            emit requestReceived(request);
-        };
-        connect(client, &QLocalSocket::readyRead, this, handle);
-        connect(client, &QLocalSocket::disconnected, this, [buffer, handle] {
-            if (!buffer->isEmpty())
-                handle();
-        });
-        if (client->bytesAvailable() > 0)
-            handle();
+        while (!clients_.isEmpty() && clients_.size() >= limits_.mostClients)
+            dropClient(clients_.takeFirst());
+        serveClient(client);
     }
 }
 
+void SingleInstance::serveClient(QLocalSocket* client) {
+    clients_.append(client);
+    connect(client, &QObject::destroyed, this, [this, client] { clients_.removeOne(client); });
+    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    auto* idle = new QTimer(client);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, client, [client] { dropClient(client); });
+    idle->start(limits_.idleMs);
+
+    auto buffer = std::make_shared<QByteArray>();
+    auto handle = [this, client, buffer, idle] {
+        idle->start(limits_.idleMs);
+        buffer->append(client->readAll());
+        if (buffer->size() > kLargestRequest) {
+            dropClient(client);
+            return;
+        }
+        // A request ends with its line break, or with the sender closing the connection.
+        const qsizetype end = buffer->indexOf('\n');
+        if (end < 0 && client->state() == QLocalSocket::ConnectedState)
+            return;
+        const QString request = QString::fromUtf8(end < 0 ? *buffer : buffer->left(end));
+        buffer->clear();
+        client->disconnectFromServer();
+        emit requestReceived(request);
+    };
+    connect(client, &QLocalSocket::readyRead, this, handle);
+    connect(client, &QLocalSocket::disconnected, this, [client, buffer, handle] {
+        if (!buffer->isEmpty() && !client->property(kDropped).toBool())
+            handle();
+    });
+    if (client->bytesAvailable() > 0)
+        handle();
+}
+
 bool SingleInstance::sendRequest(const QString& serverName, const QString& request, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
+    // A blocking connect with a time limit, not QLocalSocket: while the server's queue of new
+    // connections is full, a blocking connect waits in line with everyone else, where a non-blocking
+    // one is refused and retried, and loses every time to a client that floods the socket.
+    const QString path =
+        QDir::isAbsolutePath(serverName) ? serverName : QDir(QDir::tempPath()).filePath(serverName);
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof address.sun_path))
         return false;
-    socket.write(request.toUtf8() + '\n');
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    int connected;
+    do
+        connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    while (connected != 0 && errno == EINTR);
+    bool sent = connected == 0;
+    const QByteArray bytes = request.toUtf8() + '\n';
+    for (qsizetype done = 0; sent && done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, std::size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        sent = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ::close(fd);
     return sent;
 }
 

@@ -2,19 +2,35 @@
 // One program per user: the first start listens on a local socket named "KELMORATOOLBOX" in the
 // user's runtime folder; a later start sends it the open request for its file and exits. The
 // receiver takes the file name out of the request text by the same rule the desktop's request uses.
+//
+// Anyone of this user can connect, so a connection may also never send anything: each one is closed
+// once it has been idle for a while, only a few are served at a time (a new one pushes out the oldest,
+// so a flood of idle connections never locks out a start that sends its request), and should the socket ever stop
+// listening (Qt closes it when accept() fails, say for want of file descriptors) it is opened again, so
+// that a later start never believes no program runs and starts a second one on the same settings.
 
 #include <QObject>
+#include <QList>
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
+class QTimer;
 
 namespace kelmora {
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    struct Limits {
+        int mostClients = 16;   // connections served at once; a further one closes the oldest
+        int idleMs = 5000;      // a connection that sends nothing for this long is closed
+        int watchMs = 1000;     // how often a socket that stopped listening is opened again
+    };
+
     // `serverName` is a full socket path or a plain name.
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
+    SingleInstance(QString serverName, Limits limits, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // The socket of this user's program: "KELMORATOOLBOX" in the runtime folder, so that two users on
@@ -34,9 +50,15 @@ signals:
 
 private:
     void readClient();
+    void serveClient(QLocalSocket* client);
+    bool openSocket();
+    void keepListening();
 
     QString serverName_;
+    Limits limits_;
     QLocalServer* server_ = nullptr;
+    QTimer* watch_ = nullptr;
+    QList<QLocalSocket*> clients_; // oldest first
 };
 
 } // namespace kelmora

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 
 int main(int argc, char* argv[]) {
     using namespace kelmora;
@@ -24,12 +23,8 @@ int main(int argc, char* argv[]) {
 
     const QString file = fileFromCommandLine(arguments);
     const QString serverName = SingleInstance::defaultServerName();
-    const std::optional<QString> request = openRequestFor(file);
-    if (!request) {
-        std::fprintf(stderr, "%s\n", qPrintable(uiText(Str::OpenRequestBadName)));
-        return 1;
-    }
-    if (SingleInstance::sendRequest(serverName, *request, 1000))
+    const QString request = openRequestFor(file);
+    if (SingleInstance::sendRequest(serverName, request, 1000))
         return 0;
 
     MainWindowOptions options;
@@ -39,6 +34,6 @@ int main(int argc, char* argv[]) {
     mainWindow.show();
     // The first program opens its own file as a later start would have it opened.
     if (!file.isEmpty())
-        QTimer::singleShot(0, &mainWindow, [&mainWindow, request] { mainWindow.openRequest(*request); });
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, request] { mainWindow.openRequest(request); });
     return app.exec();
 }

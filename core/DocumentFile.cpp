@@ -5,10 +5,11 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace kelmora {
@@ -212,8 +213,13 @@ ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list
     }
 
     loaded.invalidateCaches();
-    if (itemRec_t* header = loaded.header())
-        header->header.modified = result.signatureAccepted ? 1 : 0;
+    // Without a header there is no page: nothing could be drawn and the writer could not save it.
+    itemRec_t* header = loaded.header();
+    if (!header) {
+        result.status = ReadStatus::NotADocument;
+        return result;
+    }
+    header->header.modified = result.signatureAccepted ? 1 : 0;
     list = std::move(loaded);
     if (result.version > kFileVersion && callbacks.newerVersion)
         callbacks.newerVersion(result.version);
@@ -227,34 +233,57 @@ ReadResult readDocument(const std::string& fileName, ItemList& list, const ReadC
         result.status = ReadStatus::EmptyName;
         return result;
     }
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) {
+    // Opened without blocking: opening a pipe that nobody writes would otherwise wait for ever. Only
+    // a regular file is read; its type is checked on the open file, so it cannot change in between.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::IoError;
         result.error = std::strerror(errno);
         return result;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-    if (!file || !S_ISREG(st.st_mode)) {
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         result.status = ReadStatus::IoError;
-        result.error = file ? std::strerror(EISDIR) : std::strerror(errno);
+        result.error = std::strerror(errno);
+        return result;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        result.status = ReadStatus::IoError;
+        result.error = std::strerror(EISDIR);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.status = ReadStatus::NotRegularFile;
         return result;
     }
     // The file goes straight into one buffer of its size, left uninitialised: for a large document a
     // second copy or a clearing pass costs a good part of the whole read. The byte past the end shows
-    // whether the file grew since stat.
+    // whether the file grew since fstat.
     std::size_t capacity = std::size_t(st.st_size) + 1;
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     std::size_t size = 0;
-    while ((size += std::fread(bytes.get() + size, 1, capacity - size, file.get())) == capacity) {
-        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity * 2);
-        std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        capacity *= 2;
-    }
-    if (std::ferror(file.get())) {
-        result.status = ReadStatus::IoError;
-        result.error = std::strerror(errno);
-        return result;
+    for (;;) {
+        if (size == capacity) {
+            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity * 2);
+            std::memcpy(larger.get(), bytes.get(), size);
+            bytes = std::move(larger);
+            capacity *= 2;
+        }
+        const ssize_t n = ::read(fd, bytes.get() + size, capacity - size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.status = ReadStatus::IoError;
+            result.error = std::strerror(errno);
+            return result;
+        }
+        if (n == 0)
+            break;
+        size += std::size_t(n);
     }
     return readDocumentBytes({bytes.get(), size}, list, callbacks);
 }

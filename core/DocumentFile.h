@@ -28,6 +28,8 @@ enum class ReadStatus {
     NotFound,  // no such file
     Refused,   // the user declined to open a file with a bad signature
     IoError,   // the file could not be opened or read
+    NotRegularFile, // a pipe, a device or a socket: nothing a document is read from
+    NotADocument,   // not one complete record, or no header record: there is no page to show
 };
 
 struct ReadResult {

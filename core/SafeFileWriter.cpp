@@ -2,11 +2,16 @@
 
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +20,10 @@ namespace kelmora {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+// Temporary names: ".NAME" + kTempTag + six letters or digits, the old file's second name + kBackupTag.
+constexpr std::string_view kTempTag = ".kelmora-";
+constexpr std::string_view kBackupTag = ".old";
+constexpr std::size_t kRandomLength = 6;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -33,6 +42,53 @@ std::string saveText(Str what, const std::string& path) {
 std::string baseNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string tempPrefix(const std::string& target) {
+    return folderOf(target) + "/." + baseNameOf(target) + std::string(kTempTag);
+}
+
+bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether `entry` is one of our temporary names for a target called `base`. Other programs' names
+// (rsync's ".NAME.XXXXXX", say) never match.
+bool isTempNameOf(std::string_view entry, const std::string& base) {
+    const std::string head = "." + base + std::string(kTempTag);
+    if (entry.substr(0, head.size()) != head)
+        return false;
+    std::string_view rest = entry.substr(head.size());
+    if (rest.size() == kRandomLength + kBackupTag.size() && rest.substr(kRandomLength) == kBackupTag)
+        rest = rest.substr(0, kRandomLength);
+    return rest.size() == kRandomLength && std::all_of(rest.begin(), rest.end(), isLetterOrDigit);
+}
+
+// Removes the temporary files of `target` that no writer holds any more: a living writer holds a lock
+// on its file, which the system lets go when the process ends, however it ends.
+void removeStaleTemps(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string base = baseNameOf(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!isTempNameOf(name, base))
+            continue;
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 // Writing through a symbolic link replaces the file it points to, not the link.
@@ -68,26 +124,67 @@ bool SafeFileWriter::fail(const std::string& what, int errorNumber) {
 }
 
 void SafeFileWriter::discardTemp() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    closeIfOpen(fd_);
     if (!tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
         tempPath_.clear();
     }
+    closeIfOpen(lockFd_);
+}
+
+bool SafeFileWriter::createTemp() {
+#ifdef O_TMPFILE
+    if (!(faults_ && faults_->namedTemp)) {
+        fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            return true;
+    }
+#endif
+    std::string pattern = tempPrefix(target_) + std::string(kRandomLength, 'X');
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    tempPath_ = name.data();
+    return true;
+}
+
+// Gives an unnamed temporary file its name beside the target, for the rename.
+bool SafeFileWriter::nameTemp() {
+    if (!tempPath_.empty())
+        return true;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = tempPrefix(target_);
+        for (std::size_t i = 0; i < kRandomLength; ++i)
+            name += kLetters[pick(random)];
+        int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT) // no /proc: this way needs a privilege, but may work
+            linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        if (linked == 0) {
+            tempPath_ = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool SafeFileWriter::open() {
     if (injected(WriteStep::CreateTemp))
         return fail(saveText(Str::SaveCannotCreateTemporary, target_), 0);
-    std::string pattern = folderOf(target_) + "/." + baseNameOf(target_) + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
-    if (fd_ < 0)
+    removeStaleTemps(target_);
+    if (!createTemp())
         return fail(saveText(Str::SaveCannotCreateTemporary, target_), errno);
-    tempPath_ = name.data();
+    // The lock marks the file as in use for the cleaning of a later save; the second descriptor keeps
+    // it from the close of the written file to the rename.
+    ::flock(fd_, LOCK_SH);
+    lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     // Keep the permissions of the file we replace; a new file gets the usual ones.
     struct stat st {};
     mode_t mode;
@@ -155,6 +252,8 @@ bool SafeFileWriter::commit() {
         return fail(saveText(Str::SaveCannotFlush, target_), 0);
     if (::fsync(fd_) != 0)
         return fail(saveText(Str::SaveCannotFlush, target_), errno);
+    if (!nameTemp())
+        return fail(saveText(Str::SaveCannotCreateTemporary, target_), errno);
     if (injected(WriteStep::CloseFile))
         return fail(saveText(Str::SaveCannotClose, target_), 0);
     const int fd = fd_;
@@ -163,9 +262,17 @@ bool SafeFileWriter::commit() {
         return fail(saveText(Str::SaveCannotClose, target_), errno);
     // Keep a second name for the old file until the new one is durable, so that a failure to flush
     // the folder can still put the old file back.
+    // The old file is locked before its second name appears, so no cleaning takes that for a leftover.
     std::string backup;
+    struct BackupLock {
+        int fd = -1;
+        ~BackupLock() { closeIfOpen(fd); }
+    } backupLock;
     if (::access(target_.c_str(), F_OK) == 0) {
-        backup = tempPath_ + ".old";
+        backup = tempPath_ + std::string(kBackupTag);
+        backupLock.fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (backupLock.fd >= 0)
+            ::flock(backupLock.fd, LOCK_SH);
         if (::link(target_.c_str(), backup.c_str()) != 0)
             backup.clear();
     }
@@ -197,6 +304,7 @@ bool SafeFileWriter::commit() {
     }
     if (syncError != 0) {
         failed_ = true;
+        closeIfOpen(lockFd_);
         error_ = saveText(Str::SaveCannotFlushFolder, folder) + ": " +
                  (syncError > 0 ? std::strerror(syncError) : "injected failure");
         if (!backup.empty())
@@ -206,6 +314,7 @@ bool SafeFileWriter::commit() {
         return false;
     }
     dropBackup();
+    closeIfOpen(lockFd_);
     committed_ = true;
     return true;
 }

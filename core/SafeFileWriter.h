@@ -3,6 +3,12 @@
 // the same folder, which is flushed to disk and then renamed over the target, and the folder is
 // flushed too. Until commit() succeeds the target is untouched; a writer that is destroyed without a
 // successful commit removes its temporary file.
+//
+// A process killed while writing cannot remove anything, so the temporary file has no name while it is
+// written where the file system allows (O_TMPFILE); it gets one just before the rename. Where a name
+// is unavoidable (".NAME.kelmora-XXXXXX", and ".NAME.kelmora-XXXXXX.old" for the old file while the
+// folder is flushed) the writer holds a lock on the file, and the next save of the same target removes
+// every such file that nobody holds: the leftovers of a writer that was killed.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +25,8 @@ enum class WriteStep { CreateTemp, Write, SyncFile, CloseFile, Rename, SyncFolde
 struct WriteFaults {
     std::optional<WriteStep> failStep;
     std::uint64_t failAtByte = 0;
+    // Behave as on a file system without unnamed temporary files.
+    bool namedTemp = false;
 };
 
 class SafeFileWriter {
@@ -41,11 +49,14 @@ private:
     bool injected(WriteStep step) const;
     bool fail(const std::string& what, int errorNumber);
     void discardTemp();
+    bool createTemp();
+    bool nameTemp();
 
     std::string target_;
     std::string tempPath_;
     const WriteFaults* faults_;
     int fd_ = -1;
+    int lockFd_ = -1; // keeps the temporary file's lock after fd_ is closed, until the rename is done
     bool failed_ = false;
     bool committed_ = false;
     std::uint64_t written_ = 0;

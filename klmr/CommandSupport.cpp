@@ -30,13 +30,19 @@ std::string readFailure(const ReadResult& result) {
         return std::string(str(Str::CannotFindFile));
     case ReadStatus::Refused:
         return std::string(str(Str::NotValidFileUseForce));
-    default: {
+    case ReadStatus::NotADocument:
+        return std::string(str(Str::NotADocumentFile));
+    case ReadStatus::NotRegularFile:
+        return std::string(str(Str::NotRegularFile));
+    case ReadStatus::Ok:
+    case ReadStatus::IoError: {
         std::string message(str(Str::CannotReadFile));
         if (!result.error.empty())
             message += " (" + result.error + ")";
         return message;
     }
     }
+    return {};
 }
 
 bool loadDocument(std::string_view command, const std::string& file, bool force, ItemList& document) {

@@ -3,17 +3,20 @@
 #include "klmr/CommandSupport.h"
 #include "output/ExportPicture.h"
 #include "output/SaveBitmap.h"
+#include "pictures/PictureCodecs.h"
 #include "resources/StringTable.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace kelmora::klmr {
 
 namespace {
 
-constexpr const char* kUsage = "usage: klmr export FILE OUT.{jpg,bmp,ico,png} [--smooth] [--force]\n";
+constexpr const char* kUsage = "usage: klmr export FILE OUT.{jpg,jpeg,bmp,ico,png} [--smooth] [--force]\n";
 
 struct Options {
     std::string file;
@@ -41,6 +44,23 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
     return true;
 }
 
+// The extensions SaveBitmapAs writes; a name without one gets a JPEG. Any other extension would be a
+// JPEG under a misleading name.
+constexpr const char* kWritableExtensions[] = {"jpg", "jpeg", "bmp", "ico", "png"};
+
+bool writableExtension(const std::string& out) {
+    const QString extension = pictureExtension(QString::fromStdString(out));
+    return extension.isEmpty() || std::any_of(std::begin(kWritableExtensions), std::end(kWritableExtensions),
+                       [&extension](const char* known) { return extension == QLatin1String(known); });
+}
+
+std::string writableExtensionList() {
+    std::string list;
+    for (const char* extension : kWritableExtensions)
+        list += std::string(list.empty() ? " ." : ", .") + extension;
+    return list;
+}
+
 const char* formatName(SaveFormat format) {
     switch (format) {
     case SaveFormat::Bmp:
@@ -63,6 +83,8 @@ int runExport(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!writableExtension(options.out))
+        return fail("export", options.out, std::string(str(Str::ExportUnknownExtension)) + writableExtensionList());
     ItemList document{ScreenResolution{}};
     if (!loadDocument("export", options.file, options.force, document))
         return 1;

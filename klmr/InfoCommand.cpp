@@ -1,5 +1,7 @@
 #include "klmr/InfoCommand.h"
 
+#include "klmr/CommandSupport.h"
+
 #include "core/DocumentFile.h"
 #include "core/Geometry.h"
 #include "core/ItemRecord.h"
@@ -527,22 +529,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
 }
 
 void printFailure(const Options& options, const ReadResult& result) {
-    std::string message;
-    switch (result.status) {
-    case ReadStatus::EmptyName:
-    case ReadStatus::NotFound:
-        message = str(Str::CannotFindFile);
-        break;
-    case ReadStatus::Refused:
-        message = str(Str::NotValidFileUseForce);
-        break;
-    default:
-        message = str(Str::CannotReadFile);
-        if (!result.error.empty())
-            message += " (" + result.error + ")";
-        break;
-    }
-    std::fprintf(stderr, "klmr info: %s: %s\n", options.file.c_str(), message.c_str());
+    fail("info", options.file, readFailure(result));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "klmr/PrintCommand.h"
 
 #include "klmr/CommandSupport.h"
+#include "core/ItemRecord.h"
+#include "output/OutputLayout.h"
 #include "output/PrintEngine.h"
+#include "pagesetup/DesignTypes.h"
 #include "resources/StringTable.h"
 
 #include <QFileInfo>
@@ -106,6 +109,12 @@ int runPrint(const std::vector<std::string>& args) {
     ItemList document{ScreenResolution{}};
     if (!loadDocument("print", options.file, options.force, document))
         return 1;
+
+    // Only a sheet of cards has areas to leave out; say so rather than print everything in silence.
+    const itemRec_t* header = document.header();
+    if (!options.areas.empty() && header && !designsOneCard(header->header.designType))
+        std::fprintf(stderr, "klmr print: %s: %.*s\n", options.file.c_str(), int(str(Str::PrintAreasIgnored).size()),
+                     str(Str::PrintAreasIgnored).data());
 
     const auto gui = startGui();
     PrintRequest request;

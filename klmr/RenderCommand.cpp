@@ -146,6 +146,8 @@ int runRender(const std::vector<std::string>& args) {
 
     if (!tile.image.save(QString::fromStdString(options.out), "PNG"))
         return fail(options.out, str(Str::CannotWriteFile));
+    std::printf("%s: %d x %d PNG at zoom %g\n", options.out.c_str(), tile.image.width(), tile.image.height(),
+                view.zoom);
     return 0;
 }
 

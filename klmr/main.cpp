@@ -1,4 +1,5 @@
-// klmr: the command-line tool. Every subcommand prints one clear line on failure and exits non-zero.
+// klmr: the command-line tool. Every subcommand prints one line on success, and one clear line on
+// failure with a non-zero exit.
 
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
@@ -15,7 +16,7 @@ namespace {
 void printUsage(std::FILE* to) {
     std::fputs("usage: klmr info FILE [--json] [--force]\n"
                "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n"
-               "       klmr export FILE OUT.{jpg,bmp,ico,png} [--smooth] [--force]\n"
+               "       klmr export FILE OUT.{jpg,jpeg,bmp,ico,png} [--smooth] [--force]\n"
                "       klmr print FILE --pdf OUT.pdf [--areas STRING] [--dpi N] [--copies N] [--force]\n",
                to);
 }

@@ -8,6 +8,7 @@
 #include "resources/StringTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,9 @@ namespace {
 
 // The whole file, or nothing when it cannot be read or is beyond the size any picture file may have.
 std::optional<std::vector<std::uint8_t>> readPictureFile(const QString& path) {
+    // Only a regular file: opening a pipe that nobody writes would wait for ever.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -19,7 +19,13 @@ std::string_view str(Str id) {
     case Str::ReplaceExistingFile: return "Replace the existing file?";
     case Str::CannotReadFile: return "Cannot read the file.";
     case Str::CannotWriteFile: return "Cannot write the file.";
+    case Str::NotADocumentFile: return "Not a valid Kelmora file.";
+    case Str::NotRegularFile: return "Not a file that can be opened: it is a pipe, a device or a socket.";
+    case Str::FileChangedOnDisk: return "The file has been changed by another program since it was opened or saved here. Replace it with this version?";
+    case Str::SettingsNotSaved: return "Your settings could not be saved, and the changes made to them in this session are lost:";
     case Str::NotValidFileUseForce: return "Not a valid Kelmora file. --force opens it anyway.";
+    case Str::ExportUnknownExtension: return "Cannot write this type of picture. The file name must end in one of:";
+    case Str::PrintAreasIgnored: return "--areas is ignored: this design is not a sheet of cards.";
     case Str::ColourBlack: return "Black";
     case Str::ColourMaroon: return "Maroon";
     case Str::ColourGreen: return "Green";
@@ -105,7 +111,7 @@ std::string_view str(Str id) {
     case Str::SetupMillimeters: return "Millimeters";
     case Str::SetupInches: return "Inches";
     case Str::SetupSelectUnit: return "Please select Millimeters or Inches";
-    case Str::FileTypeDescription: return "Kelmora Toolbox";
+    case Str::FileTypeDescription: return "Kelmora Photo Collage document";
     case Str::DesignIllustrations: return "Illustrations";
     case Str::DesignPostcards: return "Postcards";
     case Str::DesignGreetingCards: return "Greeting Cards";
@@ -388,7 +394,6 @@ std::string_view str(Str id) {
     case Str::ToolboxPageSetupText: return "Use Page Setup to change the size and layout of the page.";
     case Str::ToolboxPageSetupLink: return "Page Setup";
     case Str::ToolboxNewFiles: return "New Files";
-    case Str::OpenRequestBadName: return "Cannot hand the file to the running program: its name contains a double quote or a line break.";
     case Str::DocUntitled: return "Untitled";
     case Str::DocSaveChangesTo: return "Do you want to save changes to";
     case Str::DocSaveTheFile: return "Do you want to save the file?";

@@ -26,9 +26,15 @@ enum class Str : int {
     ReplaceExistingFile = 204,
     CannotReadFile = 205,
     CannotWriteFile = 206,
+    NotADocumentFile = 207,
+    NotRegularFile = 208,
+    FileChangedOnDisk = 209,
+    SettingsNotSaved = 210,
 
     // The command-line tool.
     NotValidFileUseForce = 300,
+    ExportUnknownExtension = 301,
+    PrintAreasIgnored = 302,
 
     // Settings: built-in colours, in list order, then the list entries around them.
     ColourBlack = 1000,
@@ -431,8 +437,6 @@ enum class Str : int {
     ToolboxPageSetupText = 5304,
     ToolboxPageSetupLink = 5305,
     ToolboxNewFiles = 5306,
-    // One program per user.
-    OpenRequestBadName = 5310,
 
     // Document windows: titles, questions, dialogs and the ruler read-out.
     DocUntitled = 3600,

@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
   imagemagick
+  libglib2.0-bin
 )
 
 missing=()

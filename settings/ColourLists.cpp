@@ -65,6 +65,7 @@ void loadExtraColours(customColors_t& colours, const RegistryStore& store) {
 }
 
 void saveExtraColours(const customColors_t& colours, RegistryStore& store) {
+    RegistryStore::Batch batch(store); // one file write, not one for each value
     const QString key = registryKey(kCustomColorsKey);
     for (int entry = 1; entry <= kExtraColourCount; ++entry)
         store.deleteValue(key, QStringLiteral("color") + entryLetter(entry));
@@ -82,6 +83,7 @@ void loadDialogColours(DialogColours& colours, const RegistryStore& store) {
 }
 
 void saveDialogColours(const DialogColours& colours, RegistryStore& store) {
+    RegistryStore::Batch batch(store); // one file write, not one for each value
     const QString key = registryKey(kDialogColorsKey);
     for (int i = 0; i < kDialogColourCount; ++i) {
         store.deleteValue(key, colourValueName(i));

@@ -107,6 +107,11 @@ QString mimePackageText() {
 }
 
 QString desktopEntryText(const QString& programPath) {
+    // GLib checks that the Exec line's program exists before it undoes the "%%" escape, so a path with
+    // a "%" in it would never be found: env, which is always there, starts it instead.
+    const QString program = programPath.contains(QLatin1Char('%'))
+                                ? QStringLiteral("env ") + execArgument(programPath)
+                                : execArgument(programPath);
     // Only an association: the entry opens files and stays out of the application menus.
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -115,7 +120,7 @@ QString desktopEntryText(const QString& programPath) {
                           "MimeType=%3;\n"
                           "NoDisplay=true\n"
                           "Terminal=false\n")
-        .arg(uiText(Str::AppTitle), execArgument(programPath), kContentType);
+        .arg(uiText(Str::AppTitle), program, kContentType);
 }
 
 std::int32_t writeFileTypeRegistration(const RegistrationTarget& target) {

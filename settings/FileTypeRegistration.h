@@ -6,8 +6,9 @@
 //
 //   write                                          codes  what it carries
 //   mime/packages/Kelmora.Toolbox.xml              30-32  *.klmr is application/x-kelmora, described as
-//                                                         "Kelmora Toolbox"
-//   applications/Kelmora.Toolbox.desktop           33-36  the command "<program> -open %f", which hands the
+//                                                         "Kelmora Photo Collage document"
+//   applications/Kelmora.Toolbox.desktop           33-36  the command "<program> -open %f" (through env when
+//                                                         the path holds a "%"), which hands the
 //                                                         file to the running program's open request
 //                                                         [open("FILE")] on its local server
 //   update-mime-database mime (only when installed)  37   the desktop's MIME database learns .klmr

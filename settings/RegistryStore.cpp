@@ -7,14 +7,18 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace kelmora {
 
 namespace {
-
-// Far beyond anything the program writes; a bigger file is not ours and is kept aside unread.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 // A DWORD may have been written signed (by us) or unsigned (by hand); both wrap to the same int32.
 std::optional<std::int32_t> integerOf(const QJsonValue& value) {
@@ -73,12 +77,18 @@ void RegistryStore::load() {
         return;
     }
     QFile file(filePath_);
-    if (info.size() <= kMaxFileSize && file.open(QIODevice::ReadOnly)) {
+    if (info.size() <= kLargestFile && file.open(QIODevice::ReadOnly)) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
         file.close();
         if (error.error == QJsonParseError::NoError && isStoreShape(document)) {
-            keys_ = document.object();
+            const QJsonObject top = document.object();
+            for (auto key = top.begin(); key != top.end(); ++key) {
+                Values& values = keys_[key.key()];
+                const QJsonObject stored = key.value().toObject();
+                for (auto value = stored.begin(); value != stored.end(); ++value)
+                    values.emplace_hint(values.end(), value.key(), value.value());
+            }
             status_ = OpenStatus::Loaded;
             return;
         }
@@ -93,23 +103,28 @@ void RegistryStore::load() {
 }
 
 bool RegistryStore::exists(const QString& key, const QString& name) const {
-    return keys_.value(key).toObject().contains(name);
+    const auto values = keys_.find(key);
+    return values != keys_.end() && values->second.count(name) > 0;
 }
 
 std::optional<std::int32_t> RegistryStore::readInteger(const QString& key, const QString& name) const {
-    const QJsonObject values = keys_.value(key).toObject();
-    const auto it = values.constFind(name);
-    if (it == values.constEnd())
+    const auto values = keys_.find(key);
+    if (values == keys_.end())
         return std::nullopt;
-    return integerOf(it.value());
+    const auto it = values->second.find(name);
+    if (it == values->second.end())
+        return std::nullopt;
+    return integerOf(it->second);
 }
 
 std::optional<QString> RegistryStore::readString(const QString& key, const QString& name) const {
-    const QJsonObject values = keys_.value(key).toObject();
-    const auto it = values.constFind(name);
-    if (it == values.constEnd() || !it.value().isString())
+    const auto values = keys_.find(key);
+    if (values == keys_.end())
         return std::nullopt;
-    return it.value().toString();
+    const auto it = values->second.find(name);
+    if (it == values->second.end() || !it->second.isString())
+        return std::nullopt;
+    return it->second.toString();
 }
 
 bool RegistryStore::writeInteger(const QString& key, const QString& name, std::int32_t value) {
@@ -129,40 +144,127 @@ bool RegistryStore::deleteValue(const QString& key, const QString& name) {
 }
 
 bool RegistryStore::change(const QString& key, const QString& name, const QJsonValue* value) {
-    if (status_ == OpenStatus::Unavailable)
+    if (status_ == OpenStatus::Unavailable) {
+        writeError_ = filePath_ + QStringLiteral(": ") +
+                      QString::fromLocal8Bit(std::strerror(QFileInfo(filePath_).isDir() ? EISDIR : EACCES));
         return false;
-    const QJsonObject before = keys_;
-    QJsonObject values = keys_.value(key).toObject();
+    }
+    const bool newKey = keys_.find(key) == keys_.end();
+    Values& values = keys_[key];
+    const auto it = values.find(name);
+    std::optional<QJsonValue> before;
+    if (it != values.end()) {
+        if (value && it->second == *value)
+            return true; // as it is already
+        before = it->second;
+    }
     if (value)
-        values.insert(name, *value);
-    else
-        values.remove(name);
-    keys_.insert(key, values);
+        values.insert_or_assign(name, *value);
+    else if (it != values.end())
+        values.erase(it);
     if (batchDepth_ > 0) {
         batchDirty_ = true;
         return true;
     }
     if (persist())
         return true;
-    keys_ = before;
+    // Put back the one value, not a copy of the whole store.
+    if (before)
+        values.insert_or_assign(name, *before);
+    else
+        values.erase(name);
+    if (newKey && values.empty())
+        keys_.erase(key);
     return false;
+}
+
+namespace {
+
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += QByteArray("\\u00") + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendJsonValue(QByteArray& out, const QJsonValue& value) {
+    if (value.isString()) {
+        appendJsonString(out, value.toString());
+        return;
+    }
+    if (const double number = value.toDouble(); value.isDouble() && std::floor(number) == number &&
+                                                std::fabs(number) < 9007199254740992.0) {
+        out += QByteArray::number(static_cast<qint64>(number));
+        return;
+    }
+    // Anything else a hand-made file held (fractions, true, null, lists, objects), as Qt writes it.
+    const QByteArray list = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    out += list.mid(1, list.size() - 2);
+}
+
+} // namespace
+
+// {"key":{\n"name":value,\n...},\n...}: compact enough that the file a store was read from is
+// written back no larger, and still readable line by line.
+QByteArray RegistryStore::fileText() const {
+    QByteArray out = "{\n";
+    bool firstKey = true;
+    for (const auto& [key, values] : keys_) {
+        if (!firstKey)
+            out += ",\n";
+        firstKey = false;
+        appendJsonString(out, key);
+        out += ":{";
+        bool firstValue = true;
+        for (const auto& [name, value] : values) {
+            out += firstValue ? "\n" : ",\n";
+            firstValue = false;
+            appendJsonString(out, name);
+            out += ':';
+            appendJsonValue(out, value);
+        }
+        out += '}';
+    }
+    out += "\n}\n";
+    return out;
 }
 
 bool RegistryStore::persist() {
     if (filePath_.isEmpty())
         return true;
-    if (!QDir().mkpath(QFileInfo(filePath_).absolutePath()))
-        return false;
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QJsonDocument(keys_).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
+    const QString folder = QFileInfo(filePath_).absolutePath();
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
+    if (made) {
+        writeError_ = folder + QStringLiteral(": ") + QString::fromStdString(made.message());
         return false;
     }
-    return file.commit();
+    const QByteArray bytes = fileText();
+    if (bytes.size() > kLargestFile) {
+        // The next start would refuse it and start from nothing; the file that is there stays.
+        writeError_ = filePath_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG));
+        return false;
+    }
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        writeError_ = filePath_ + QStringLiteral(": ") + file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    writeError_.clear();
+    return true;
 }
 
 RegistryStore::Batch::Batch(RegistryStore& store) : store_(store) {

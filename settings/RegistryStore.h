@@ -9,11 +9,16 @@
 //
 // A value of the wrong type stays in the store and is reported as missing by the typed readers, so the
 // settings can ignore it and keep their defaults.
+//
+// A store may hold far more values than the program writes (a hand-made or damaged file): changing one
+// value costs the same however many there are, and the file is written compactly, one value a line, and
+// never larger than a start reads back.
 
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace kelmora {
@@ -39,6 +44,8 @@ public:
 
     // settings.json in the kelmora folder of the user's XDG configuration folder.
     static QString defaultFilePath();
+    // A file larger than this is not read; the store never writes one.
+    static constexpr qint64 kLargestFile = 64 * 1024 * 1024;
 
     OpenStatus openStatus() const { return status_; }
     const QString& filePath() const { return filePath_; }
@@ -55,6 +62,9 @@ public:
     bool writeString(const QString& key, const QString& name, const QString& value);
     bool deleteValue(const QString& key, const QString& name);
 
+    // Why the last write of the file failed; empty once a write has succeeded (and before any).
+    const QString& writeError() const { return writeError_; }
+
     // Collects the changes made while it lives into one file write. Saving the settings changes several
     // hundred values; one atomic write keeps that quick and all-or-nothing.
     class Batch {
@@ -69,14 +79,18 @@ public:
     };
 
 private:
+    using Values = std::map<QString, QJsonValue>;
+
     bool change(const QString& key, const QString& name, const QJsonValue* value);
     bool persist();
+    QByteArray fileText() const;
     void load();
 
     QString filePath_;
     QString keptAsidePath_;
+    QString writeError_;
     OpenStatus status_ = OpenStatus::Empty;
-    QJsonObject keys_;
+    std::map<QString, Values> keys_;
     int batchDepth_ = 0;
     bool batchDirty_ = false;
 };

@@ -131,9 +131,6 @@ TEST(DamagedFile, LengthsAreNeverTrusted) {
         {"unknown kind has no payload", kHeader + body({12345, 448}) + kLine, 3,
          [](const ItemList& d) { EXPECT_EQ(d.last()->body.kind, ikLine); }},
         {"trailing fragment", kHeader + kLine + filler(447), 2, nullptr},
-        {"shorter than one record", filler(447), 0,
-         [](const ItemList& d) { EXPECT_EQ(d.header(), nullptr); }},
-        {"empty file", Bytes{}, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,11 +154,12 @@ TEST(DamagedFile, GarbageGeometryIsClampedNotUndefined) {
     b.fy1 = -1e300;
     b.fx2 = std::numeric_limits<double>::quiet_NaN();
     b.fy2 = std::numeric_limits<double>::infinity();
-    Bytes file(kBodySize);
-    std::memcpy(file.data(), &b, kBodySize);
+    Bytes file = kHeader;
+    file.resize(kHeader.size() + kBodySize);
+    std::memcpy(file.data() + kHeader.size(), &b, kBodySize);
     ItemList doc;
     ASSERT_TRUE(readDocumentBytes(file, doc).ok());
-    EXPECT_EQ(doc.first()->body.x1, INT32_MAX);
-    EXPECT_EQ(doc.first()->body.y1, INT32_MIN);
-    EXPECT_EQ(doc.first()->body.x2, 0);
+    EXPECT_EQ(doc.last()->body.x1, INT32_MAX);
+    EXPECT_EQ(doc.last()->body.y1, INT32_MIN);
+    EXPECT_EQ(doc.last()->body.x2, 0);
 }

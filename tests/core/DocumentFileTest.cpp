@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <map>
 
@@ -290,6 +292,52 @@ TEST(DocumentFile, FileLevelFailures) {
     const std::string path = testdocs::tempPath("headerless.klmr");
     EXPECT_EQ(writeDocument(path, headerless).status, WriteStatus::NoHeader);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A pipe used to block the reader for ever and /dev/null was reported as a folder; an empty or a text
+// file used to open as a document without a header: no page, nothing drawn, no save possible.
+TEST(DocumentFile, PipesDevicesAndFilesWithoutAHeaderAreRefused) {
+    const std::string folder = testdocs::tempPath("not-documents");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto write = [&folder](const char* name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = folder + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return path;
+    };
+    const std::string fifo = folder + "/pipe.klmr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string text(600, 'a');
+    // A document of its writer without its first record, the header.
+    ItemList fresh = testdocs::largeDocument(2);
+    std::vector<std::uint8_t> headerless = bytesOf(fresh);
+    headerless.erase(headerless.begin(), headerless.begin() + kBodySize + fresh.header()->body.payloadLength);
+
+    struct Case {
+        std::string path;
+        bool answerYes;
+        ReadStatus status;
+    };
+    const Case cases[] = {
+        {fifo, true, ReadStatus::NotRegularFile},
+        {"/dev/null", true, ReadStatus::NotRegularFile},
+        {write("empty.klmr", {}), true, ReadStatus::NotADocument},
+        {write("short.klmr", std::vector<std::uint8_t>(kBodySize - 1, 'a')), true, ReadStatus::NotADocument},
+        {write("text.klmr", {text.begin(), text.end()}), false, ReadStatus::Refused},
+        {write("text-anyway.klmr", {text.begin(), text.end()}), true, ReadStatus::NotADocument},
+        {write("headerless.klmr", headerless), true, ReadStatus::NotADocument},
+    };
+    for (const Case& c : cases) {
+        ItemList doc = testdocs::documentWithEveryKind(false);
+        const std::size_t size = doc.size();
+        ReadCallbacks callbacks;
+        callbacks.confirmBadSignature = [&c] { return c.answerYes; };
+        const ReadResult result = readDocument(c.path, doc, callbacks);
+        EXPECT_EQ(result.status, c.status) << c.path;
+        EXPECT_EQ(doc.size(), size) << c.path;
+    }
 }
 
 TEST(DocumentFile, SavingToDiskClearsModifiedAndReadsBackWithPaddedName) {

@@ -11,7 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kelmora;
 namespace fs = std::filesystem;
@@ -61,15 +65,47 @@ protected:
     std::vector<std::uint8_t> oldBytes_;
 };
 
+// A child process starts saving more than a megabyte to `path` and is killed (SIGKILL: nothing of it
+// runs any more) before it commits.
+void saveAndGetKilled(const std::string& path, bool namedTemp) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        WriteFaults faults;
+        faults.namedTemp = namedTemp;
+        SafeFileWriter writer(path, &faults);
+        const std::vector<std::uint8_t> bytes(3 << 20, 0x5A);
+        if (writer.open())
+            writer.write(bytes.data(), bytes.size());
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+bool unnamedTempFiles(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 } // namespace
 
 TEST_F(SafeWrite, FailureAtAnyStepKeepsTheOldFile) {
-    for (WriteStep step : {WriteStep::CreateTemp, WriteStep::SyncFile, WriteStep::CloseFile,
-                           WriteStep::Rename, WriteStep::SyncFolder}) {
-        WriteFaults faults;
-        faults.failStep = step;
-        expectFailureKeepsOldFile(faults, "step " + std::to_string(int(step)));
-    }
+    for (bool namedTemp : {false, true})
+        for (WriteStep step : {WriteStep::CreateTemp, WriteStep::SyncFile, WriteStep::CloseFile,
+                               WriteStep::Rename, WriteStep::SyncFolder}) {
+            WriteFaults faults;
+            faults.failStep = step;
+            faults.namedTemp = namedTemp;
+            expectFailureKeepsOldFile(faults, "step " + std::to_string(int(step)) + (namedTemp ? " named" : ""));
+        }
 }
 
 TEST_F(SafeWrite, FailureAtAnyByteKeepsTheOldFile) {
@@ -127,4 +163,43 @@ TEST_F(SafeWrite, AnUnwritableFolderIsReported) {
     EXPECT_EQ(result.status, WriteStatus::IoError);
     EXPECT_NE(result.error.find("temporary"), std::string::npos);
     EXPECT_EQ(doc.header()->header.modified, 1);
+}
+
+// Killed writers used to leave their temporary file, up to the document's size each, for good.
+TEST_F(SafeWrite, AWriterKilledWhileSavingLeavesNothingBehind) {
+    if (!unnamedTempFiles(folder_))
+        GTEST_SKIP() << "the file system has no unnamed temporary files";
+    saveAndGetKilled(path_, false);
+    EXPECT_EQ(folderEntries(folder_), std::vector<std::string>{"card.klmr"});
+    EXPECT_EQ(fileBytes(path_), oldBytes_);
+}
+
+TEST_F(SafeWrite, TheNextSaveRemovesTheLeftoversOfKilledWritersOnly) {
+    saveAndGetKilled(path_, true); // as on a file system without unnamed files
+    // The old file's second name, as a writer killed while the folder is flushed leaves it.
+    fs::create_hard_link(path_, folder_ + "/.card.klmr.kelmora-Ab12Cd.old");
+    // Not ours: rsync's temporary name, and another document's leftover.
+    writeText(folder_ + "/.card.klmr.Ab12Cd", "rsync");
+    writeText(folder_ + "/.other.klmr.kelmora-Ab12Cd", "other");
+    ASSERT_EQ(folderEntries(folder_).size(), 5u);
+
+    // A save in progress at the same time keeps its file.
+    WriteFaults named;
+    named.namedTemp = true;
+    SafeFileWriter living(path_, &named);
+    ASSERT_TRUE(living.open());
+    ItemList doc = testdocs::largeDocument(3);
+    ASSERT_TRUE(writeDocument(path_, doc).ok());
+    const std::vector<std::string> entries = folderEntries(folder_);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], ".card.klmr.Ab12Cd");
+    EXPECT_TRUE(entries[1].starts_with(".card.klmr.kelmora-")) << entries[1];
+    EXPECT_EQ(entries[2], ".other.klmr.kelmora-Ab12Cd");
+    EXPECT_EQ(fileBytes(path_), testdocs::bytesOf(doc));
+
+    ASSERT_TRUE(living.write("new", 3));
+    ASSERT_TRUE(living.commit());
+    EXPECT_EQ(fileBytes(path_), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(folderEntries(folder_),
+              (std::vector<std::string>{".card.klmr.Ab12Cd", ".other.klmr.kelmora-Ab12Cd", "card.klmr"}));
 }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace kelmora;
@@ -67,8 +68,15 @@ struct SampleFiles {
     std::string good = testdocs::tempPath("sample.klmr");
     std::string badSignature = testdocs::tempPath("bad-signature.klmr");
     std::string newer = testdocs::tempPath("newer.klmr");
+    std::string empty = testdocs::tempPath("empty.klmr");
+    std::string text = testdocs::tempPath("notes.klmr");
+    std::string pipe = testdocs::tempPath("pipe.klmr");
 
     SampleFiles() {
+        writeFile(empty, {});
+        writeFile(text, std::vector<std::uint8_t>(1000, 'a'));
+        std::filesystem::remove(pipe);
+        EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         ItemList doc = sampleDocument();
         EXPECT_TRUE(writeDocument(good, doc).ok());
         std::vector<std::uint8_t> bytes = testdocs::bytesOf(doc);
@@ -93,6 +101,9 @@ std::string substitute(std::string args) {
         {"NEWER", files().newer},
         {"MISSING", testdocs::tempPath("no-such-file.klmr")},
         {"DIR", std::filesystem::path(files().good).parent_path().string()},
+        {"EMPTY", files().empty},
+        {"TEXT", files().text},
+        {"PIPE", files().pipe},
     };
     for (const auto& [name, path] : names)
         for (auto at = args.find(name); at != std::string::npos; at = args.find(name, at + path.size()))
@@ -115,6 +126,11 @@ const Case kCases[] = {
     {"info DIR", 1, true, "Cannot read the file."},
     {"info BADSIG", 1, true, "Not a valid Kelmora file. --force opens it anyway.\n"},
     {"info BADSIG --force", 0, false, "Page: 210 mm x 297 mm\n"},
+    // Files without a header used to be described with status 0; a pipe blocked for ever.
+    {"info EMPTY", 1, true, "empty.klmr: Not a valid Kelmora file.\n"},
+    {"info TEXT --force", 1, true, "notes.klmr: Not a valid Kelmora file.\n"},
+    {"info PIPE", 1, true, "pipe.klmr: Not a file that can be opened: it is a pipe, a device or a socket.\n"},
+    {"info /dev/null", 1, true, "Not a file that can be opened"},
     {"info NEWER", 0, true,
      "This file was created on a newer version of Kelmora software. Update your software. Otherwise, this "
      "file might not display correctly.\n"},

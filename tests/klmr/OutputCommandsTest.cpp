@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace kelmora;
 
 namespace {
@@ -101,6 +103,7 @@ TEST(KlmrPrint, LabelSheetWithTwoCardsCrossedOut) {
     const KlmrRun run =
         klmr({"print", files.labels, "--pdf", pdf, "--areas", "x    x", "--dpi", "150", "--copies", "2"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
     QProcess info;
     info.start("pdfinfo", {pdf});
@@ -124,17 +127,57 @@ TEST(KlmrPrint, LabelSheetWithTwoCardsCrossedOut) {
     EXPECT_FALSE(inked(page, 30 + 2 * 180 + 75, 30 + 190 + 75)) << "last label crossed out";
 }
 
+// render used to end in silence, and --areas on a design without cards was dropped without a word.
+TEST(KlmrOutput, EveryCommandSaysWhatItDid) {
+    Files files;
+    const QString page = files.dir.filePath("page.klmr");
+    ItemList illustration = testdocs::documentWithEveryKind(false);
+    ASSERT_TRUE(writeDocument(page.toStdString(), illustration).ok());
+    const QString png = files.dir.filePath("page.png");
+    KlmrRun run = klmr({"render", page, png, "--zoom", "0.5"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), (png + ": 397 x 561 PNG at zoom 0.5\n").toStdString());
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    const QString pdf = files.dir.filePath("page.pdf");
+    run = klmr({"print", page, "--pdf", pdf, "--areas", "x", "--dpi", "36"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "klmr print: " + page + ": --areas is ignored: this design is not a sheet of cards.\n");
+    EXPECT_EQ(run.out.count('\n'), 1) << run.out.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
     Files files;
     const QString missing = files.dir.filePath("missing.klmr");
     const QString noFolder = files.dir.filePath("no-such-folder/out");
     const QString pdf = files.dir.filePath("out.pdf");
+    const QString empty = files.dir.filePath("empty.klmr");
+    const QString text = files.dir.filePath("notes.klmr");
+    const QString pipe = files.dir.filePath("pipe.klmr");
+    QFile(empty).open(QIODevice::WriteOnly);
+    QFile notes(text);
+    notes.open(QIODevice::WriteOnly);
+    notes.write(QByteArray(1000, 'a'));
+    notes.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString picture = files.dir.filePath("picture");
     struct Case {
         QStringList args;
         int status;
         const char* fragment;
     };
     const Case cases[] = {
+        // A name the tool cannot write used to get a JPEG; files that are no documents gave a blank
+        // picture with status 0, and a pipe blocked for ever.
+        {{"export", files.postcards, picture + ".gif"},
+         1,
+         "Cannot write this type of picture. The file name must end in one of: .jpg, .jpeg, .bmp, .ico, .png\n"},
+        {{"export", empty, picture + ".jpg"}, 1, "empty.klmr: Not a valid Kelmora file.\n"},
+        {{"render", empty, picture + ".png"}, 1, "empty.klmr: Not a valid Kelmora file.\n"},
+        {{"print", text, "--pdf", pdf, "--force"}, 1, "notes.klmr: Not a valid Kelmora file.\n"},
+        {{"export", "/dev/null", picture + ".bmp"}, 1, "Not a file that can be opened"},
+        {{"render", pipe, picture + ".png"}, 1, "Not a file that can be opened"},
         {{"export"}, 2, "usage: klmr export FILE OUT"},
         {{"export", files.postcards}, 2, "usage: klmr export"},
         {{"export", files.postcards, "a.jpg", "--sharp"}, 2, "usage: klmr export"},
@@ -163,5 +206,6 @@ TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
         EXPECT_EQ(run.err.count('\n'), 1) << args << "\n" << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf)) << "no PDF from a refused command";
+    EXPECT_TRUE(QDir(files.dir.path()).entryList({"picture*"}).isEmpty()) << "no picture from a refused command";
     EXPECT_FALSE(QDir(files.dir.path()).exists("no-such-folder"));
 }

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace kelmora {
 namespace {
 
@@ -89,6 +91,10 @@ TEST_F(PictureStorageTest, DecodingAFileFollowsItsExtension) {
     EXPECT_EQ(pictureWarning(PictureStatus::notValid), "This is not a valid file.");
 
     EXPECT_EQ(decodePictureFile(dir_.filePath("missing.bmp"), reduction, picture, format), PictureStatus::notValid);
+    // A pipe named like a picture used to block the program for ever.
+    const QString pipe = dir_.filePath("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(decodePictureFile(pipe, reduction, picture, format), PictureStatus::notValid);
     EXPECT_EQ(decodePictureFile(write("notes.txt", {'h', 'i'}), reduction, picture, format),
               PictureStatus::notPicture);
     EXPECT_TRUE(pictureWarning(PictureStatus::notPicture).empty());

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +129,7 @@ TEST_F(Registration, FinishingWritesSettingsMarkersAndTheFileType) {
     EXPECT_TRUE(package.contains(QStringLiteral("<mime-type type=\"application/x-kelmora\">")))
         << package.toStdString();
     EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.klmr\"/>")));
-    EXPECT_TRUE(package.contains(QStringLiteral("<comment>Kelmora Toolbox</comment>")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<comment>Kelmora Photo Collage document</comment>")));
     const QString entry =
         readText(target_.dataHome + QStringLiteral("/applications/Kelmora.Toolbox.desktop"));
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n"))) << entry.toStdString();
@@ -226,12 +228,49 @@ TEST(RegistrationTarget, DesktopEntryQuotesAwkwardProgramPaths) {
     } cases[] = {
         {"/usr/bin/kelmora", "Exec=/usr/bin/kelmora -open %f"},
         {"/opt/My Apps/kelmora", "Exec=\"/opt/My Apps/kelmora\" -open %f"},
-        {"/opt/100%/kelmora", "Exec=/opt/100%%/kelmora -open %f"},
+        {"/opt/100%/kelmora", "Exec=env /opt/100%%/kelmora -open %f"},
         {"/opt/a$b/kelmora", "Exec=\"/opt/a\\\\$b/kelmora\" -open %f"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(desktopEntryText(QString::fromUtf8(c.path)).contains(QLatin1String(c.exec)))
             << desktopEntryText(QString::fromUtf8(c.path)).toStdString();
+}
+
+// GLib's launcher refused an entry whose program path holds a "%": it looked for the program under
+// the escaped name. Each entry here is started by the desktop's own launcher.
+TEST(RegistrationTarget, TheDesktopLauncherStartsProgramsOnAwkwardPaths) {
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio is not installed";
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("launched.txt"));
+    const QString document = dir.filePath(QStringLiteral("my card.klmr"));
+    for (const char* folder : {"plain", "100%", "a b \"q\" $x 'y' \\z %f `t` ~;&|<>*?#()"}) {
+        const QString program = dir.filePath(QString::fromUtf8(folder)) + QStringLiteral("/kelmora");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(program).absolutePath()));
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$KELMORA_LAUNCH_LOG\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString entry = dir.filePath(QStringLiteral("kelmora.desktop"));
+        QFile desktop(entry);
+        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        desktop.write(desktopEntryText(program).toUtf8());
+        desktop.close();
+        QFile::remove(log);
+
+        QProcess launch;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELMORA_LAUNCH_LOG"), log);
+        launch.setProcessEnvironment(environment);
+        launch.start(gio, {QStringLiteral("launch"), entry, document});
+        ASSERT_TRUE(launch.waitForFinished(10000));
+        EXPECT_EQ(launch.exitCode(), 0) << folder << ": " << launch.readAllStandardError().toStdString();
+        for (int i = 0; i < 100 && QFileInfo(log).size() == 0; ++i)
+            QThread::msleep(20);
+        EXPECT_EQ(readText(log), program + QStringLiteral("\n-open\n") + document + QLatin1Char('\n')) << folder;
+    }
 }
 
 TEST(RegistrationTarget, ForThisUserFollowsXdgDataHome) {

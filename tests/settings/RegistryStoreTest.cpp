@@ -134,6 +134,7 @@ TEST_F(StoreFile, AFolderWhereTheFileShouldBeIsLeftAloneAndWritesFail) {
     EXPECT_EQ(store.openStatus(), RegistryStore::OpenStatus::Unavailable);
     EXPECT_FALSE(store.writeInteger(kKey, QStringLiteral("units"), 2));
     EXPECT_FALSE(store.exists(kKey, QStringLiteral("units")));
+    EXPECT_TRUE(store.writeError().contains(path_)) << "for the message at exit";
     EXPECT_TRUE(QFileInfo(path_).isDir());
 }
 
@@ -141,8 +142,46 @@ TEST_F(StoreFile, AWriteThatCannotReachTheDiskIsNotKept) {
     // A regular file where the settings folder must be created: unwritable even for root.
     writeBytes(dir_.filePath(QStringLiteral("kelmora")), "in the way");
     RegistryStore store(path_);
+    EXPECT_TRUE(store.writeError().isEmpty());
     EXPECT_FALSE(store.writeInteger(kKey, QStringLiteral("units"), 2));
     EXPECT_FALSE(store.exists(kKey, QStringLiteral("units")));
+    EXPECT_FALSE(store.writeError().isEmpty());
+    // A batch that fails says so too, for the one message at exit.
+    RegistryStore other(path_);
+    {
+        RegistryStore::Batch batch(other);
+        other.writeInteger(kKey, QStringLiteral("units"), 3);
+    }
+    EXPECT_TRUE(other.writeError().contains(dir_.filePath(QStringLiteral("kelmora")))) << other.writeError().toStdString();
+}
+
+// Every write used to copy the whole store, and the rewritten file came out larger than a start reads:
+// the next start put it aside and began with nothing.
+TEST_F(StoreFile, TheFileIsWrittenCompactlyAndNeverLargerThanAStartReads) {
+    {
+        RegistryStore store(path_);
+        RegistryStore::Batch batch(store);
+        for (int i = 0; i < 1000; ++i)
+            store.writeInteger(kKey, QStringLiteral("v%1").arg(i), i);
+        store.writeString(kKey, QStringLiteral("odd"), QStringLiteral("say \"hi\"\\\n\t\x01 ☺"));
+    }
+    const QByteArray text = fileBytes(path_);
+    EXPECT_TRUE(text.contains("\n\"v998\":998,\n")) << "one value a line";
+    EXPECT_LT(text.size(), 1000 * 12 + 200);
+    RegistryStore again(path_);
+    ASSERT_EQ(again.openStatus(), RegistryStore::OpenStatus::Loaded);
+    EXPECT_EQ(again.readInteger(kKey, QStringLiteral("v999")), 999);
+    EXPECT_EQ(again.readString(kKey, QStringLiteral("odd")), QStringLiteral("say \"hi\"\\\n\t\x01 ☺"));
+
+    // A value that would take the file past the limit is refused and the file stays readable.
+    const QString half(int(RegistryStore::kLargestFile / 2 / 3 + 1000), QChar(0x263A)); // 3 bytes each
+    EXPECT_TRUE(again.writeString(kKey, QStringLiteral("a"), half));
+    EXPECT_FALSE(again.writeString(kKey, QStringLiteral("b"), half));
+    EXPECT_FALSE(again.writeError().isEmpty());
+    EXPECT_FALSE(again.exists(kKey, QStringLiteral("b")));
+    RegistryStore third(path_);
+    EXPECT_EQ(third.openStatus(), RegistryStore::OpenStatus::Loaded);
+    EXPECT_EQ(third.readString(kKey, QStringLiteral("a")), half);
 }
 
 TEST(RegistryStore, DefaultFileLivesInTheUsersConfigFolder) {

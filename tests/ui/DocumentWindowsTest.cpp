@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "app/MainMenu.h"
+#include "app/OpenRequest.h"
 #include "app/Sandbox.h"
 #include "core/DocumentFile.h"
 #include "core/Modes.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kelmora {
 namespace {
@@ -93,6 +97,105 @@ TEST(DocumentWindows, ABadSignatureIsAskedAboutAsAWarningAndRefusingLeavesAnUnti
     EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Warning);
     EXPECT_EQ(f.asker.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(window->fileName().isEmpty());
+    EXPECT_FALSE(window->isModified());
+}
+
+// Empty and text files used to open as documents without a page and went into the recent files; a
+// pipe froze the program.
+TEST(DocumentWindows, FilesThatAreNoDocumentsAreReportedAndNotRemembered) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString pipe = dir.filePath(QStringLiteral("pipe.klmr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        std::deque<int> answers;
+        QString lastMessage;
+    };
+    const Case cases[] = {
+        {write("empty.klmr", {}), {}, QStringLiteral("empty.klmr: Not a valid Kelmora file.")},
+        {write("notes.klmr", QByteArray(600, 'a')),
+         {QMessageBox::Yes},
+         QStringLiteral("notes.klmr: Not a valid Kelmora file.")},
+        {pipe, {}, QStringLiteral("pipe.klmr: Not a file that can be opened: it is a pipe, a device or a socket.")},
+    };
+    for (const Case& c : cases) {
+        f.asker.asked.clear();
+        f.asker.answers = c.answers;
+        f.chooser.answers = {c.path};
+        TSandbox* window = f.documents().openWithDialog();
+        ASSERT_TRUE(window) << c.path.toStdString();
+        ASSERT_FALSE(f.asker.asked.empty()) << c.path.toStdString();
+        EXPECT_EQ(f.asker.asked.back().text, c.lastMessage);
+        EXPECT_TRUE(window->fileName().isEmpty());
+        EXPECT_NE(window->document().header(), nullptr) << "a fresh document with its page";
+        EXPECT_TRUE(f.window->params().state.reopen[0].isEmpty()) << c.path.toStdString();
+    }
+}
+
+// A second window on one file lost work: each save overwrote what the other had saved.
+TEST(DocumentWindows, OpeningAFileThatIsOpenShowsItsWindow) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeSampleDocument(dir, QStringLiteral("Party.klmr"));
+    ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("link.klmr"))));
+    TSandbox* party = f.documents().openDocument(path);
+    TSandbox* other = f.documents().newDocument();
+    ASSERT_EQ(f.documents().active(), other);
+
+    const auto showsParty = [&](const char* how) {
+        EXPECT_EQ(f.documents().windows().size(), 2u) << how;
+        EXPECT_EQ(f.documents().active(), party) << how;
+        f.window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    EXPECT_EQ(f.documents().openDocument(dir.filePath(QStringLiteral("sub/../Party.klmr"))), party);
+    showsParty("another spelling");
+    f.documents().openDocument(dir.filePath(QStringLiteral("link.klmr")));
+    showsParty("a link");
+    f.chooser.answers = {path};
+    f.documents().openWithDialog();
+    showsParty("File > Open");
+    f.window->openRequest(openRequestFor(path));
+    showsParty("a second start");
+    EXPECT_TRUE(f.asker.asked.empty());
+}
+
+TEST(DocumentWindows, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeSampleDocument(dir, QStringLiteral("Shared.klmr"));
+    TSandbox* window = f.documents().openDocument(path);
+    window->documentEdited();
+    ASSERT_TRUE(f.documents().save());
+    window->documentEdited();
+    ASSERT_TRUE(f.documents().save()) << "its own saves change nothing to ask about";
+    EXPECT_TRUE(f.asker.asked.empty());
+
+    // Another program writes the file.
+    ItemList theirs = testdocs::largeDocument(4);
+    ASSERT_TRUE(writeDocument(QFile::encodeName(path).toStdString(), theirs).ok());
+    const QByteArray theirBytes = contentsOf(path);
+    window->documentEdited();
+    f.asker.answers = {QMessageBox::No};
+    EXPECT_FALSE(f.documents().save());
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text,
+              QStringLiteral("Shared: The file has been changed by another program since it was opened or saved "
+                             "here. Replace it with this version?"));
+    EXPECT_EQ(f.asker.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(contentsOf(path), theirBytes);
+    EXPECT_TRUE(window->isModified());
+
+    f.asker.answers = {QMessageBox::Yes};
+    EXPECT_TRUE(f.documents().save());
+    EXPECT_NE(contentsOf(path), theirBytes);
     EXPECT_FALSE(window->isModified());
 }
 
@@ -267,6 +370,33 @@ TEST(FirstRun, WithoutTheSetupMarkersTheSetupPageComesAndCancellingItEndsTheProg
         QTest::qWait(20);
     EXPECT_TRUE(f.terminated);
     EXPECT_TRUE(f.documents().windows().empty());
+}
+
+// With the settings folder unwritable, the settings used to be dropped at exit without a word.
+TEST(ShutDown, SettingsThatCannotBeSavedAreReportedOnce) {
+    uitest::ensureApplication();
+    QTemporaryDir dir;
+    QFile inTheWay(dir.filePath(QStringLiteral("config")));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    RegistryStore store(dir.filePath(QStringLiteral("config/kelmora/settings.json")));
+    uitest::ScriptedAsker asker;
+    setMessageAsker(&asker);
+    {
+        MainWindowOptions options;
+        options.store = &store;
+        TForm1 window(std::move(options));
+        window.show();
+        window.params().state.untitledCount = 7;
+        EXPECT_TRUE(window.close());
+        ASSERT_EQ(asker.asked.size(), 1u);
+        EXPECT_TRUE(asker.asked[0].text.startsWith(QStringLiteral("Your settings could not be saved")));
+        EXPECT_TRUE(asker.asked[0].text.contains(dir.filePath(QStringLiteral("config"))))
+            << asker.asked[0].text.toStdString();
+        EXPECT_EQ(asker.asked[0].icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(asker.asked.size(), 1u) << "told once";
+    setMessageAsker(nullptr);
 }
 
 TEST(RecentFiles, TheSeventeenthFileDropsTheOldestAndLetterCaseCountsAsOne) {
