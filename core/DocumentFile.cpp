@@ -353,7 +353,8 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
             item.header.savedDpiX = list.screen().dpiX;
             item.header.savedDpiY = list.screen().dpiY;
         }
-        if (!isWritten(item, visibleClipPictures))
+        // The header is written whatever its damaged flags say: a file without one is no document.
+        if (&item != header && !isWritten(item, visibleClipPictures))
             continue;
 
         const std::int32_t kind = b.kind;

@@ -121,6 +121,20 @@ TEST(DocumentFile, NewEmptyDocumentWritesHeaderAndGridlines) {
     EXPECT_EQ(grid->body.payloadLength, std::int32_t(8 * gridlines));
 }
 
+// A damaged header (flagged hidden, in the item sub-state) still opens; saving it must keep it, or the
+// saved file would be no document at all.
+TEST(DocumentFile, ADamagedHeaderIsWrittenAllTheSame) {
+    ItemList doc;
+    itemRec_t* header = testdocs::addHeader(doc, 1, 200, 200, 50);
+    header->body.subState = subItem;
+    header->body.hidden = 202;
+    ItemList loaded = readBytes(bytesOf(doc));
+    ASSERT_NE(loaded.header(), nullptr);
+    ItemList again;
+    EXPECT_EQ(readDocumentBytes(bytesOf(loaded), again).status, ReadStatus::Ok);
+    EXPECT_NE(again.header(), nullptr);
+}
+
 TEST(DocumentFile, DeletedGridlinesAreLeftOut) {
     ItemList doc;
     testdocs::addHeader(doc, 1, 200, 200, 50);
