@@ -20,27 +20,83 @@ QRgb toRgb(Colour c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-std::vector<QRgb> profileRgb(int n, int depth, Colour colour) {
-    std::vector<QRgb> rows;
-    for (Colour c : SurfaceProfile(n, depth, colour))
-        rows.push_back(toRgb(c));
-    return rows;
+// What SurfaceProfile works out once for all the rows of a profile.
+struct ProfileShape {
+    int n = 1;
+    int depth = 0;
+    double f = 1.5;
+    int red = 0, green = 0, blue = 0;
+    double whitening = 0;
+};
+
+ProfileShape profileShape(int n, int depth, Colour colour) {
+    ProfileShape shape;
+    shape.n = n;
+    shape.depth = std::clamp(depth, 0, 255);
+    shape.f = std::clamp(36.0 / n, 1.5, 3.0);
+    shape.red = colour & 0xFF;
+    shape.green = (colour >> 8) & 0xFF;
+    shape.blue = (colour >> 16) & 0xFF;
+    const int spread = std::max({std::abs(shape.red - shape.blue), std::abs(shape.red - shape.green),
+                                 std::abs(shape.green - shape.blue)});
+    shape.whitening = roundHalfEven((1.0 - (shape.red + shape.green + shape.blue) / 765.0) *
+                                    (1.0 - spread / 255.0) * 0.75 * (255 - shape.depth));
+    return shape;
 }
+
+// Row r (0 … n − 1) of SurfaceProfile(n, depth, colour).
+Colour profileRow(const ProfileShape& shape, int r) {
+    const int b = shape.depth;
+    const double s = std::max(0.0, std::sin(kPi * (r + 1) / shape.n));
+    const double g = std::pow(s, shape.f);
+    const double l = (g * (255 - b) + b) / 255.0;
+    const auto channel = [&](int c) { return std::clamp(roundHalfEven((shape.whitening + c) * l), 0, 255); };
+    return Colour(channel(shape.red) | (channel(shape.green) << 8) | (channel(shape.blue) << 16));
+}
+
+// The rows of one profile, each worked out when a pixel first asks for it. A surface's profile has as
+// many rows as the surface is deep, which a far-off corner makes hundreds of millions, while the canvas
+// only shows a stretch of them: no more rows are computed than pixels are shaded. Up to kSlots rows
+// each have a slot of their own; a longer profile shares them (row r in slot r mod kSlots), and a
+// stretch of rows shorter than that, as one canvas shows of a sphere or a cylinder, never collides.
+class ProfileRows {
+public:
+    static constexpr int kSlots = 1 << 16;
+
+    ProfileRows(int n, int depth, Colour colour)
+        : shape_(profileShape(n, depth, colour)), slots_(std::min(n, kSlots)),
+          rows_(std::size_t(std::max(slots_, 0)), -1), colours_(std::size_t(std::max(slots_, 0))) {}
+
+    int n() const { return shape_.n; }
+    // Row r, 0 <= r < n.
+    QRgb operator[](int r) {
+        const std::size_t slot = std::size_t(r % slots_);
+        if (rows_[slot] != r) {
+            rows_[slot] = r;
+            colours_[slot] = toRgb(profileRow(shape_, r));
+        }
+        return colours_[slot];
+    }
+
+private:
+    ProfileShape shape_;
+    int slots_;
+    std::vector<int> rows_;
+    std::vector<QRgb> colours_;
+};
 
 // The two profiles of a surface: the outline region's and, when the item has a fill colour, the fill
 // region's. Both have the same number of rows.
 struct Profiles {
     int n = 0;
-    std::vector<QRgb> outline;
-    std::vector<QRgb> fill;
+    ProfileRows outline;
+    std::optional<ProfileRows> fill;
 };
 
 Profiles profiles(int n, int depth, Colour outline, std::optional<Colour> fill) {
-    Profiles p;
-    p.n = n;
-    p.outline = profileRgb(n, depth, outline);
+    Profiles p{std::max(n, 0), ProfileRows(std::max(n, 1), depth, outline), std::nullopt};
     if (fill)
-        p.fill = profileRgb(n, depth, *fill & 0xFFFFFF);
+        p.fill.emplace(std::max(n, 1), depth, *fill & 0xFFFFFF);
     return p;
 }
 
@@ -68,7 +124,7 @@ SurfaceMask makeMask(const Canvas& canvas, QRect area) {
 // Replaces every masked canvas pixel by the profile row `rowOf(x, y)` (canvas pixel) picks: from the
 // outline profile in the outline region, from the fill profile in the fill region.
 template <class RowOf>
-void shadeMasked(Canvas& canvas, const SurfaceMask& mask, const Profiles& p, RowOf rowOf) {
+void shadeMasked(Canvas& canvas, const SurfaceMask& mask, Profiles&& p, RowOf rowOf) {
     if (mask.empty() || p.n < 1)
         return;
     QImage& target = canvas.image();
@@ -78,11 +134,11 @@ void shadeMasked(Canvas& canvas, const SurfaceMask& mask, const Profiles& p, Row
         QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(cy));
         for (int x = 0; x < mask.image.width(); ++x) {
             const QRgb m = maskLine[x];
-            const std::vector<QRgb>* profile = nullptr;
+            ProfileRows* profile = nullptr;
             if (qBlue(m) != 0)
                 profile = &p.outline;
-            else if (qRed(m) != 0 && !p.fill.empty())
-                profile = &p.fill;
+            else if (qRed(m) != 0 && p.fill)
+                profile = &*p.fill;
             else
                 continue;
             const int cx = x + mask.origin.x();
@@ -225,20 +281,10 @@ std::vector<Colour> SurfaceProfile(int n, int depth, Colour colour) {
     std::vector<Colour> rows;
     if (n < 1)
         return rows;
-    const int red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    const int b = std::clamp(depth, 0, 255);
-    const int spread = std::max({std::abs(red - blue), std::abs(red - green), std::abs(green - blue)});
-    const double whitening =
-        roundHalfEven((1.0 - (red + green + blue) / 765.0) * (1.0 - spread / 255.0) * 0.75 * (255 - b));
-    const double f = std::clamp(36.0 / n, 1.5, 3.0);
+    const ProfileShape shape = profileShape(n, depth, colour);
     rows.reserve(std::size_t(n));
-    for (int r = 0; r < n; ++r) {
-        const double s = std::max(0.0, std::sin(kPi * (r + 1) / n));
-        const double g = std::pow(s, f);
-        const double l = (g * (255 - b) + b) / 255.0;
-        const auto channel = [&](int c) { return std::clamp(roundHalfEven((whitening + c) * l), 0, 255); };
-        rows.push_back(Colour(channel(red) | (channel(green) << 8) | (channel(blue) << 16)));
-    }
+    for (int r = 0; r < n; ++r)
+        rows.push_back(profileRow(shape, r));
     return rows;
 }
 

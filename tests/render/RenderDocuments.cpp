@@ -557,6 +557,45 @@ ItemList surfacesDocument(int light) {
 
 } // namespace
 
+namespace {
+
+ItemList smallPage() {
+    return pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "400"}, {textPaperHeight, "300"}}});
+}
+
+void castShadow(itemRec_t& item, int elevation, int fade, int lightness) {
+    item.body.shadowElevation = std::uint8_t(elevation);
+    item.body.shadowFade = std::uint8_t(fade);
+    item.body.shadowLightness = std::uint8_t(lightness);
+}
+
+} // namespace
+
+ItemList farCornerSurfaceTriangle(std::int32_t farY) {
+    ItemList doc = smallPage();
+    itemRec_t& triangle = addShape(doc, ikTriangle, {{40, 40}, {360, 60}, {200, farY}}, 0x204080, 0x30B0E0, 1);
+    triangle.body.surface = 127;
+    return doc;
+}
+
+ItemList shadowedEmptyLinesText(int lines) {
+    ItemList doc = smallPage();
+    std::u16string text(std::size_t(std::max(lines, 1) - 1), kLineSeparator);
+    itemRec_t& item = addText(doc, {40, 200}, {300, 200}, text, 0, 12);
+    castShadow(item, 50, 20, 110);
+    return doc;
+}
+
+ItemList largeDigitalImage(int width, int height) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    ItemList doc = pageDocument({designDigitalImages, unitPixels, {{textPaperWidth, w.c_str()}, {textPaperHeight, h.c_str()}}});
+    itemRec_t& box = addShape(doc, ikRectangle, {{100, 100}, {700, 100}, {700, 500}, {100, 500}}, 0x802000,
+                              0x30B0E0, 1);
+    box.body.surface = 127;
+    castShadow(box, 50, 20, 110);
+    return doc;
+}
+
 std::vector<NamedDocument> referenceDocuments() {
     std::vector<NamedDocument> documents;
     documents.push_back({"lines", linesDocument()});
