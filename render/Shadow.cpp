@@ -353,11 +353,10 @@ QRect textLineRect(Canvas& canvas, const itemRec_t& item, const QString& text, Q
                  QPoint(roundHalfEven(std::ceil(right)), roundHalfEven(std::ceil(bottom))));
 }
 
-void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, int line, QPoint start,
-                        QPoint end) {
+void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, int line,
+                        const QString& text, QPoint start, QPoint end) {
     if (item.body.shadowElevation == 0 || line < 1)
         return;
-    const QString text = LineText(item, std::size_t(line));
     if (text.isEmpty())
         return;
     ShadowCaster caster;

@@ -57,4 +57,29 @@ TEST(EffectCost, ARectangleWithAFarSideKeepsItsCylinderShading) {
     EXPECT_EQ(image.pixel(200, 100), image.pixel(200, 250));
 }
 
+TEST(EffectCost, ATextOfManyEmptyLinesCastsItsShadowsInOnePass) {
+    ensureGui();
+    // 200,000 empty lines: nothing to cast, and no line is looked up from the start of the text.
+    const QImage image = repaint(shadowedEmptyLinesText(200000));
+    for (int y = 0; y < image.height(); y += 10)
+        for (int x = 0; x < image.width(); x += 10)
+            ASSERT_TRUE(white(image, x, y) || qRed(image.pixel(x, y)) == 0xC0) << x << "," << y;
+
+    // Each line's shadow is handed its own text, last line first.
+    ItemList doc = shadowedEmptyLinesText(1);
+    itemRec_t& text = *doc.last();
+    setText(text, std::u16string(u"Top") + kLineSeparator + kLineSeparator + u"Low");
+    std::vector<std::pair<int, QString>> cast;
+    RenderView view;
+    view.screen = doc.screen();
+    view.document = &doc;
+    CanvasTile tile = makeCanvasTile(doc, 1.0, QPoint(0, 0));
+    PaintHooks hooks;
+    hooks.textLineShadow = [&](Canvas&, const RenderView&, const itemRec_t&, int line, const QString& lineText,
+                               QPoint, QPoint) { cast.emplace_back(line, lineText); };
+    PaintPipeline(tile, view, hooks).PaintItem(text);
+    const std::vector<std::pair<int, QString>> expected{{3, "Low"}, {2, ""}, {1, "Top"}};
+    EXPECT_EQ(cast, expected);
+}
+
 } // namespace
