@@ -63,14 +63,18 @@ void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, c
 
     // The mask: the item's rectangle (each side at least 10) grown by the margin, limited to what can
     // reach the canvas.
+    // Damaged documents stretch the rectangle over the whole int range: its sides are measured in 64 bits.
     const QRect& r = caster.bounds;
+    const std::int64_t width = std::int64_t(r.right()) - r.left() + 1;
+    const std::int64_t height = std::int64_t(r.bottom()) - r.top() + 1;
     const std::int64_t reach = std::min<std::int64_t>(margin, kMaskReach);
     const std::int64_t left = std::max<std::int64_t>(std::int64_t(r.left()) - margin, -reach);
     const std::int64_t top = std::max<std::int64_t>(std::int64_t(r.top()) - margin, -reach);
     const std::int64_t right = std::min<std::int64_t>(
-        std::int64_t(r.left()) + std::max(r.width(), kLeastShadowSide) + margin, canvas.width() + reach);
+        std::int64_t(r.left()) + std::max<std::int64_t>(width, kLeastShadowSide) + margin, canvas.width() + reach);
     const std::int64_t bottom = std::min<std::int64_t>(
-        std::int64_t(r.top()) + std::max(r.height(), kLeastShadowSide) + margin, canvas.height() + reach);
+        std::int64_t(r.top()) + std::max<std::int64_t>(height, kLeastShadowSide) + margin,
+        canvas.height() + reach);
     if (right <= left || bottom <= top)
         return;
     const QPoint maskOrigin{int(left), int(top)};
@@ -126,14 +130,14 @@ ShadowCaster lineCaster(const RenderView& view, const itemRec_t& item) {
 // The four corners of the rectangle p1-p2 turned about its centre by `rotation` (counter-clockwise on
 // the screen), as the picture painter turns the picture.
 std::vector<QPoint> turnedRectangle(QRect rect, double rotation) {
-    const double cx = rect.left() + rect.width() / 2.0;
-    const double cy = rect.top() + rect.height() / 2.0;
+    const double right = double(rect.right()) + 1, bottom = double(rect.bottom()) + 1;
+    const double cx = (rect.left() + right) / 2.0;
+    const double cy = (rect.top() + bottom) / 2.0;
     const double c = std::cos(rotation), s = std::sin(rotation);
-    const QPoint corners[4] = {rect.topLeft(), QPoint(rect.right() + 1, rect.top()),
-                               QPoint(rect.right() + 1, rect.bottom() + 1),
-                               QPoint(rect.left(), rect.bottom() + 1)};
+    const QPointF corners[4] = {QPointF(rect.left(), rect.top()), QPointF(right, rect.top()),
+                                QPointF(right, bottom), QPointF(rect.left(), bottom)};
     std::vector<QPoint> turned;
-    for (QPoint corner : corners) {
+    for (QPointF corner : corners) {
         const double dx = corner.x() - cx, dy = corner.y() - cy;
         turned.emplace_back(roundHalfEven(cx + dx * c + dy * s), roundHalfEven(cy - dx * s + dy * c));
     }
@@ -146,19 +150,24 @@ ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
     const QPoint p2 = view.toCanvas({b.x2, b.y2});
     const int frame = b.framed ? std::min(view.penPixels(b.lineWidth), kMaxPenPixels) : 0;
     if (b.clipShape == clipRound) {
-        const int radius = roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()})) + frame;
+        const std::int64_t radius =
+            std::int64_t(roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()}))) + frame;
         if (radius <= 0)
             return {};
-        const QRect box(p1.x() - radius, p1.y() - radius, 2 * radius, 2 * radius);
+        const QRect box(QPoint(shiftSaturating(p1.x(), -radius), shiftSaturating(p1.y(), -radius)),
+                        QPoint(shiftSaturating(p1.x(), radius - 1), shiftSaturating(p1.y(), radius - 1)));
         return {box, 0, [box](Canvas& mask, QPoint shift, Colour colour) {
                     mask.setSolidPen(1, colour);
                     mask.setSolidBrush(colour);
                     mask.ellipse(box.translated(shift));
                 }};
     }
-    const QRect rect = QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
-                             QSize(std::abs(p2.x() - p1.x()), std::abs(p2.y() - p1.y())))
-                           .adjusted(-frame, -frame, frame, frame);
+    // The picture's rectangle with its frame: right and bottom one past its last pixels, as the
+    // picture painter places it; held inside the int range for damaged documents.
+    const QRect rect(QPoint(shiftSaturating(std::min(p1.x(), p2.x()), -frame),
+                            shiftSaturating(std::min(p1.y(), p2.y()), -frame)),
+                     QPoint(shiftSaturating(std::max(p1.x(), p2.x()), std::int64_t(frame) - 1),
+                            shiftSaturating(std::max(p1.y(), p2.y()), std::int64_t(frame) - 1)));
     const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
     std::vector<QPoint> outline = turnedRectangle(rect, rotation);
     const QRect bounds = boundsOf(outline);

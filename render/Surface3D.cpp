@@ -112,10 +112,28 @@ struct SurfaceMask {
     bool empty() const { return image.isNull(); }
 };
 
-SurfaceMask makeMask(const Canvas& canvas, QRect area) {
-    const QRect onCanvas = area & QRect(0, 0, canvas.width(), canvas.height());
-    if (onCanvas.isEmpty())
+// Pixel bounds that a damaged document may stretch over the whole int range, kept in 64 bits; right and
+// bottom are inside.
+struct Bounds {
+    std::int64_t left = 0, top = 0, right = -1, bottom = -1;
+    std::int64_t width() const { return right - left + 1; }
+    std::int64_t height() const { return bottom - top + 1; }
+    Bounds grown(std::int64_t before, std::int64_t after) const {
+        return {left - before, top - before, right + after, bottom + after};
+    }
+};
+
+int clampToInt(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+SurfaceMask makeMask(const Canvas& canvas, const Bounds& area) {
+    const std::int64_t left = std::max<std::int64_t>(area.left, 0), top = std::max<std::int64_t>(area.top, 0);
+    const std::int64_t right = std::min<std::int64_t>(area.right, canvas.width() - 1);
+    const std::int64_t bottom = std::min<std::int64_t>(area.bottom, canvas.height() - 1);
+    if (right < left || bottom < top)
         return {};
+    const QRect onCanvas{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
     SurfaceMask mask{QImage(onCanvas.size(), QImage::Format_RGB32), onCanvas.topLeft()};
     mask.image.fill(Qt::black);
     return mask;
@@ -163,16 +181,16 @@ int towardsLightY(int lightDirection) {
 }
 
 // The sphere of diameter d whose bounding square starts at (left, top).
-Sphere sphereIn(int left, int top, int d, int pen, int lightDirection) {
+Sphere sphereIn(std::int64_t left, std::int64_t top, std::int64_t d, int pen, int lightDirection) {
     Sphere s;
-    s.cx = left + d / 2 + towardsLightX(lightDirection) * (d / 6);
-    s.cy = top + d / 2 + towardsLightY(lightDirection) * (d / 6);
-    s.n = std::max(1, pen + roundHalfEven(1.5 * d));
+    s.cx = double(left + d / 2 + towardsLightX(lightDirection) * (d / 6));
+    s.cy = double(top + d / 2 + towardsLightY(lightDirection) * (d / 6));
+    s.n = std::max(1, clampToInt(std::int64_t(pen) + roundHalfEven(1.5 * double(d))));
     return s;
 }
 
 // The sphere of diameter d centred on `centre`.
-Sphere sphereAround(QPoint centre, int d, int pen, int lightDirection) {
+Sphere sphereAround(QPoint centre, std::int64_t d, int pen, int lightDirection) {
     return sphereIn(centre.x() - d / 2, centre.y() - d / 2, d, pen, lightDirection);
 }
 
@@ -202,9 +220,11 @@ Cylinder cylinderAlong(QPointF a, QPointF b, int n, double phi) {
     return c;
 }
 
-QRect figureBounds(const ShapeFigure& figure) {
-    if (figure.form == ShapeFigure::Form::Ellipse)
-        return figure.ellipseBox;
+Bounds figureBounds(const ShapeFigure& figure) {
+    if (figure.form == ShapeFigure::Form::Ellipse) {
+        const QRect& box = figure.ellipseBox;
+        return {box.left(), box.top(), box.right(), box.bottom()};
+    }
     if (figure.points.empty())
         return {};
     int left = figure.points[0].x(), right = left, top = figure.points[0].y(), bottom = top;
@@ -214,7 +234,7 @@ QRect figureBounds(const ShapeFigure& figure) {
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return {left, top, right, bottom};
 }
 
 // Draws the figure into the mask: with fill −2 the whole shape is outline region (pen 1), with fill −1
@@ -311,11 +331,11 @@ void Draw3DSurface(Canvas& canvas, const RenderView& view, const itemRec_t& item
     const std::optional<Colour> fill =
         figure.paint.brush && body.fillColor != kFillSolid ? figure.paint.brush : std::nullopt;
     ShapeFigure maskFigure = figure;
-    const QRect bounds = figureBounds(figure);
+    const Bounds bounds = figureBounds(figure);
     const std::int32_t kind = body.kind;
 
     const auto shade = [&](int n, auto rowOf) {
-        SurfaceMask mask = makeMask(canvas, bounds.adjusted(-pen - 2, -pen - 2, pen + 3, pen + 3));
+        SurfaceMask mask = makeMask(canvas, bounds.grown(std::int64_t(pen) + 2, std::int64_t(pen) + 3));
         if (mask.empty())
             return;
         drawFigureMask(mask, maskFigure, body.fillColor == kFillSolid);
@@ -323,11 +343,13 @@ void Draw3DSurface(Canvas& canvas, const RenderView& view, const itemRec_t& item
     };
 
     if (kind == ikCircle && figure.form == ShapeFigure::Form::Ellipse) {
-        const int d = figure.ellipseBox.width();
+        const std::int64_t d = bounds.width();
         if (d < 2)
             return;
         // The surface covers the diameter's last pixel too.
-        maskFigure.ellipseBox = QRect(figure.ellipseBox.topLeft(), QSize(d + 1, d + 1));
+        maskFigure.ellipseBox = QRect(figure.ellipseBox.topLeft(),
+                                      QPoint(shiftSaturating(figure.ellipseBox.left(), d),
+                                             shiftSaturating(figure.ellipseBox.top(), d)));
         const Sphere sphere = sphereIn(figure.ellipseBox.left(), figure.ellipseBox.top(), d, pen, light);
         shade(sphere.n, sphere);
     } else if (kind == ikEllipse && figure.form == ShapeFigure::Form::Bezier && figure.points.size() >= 4 &&
@@ -351,31 +373,33 @@ void Draw3DSurface(Canvas& canvas, const RenderView& view, const itemRec_t& item
         shade(n, cylinderAlong(v0, v1, n, alpha + shadingAngle(light)));
     } else if ((kind == ikPolygon || kind == ikPie || kind == ikArc) && item.points.size() >= 2) {
         const QPoint centre = vertexAt(view, item, 0);
-        const int d = roundHalfEven(2 * (shapeDistance(centre, vertexAt(view, item, 1)) + pen)) + 1;
+        const std::int64_t d =
+            std::int64_t(roundHalfEven(2 * (shapeDistance(centre, vertexAt(view, item, 1)) + pen))) + 1;
         const Sphere sphere = sphereAround(centre, d, pen, light);
         shade(sphere.n, sphere);
     } else if (kind == ikStar && item.points.size() >= 3) {
         const QPoint centre = vertexAt(view, item, 0);
-        const int r = std::max(roundHalfEven(shapeDistance(centre, vertexAt(view, item, 1))),
-                               roundHalfEven(shapeDistance(centre, vertexAt(view, item, 2))));
+        const std::int64_t r = std::max(roundHalfEven(shapeDistance(centre, vertexAt(view, item, 1))),
+                                        roundHalfEven(shapeDistance(centre, vertexAt(view, item, 2))));
         const Sphere sphere = sphereAround(centre, 2 * (r + pen) + 3, pen, light);
         shade(sphere.n, sphere);
     } else {
         // Triangles, splines, curves (and whatever is left, such as a square of two points): a sphere
         // larger than the shape's box, cut to the shape.
-        const int side = std::max(bounds.width() - 1, bounds.height() - 1);
-        const int far = roundHalfEven(std::sqrt(2.0) * side);
-        const int near = side - far;
-        const Sphere sphere = sphereIn(bounds.left() + near, bounds.top() + near, far - near, pen, light);
+        const std::int64_t side = std::max(bounds.width() - 1, bounds.height() - 1);
+        const std::int64_t far = roundHalfEven(std::sqrt(2.0) * double(side));
+        const std::int64_t near = side - far;
+        const Sphere sphere = sphereIn(bounds.left + near, bounds.top + near, far - near, pen, light);
         shade(sphere.n, sphere);
     }
 }
 
 void Draw3DBand(Canvas& canvas, const RenderView& view, const itemRec_t&, const WideDash& dash, int depth) {
-    QRect bounds;
+    Bounds bounds{dash.band[0].x(), dash.band[0].y(), dash.band[0].x(), dash.band[0].y()};
     for (QPoint p : dash.band)
-        bounds |= QRect(p, QSize(1, 1));
-    SurfaceMask mask = makeMask(canvas, bounds.adjusted(-2, -2, 2, 2));
+        bounds = {std::min<std::int64_t>(bounds.left, p.x()), std::min<std::int64_t>(bounds.top, p.y()),
+                  std::max<std::int64_t>(bounds.right, p.x()), std::max<std::int64_t>(bounds.bottom, p.y())};
+    SurfaceMask mask = makeMask(canvas, bounds.grown(2, 2));
     if (mask.empty())
         return;
     {
@@ -409,7 +433,9 @@ void Draw3DTextLine(Canvas& canvas, const RenderView& view, const itemRec_t& ite
                     QPoint start, QPoint end, int depth) {
     if (text.isEmpty())
         return;
-    SurfaceMask mask = makeMask(canvas, textLineRect(canvas, item, text, start, end, view.zoom, view.screen));
+    const QRect lineRect = textLineRect(canvas, item, text, start, end, view.zoom, view.screen);
+    SurfaceMask mask =
+        makeMask(canvas, {lineRect.left(), lineRect.top(), lineRect.right(), lineRect.bottom()});
     if (mask.empty())
         return;
     {
