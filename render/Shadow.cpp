@@ -19,13 +19,11 @@ namespace kelmora {
 
 namespace {
 
-// How far past the canvas a shadow mask may reach. The mask only needs the part of the item whose blur
-// can still fall on the canvas; the limit keeps a huge elevation at a high zoom from asking for a
-// mask of gigabytes.
-constexpr int kMaskReach = 512;
 // The least width and height of the rectangle a shadow is cast from, so that a thin line still gets a
 // mask its blur can spread in.
 constexpr int kLeastShadowSide = 10;
+
+QImage maskValues(const QImage& mask);
 
 Colour shadowColour(int lightness) {
     return Colour(std::clamp(lightness, 0, 255) << 16); // blue = lightness, red = green = 0
@@ -52,6 +50,35 @@ struct ShadowCaster {
     std::function<void(Canvas& mask, QPoint shift, Colour colour)> draw;
 };
 
+// The blur's sizes: the mask grown around the item and the size it is shrunk to, or no blur at all.
+struct BlurSizes {
+    bool blurred = false;
+    QSize full, small;
+};
+
+BlurSizes blurSizes(std::int64_t width, std::int64_t height, int fade, double outputScale) {
+    BlurSizes sizes;
+    // Sides beyond this only come from damaged documents; their shadows are drawn unblurred.
+    constexpr std::int64_t kLargestBlurredSide = std::int64_t(1) << 30;
+    if (width < 2 || height < 2 || width > kLargestBlurredSide || height > kLargestBlurredSide)
+        return sizes;
+    const double s = outputScale > 0.0 && std::isfinite(outputScale) ? outputScale : 1.0;
+    const double shrink = 10.0 / (std::max(fade, 0) + 10.0) / s;
+    const int smallWidth = roundHalfEven(double(width) * shrink);
+    const int smallHeight = roundHalfEven(double(height) * shrink);
+    if (!(smallWidth < width && smallHeight < height))
+        return sizes;
+    sizes.blurred = true;
+    sizes.full = QSize(int(width), int(height));
+    sizes.small = QSize(std::max(smallWidth, 6), std::max(smallHeight, 6));
+    return sizes;
+}
+
+// The shadow's mask lies on the item's own rectangle (each side at least 10) grown by the blur's margin,
+// wherever the canvas or a tile edge cuts the item, so that a shadow is the same picture whole and cut.
+// Only the part of the mask whose blur reaches the canvas is drawn and blurred: the blurred pixels
+// on the canvas, the shrunk pixels they are enlarged from and the mask pixels those are shrunk from are
+// worked out backwards, and each step computes just those, exactly as the whole blur would.
 void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, const ShadowCaster& caster) {
     const ItemBody& b = item.body;
     if (b.shadowLightness == 255 || caster.bounds.isNull())
@@ -61,32 +88,51 @@ void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, c
     const std::int64_t margin =
         std::min<std::int64_t>(roundHalfEven(k * 2.0 * e) + 2 * std::int64_t(caster.penWidth), INT32_MAX / 4);
 
-    // The mask: the item's rectangle (each side at least 10) grown by the margin, limited to what can
-    // reach the canvas.
     // Damaged documents stretch the rectangle over the whole int range: its sides are measured in 64 bits.
     const QRect& r = caster.bounds;
-    const std::int64_t width = std::int64_t(r.right()) - r.left() + 1;
-    const std::int64_t height = std::int64_t(r.bottom()) - r.top() + 1;
-    const std::int64_t reach = std::min<std::int64_t>(margin, kMaskReach);
-    const std::int64_t left = std::max<std::int64_t>(std::int64_t(r.left()) - margin, -reach);
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t(r.top()) - margin, -reach);
-    const std::int64_t right = std::min<std::int64_t>(
-        std::int64_t(r.left()) + std::max<std::int64_t>(width, kLeastShadowSide) + margin, canvas.width() + reach);
-    const std::int64_t bottom = std::min<std::int64_t>(
-        std::int64_t(r.top()) + std::max<std::int64_t>(height, kLeastShadowSide) + margin,
-        canvas.height() + reach);
-    if (right <= left || bottom <= top)
+    const std::int64_t width = std::max<std::int64_t>(std::int64_t(r.right()) - r.left() + 1, kLeastShadowSide);
+    const std::int64_t height = std::max<std::int64_t>(std::int64_t(r.bottom()) - r.top() + 1, kLeastShadowSide);
+    const std::int64_t maskLeft = std::int64_t(r.left()) - margin, maskTop = std::int64_t(r.top()) - margin;
+    const std::int64_t maskWidth = width + 2 * margin, maskHeight = height + 2 * margin;
+    // The part of the mask on the canvas, in mask pixels.
+    const std::int64_t visibleLeft = std::max<std::int64_t>(0, -maskLeft);
+    const std::int64_t visibleTop = std::max<std::int64_t>(0, -maskTop);
+    const std::int64_t visibleRight = std::min<std::int64_t>(maskWidth, canvas.width() - maskLeft);
+    const std::int64_t visibleBottom = std::min<std::int64_t>(maskHeight, canvas.height() - maskTop);
+    if (visibleRight <= visibleLeft || visibleBottom <= visibleTop)
         return;
-    const QPoint maskOrigin{int(left), int(top)};
-    QImage mask{int(right - left), int(bottom - top), QImage::Format_RGB32};
+    const QRect visible(int(visibleLeft), int(visibleTop), int(visibleRight - visibleLeft),
+                        int(visibleBottom - visibleTop));
+    const BlurSizes sizes = blurSizes(maskWidth, maskHeight, b.shadowFade, view.output ? view.outputScaleY : 1.0);
+    QRect shrunk, drawn = visible;
+    if (sizes.blurred) {
+        shrunk = resampleSourceWindow(sizes.small, sizes.full, visible, ResampleFilter::BSpline);
+        drawn = resampleSourceWindow(sizes.full, sizes.small, shrunk, ResampleFilter::BSpline);
+        if (shrunk.isEmpty() || drawn.isEmpty())
+            return;
+    }
+
+    // The mask where it is drawn: its top-left corner on the canvas.
+    const QPoint drawnOrigin(int(maskLeft + drawn.left()), int(maskTop + drawn.top()));
+    QImage mask{drawn.size(), QImage::Format_RGB32};
     mask.fill(Qt::white);
     {
         Canvas maskCanvas(mask);
-        const QPoint shift = shadowShift(lightDirectionOf(view), e) - maskOrigin;
+        const QPoint shift = shadowShift(lightDirectionOf(view), e) - drawnOrigin;
         caster.draw(maskCanvas, shift, shadowColour(b.shadowLightness));
     }
-    const QImage blurred = blurShadowMask(mask, b.shadowFade, view.output ? view.outputScaleY : 1.0);
-    darkenUnderMask(canvas.image(), blurred, maskOrigin);
+    const QPoint visibleOrigin(int(maskLeft + visible.left()), int(maskTop + visible.top()));
+    if (!sizes.blurred) {
+        darkenUnderMask(canvas.image(), mask, drawnOrigin);
+        return;
+    }
+    const QImage values = maskValues(mask);
+    QImage small(shrunk.size(), QImage::Format_Grayscale8);
+    ResampleWindow(values, sizes.full, drawn.topLeft(), small, sizes.small, shrunk.topLeft(), ResampleFilter::BSpline);
+    QImage blurred(visible.size(), QImage::Format_Grayscale8);
+    ResampleWindow(small, sizes.small, shrunk.topLeft(), blurred, sizes.full, visible.topLeft(),
+                   ResampleFilter::BSpline);
+    darkenUnderMask(canvas.image(), blurred, visibleOrigin);
 }
 
 ShapeFigure shiftedFigure(ShapeFigure figure, QPoint shift, Colour colour) {

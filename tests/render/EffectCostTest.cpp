@@ -82,4 +82,50 @@ TEST(EffectCost, ATextOfManyEmptyLinesCastsItsShadowsInOnePass) {
     EXPECT_EQ(cast, expected);
 }
 
+// Tiles and canvas edges do not change a picture: a shadowed item cut by the canvas's left edge, or
+// split between two tiles at zoom 4, paints the pixels it paints when a canvas shows it whole. The
+// blurred shadow once differed by up to 10 levels: its mask was cut to the canvas before the blur.
+TEST(EffectCost, AShadowCutByTheCanvasOrATileEdgePaintsAsWhole) {
+    ensureGui();
+    struct Case {
+        const char* name;
+        double zoom;
+        Point from, to; // the rectangle's corners in document units
+        int elevation;
+        std::int32_t fill;
+        QPoint cutOrigin, wholeOrigin; // tile origins: one cutting the item, one showing it whole
+    };
+    const Case cases[] = {
+        {"shadow across a tile edge", 4.0, {350, 60}, {450, 140}, 50, 0x30B0E0, {1600, 0}, {800, 0}},
+        {"shadow across the tile edge, other side", 4.0, {350, 60}, {450, 140}, 50, 0x30B0E0, {0, 0}, {800, 0}},
+        {"shadow across the left edge", 1.0, {-60, 60}, {90, 140}, 70, kFillClear, {0, 0}, {-400, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemList doc = pageDocument(
+            {designIllustrations, unitPixels, {{textPaperWidth, "800"}, {textPaperHeight, "400"}}});
+        doc.header()->header.designType = 0; // no page outlines, whose dots start at the tile's edge
+        itemRec_t& box = addShape(doc, ikRectangle, {c.from, {c.to.x, c.from.y}, c.to, {c.from.x, c.to.y}},
+                                  0x802000, c.fill, 0.5);
+        box.body.shadowElevation = std::uint8_t(c.elevation);
+        box.body.shadowFade = 30;
+        box.body.shadowLightness = 90;
+        const QImage cut = repaint(doc, c.zoom, c.cutOrigin);
+        const QImage whole = repaint(doc, c.zoom, c.wholeOrigin);
+        // Compare the canvas pixels both tiles show.
+        const QRect common = QRect(c.cutOrigin, cut.size()) & QRect(c.wholeOrigin, whole.size());
+        ASSERT_FALSE(common.isEmpty());
+        int differing = 0;
+        for (int y = common.top(); y <= common.bottom(); ++y)
+            for (int x = common.left(); x <= common.right(); ++x)
+                differing += cut.pixel(x - c.cutOrigin.x(), y - c.cutOrigin.y()) !=
+                             whole.pixel(x - c.wholeOrigin.x(), y - c.wholeOrigin.y());
+        EXPECT_EQ(differing, 0);
+        // The shadow is there: below the item's bottom edge, within the cut tile.
+        const QPoint below = QPoint(int((c.from.x + c.to.x) / 2 * c.zoom), int((c.to.y + 2) * c.zoom)) - c.cutOrigin;
+        if (cut.rect().contains(below))
+            EXPECT_FALSE(white(cut, below.x(), below.y()));
+    }
+}
+
 } // namespace
