@@ -1,5 +1,7 @@
 #include "render/Canvas.h"
 
+#include "core/Geometry.h"
+
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygon>
@@ -304,9 +306,63 @@ void Canvas::polyline(std::span<const QPoint> points) {
         painter_->drawPolyline(toPolygon(points));
 }
 
+namespace {
+
+// The closed polygon cut to `zone` (Sutherland and Hodgman), each new corner rounded to a pixel. Edges
+// along the zone's sides stay on them.
+QPolygon cutToZone(std::span<const QPoint> points, const QRect& zone) {
+    QList<QPointF> polygon(points.begin(), points.end());
+    const auto cut = [&](auto inside, auto crossing) {
+        QList<QPointF> kept;
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (inside(a))
+                kept.append(a);
+            if (inside(a) != inside(b))
+                kept.append(crossing(a, b));
+        }
+        polygon = kept;
+    };
+    const auto atX = [](double x) {
+        return [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
+    };
+    const auto atY = [](double y) {
+        return [y](QPointF a, QPointF b) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
+    };
+    cut([&](QPointF p) { return p.x() >= zone.left(); }, atX(zone.left()));
+    cut([&](QPointF p) { return p.x() <= zone.right(); }, atX(zone.right()));
+    cut([&](QPointF p) { return p.y() >= zone.top(); }, atY(zone.top()));
+    cut([&](QPointF p) { return p.y() <= zone.bottom(); }, atY(zone.bottom()));
+    QPolygon rounded;
+    for (const QPointF& p : polygon)
+        rounded.append(QPoint(roundHalfEven(p.x()), roundHalfEven(p.y())));
+    return rounded;
+}
+
+} // namespace
+
 void Canvas::polygon(std::span<const QPoint> points) {
     if (points.size() < 2)
         return;
+    // The raster painter cuts a 1-pixel outline that leaves the image (a pixel and more past its edges) in
+    // a way that loses the pixel it adds at a corner, such as a rectangle's bottom-right one: a shape
+    // crossing the canvas's or a tile's edge would lose a pixel it has when drawn whole. Such an outline
+    // is cut here first, to where the painter cuts nothing; the fill keeps the shape as it is.
+    const QRect zone = image_.rect().adjusted(-1, -1, 1, 1);
+    if (penKind_ == PenKind::Solid && !widePen() &&
+        std::any_of(points.begin(), points.end(), [&](QPoint p) { return !zone.contains(p); })) {
+        const QPen pen = painter_->pen();
+        const QBrush brush = painter_->brush();
+        painter_->setPen(Qt::NoPen);
+        painter_->drawPolygon(toPolygon(points), Qt::OddEvenFill);
+        painter_->setPen(pen);
+        painter_->setBrush(Qt::NoBrush);
+        const QPolygon outline = cutToZone(points, zone);
+        if (outline.size() >= 2)
+            painter_->drawPolygon(outline, Qt::OddEvenFill);
+        painter_->setBrush(brush);
+        return;
+    }
     // With a wide pen the painter has none, so this only fills.
     painter_->drawPolygon(toPolygon(points), Qt::OddEvenFill);
     if (widePen())

@@ -82,16 +82,17 @@ TEST(EffectCost, ATextOfManyEmptyLinesCastsItsShadowsInOnePass) {
     EXPECT_EQ(cast, expected);
 }
 
-// Tiles and canvas edges do not change a picture: a shadowed item cut by the canvas's left edge, or
-// split between two tiles at zoom 4, paints the pixels it paints when a canvas shows it whole. The
-// blurred shadow once differed by up to 10 levels: its mask was cut to the canvas before the blur.
-TEST(EffectCost, AShadowCutByTheCanvasOrATileEdgePaintsAsWhole) {
+// Tiles and canvas edges do not change a picture: an item cut by the canvas's left edge, or split
+// between two tiles at zoom 4, paints the pixels it paints when a canvas shows it whole. The blurred
+// shadow once differed by up to 10 levels (its mask was cut to the canvas before the blur), and a solid
+// rectangle lost its bottom-right corner pixel.
+TEST(EffectCost, AnItemCutByTheCanvasOrATileEdgePaintsAsWhole) {
     ensureGui();
     struct Case {
         const char* name;
         double zoom;
         Point from, to; // the rectangle's corners in document units
-        int elevation;
+        int elevation; // 0: no shadow
         std::int32_t fill;
         QPoint cutOrigin, wholeOrigin; // tile origins: one cutting the item, one showing it whole
     };
@@ -99,6 +100,8 @@ TEST(EffectCost, AShadowCutByTheCanvasOrATileEdgePaintsAsWhole) {
         {"shadow across a tile edge", 4.0, {350, 60}, {450, 140}, 50, 0x30B0E0, {1600, 0}, {800, 0}},
         {"shadow across the tile edge, other side", 4.0, {350, 60}, {450, 140}, 50, 0x30B0E0, {0, 0}, {800, 0}},
         {"shadow across the left edge", 1.0, {-60, 60}, {90, 140}, 70, kFillClear, {0, 0}, {-400, 0}},
+        {"solid rectangle across a tile edge", 4.0, {380, 60}, {420, 100}, 0, kFillSolid, {1600, 0}, {800, 0}},
+        {"solid rectangle across the left edge", 1.0, {-20, 60}, {40, 100}, 0, kFillSolid, {0, 0}, {-400, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,10 +124,13 @@ TEST(EffectCost, AShadowCutByTheCanvasOrATileEdgePaintsAsWhole) {
                 differing += cut.pixel(x - c.cutOrigin.x(), y - c.cutOrigin.y()) !=
                              whole.pixel(x - c.wholeOrigin.x(), y - c.wholeOrigin.y());
         EXPECT_EQ(differing, 0);
-        // The shadow is there: below the item's bottom edge, within the cut tile.
+        // The shadow is there, below the item; a solid rectangle has its bottom-right corner.
         const QPoint below = QPoint(int((c.from.x + c.to.x) / 2 * c.zoom), int((c.to.y + 2) * c.zoom)) - c.cutOrigin;
-        if (cut.rect().contains(below))
+        const QPoint corner = QPoint(int(c.to.x * c.zoom), int(c.to.y * c.zoom)) - c.cutOrigin;
+        if (c.elevation > 0 && cut.rect().contains(below))
             EXPECT_FALSE(white(cut, below.x(), below.y()));
+        if (c.elevation == 0 && cut.rect().contains(corner))
+            EXPECT_FALSE(white(cut, corner.x(), corner.y())) << "the bottom-right corner pixel";
     }
 }
 
