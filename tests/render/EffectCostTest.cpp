@@ -8,7 +8,11 @@
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 
+#include "render/LineStyles.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <QImage>
 
@@ -131,6 +135,36 @@ TEST(EffectCost, AnItemCutByTheCanvasOrATileEdgePaintsAsWhole) {
             EXPECT_FALSE(white(cut, below.x(), below.y()));
         if (c.elevation == 0 && cut.rect().contains(corner))
             EXPECT_FALSE(white(cut, corner.x(), corner.y())) << "the bottom-right corner pixel";
+    }
+}
+
+// Damaged documents put sizes and corners at the ends of the int range. Every effect paints them
+// without overflowing an integer (the sanitizer run of test.sh fails on any overflow): the dash
+// lengths of a huge pen, a shadow's rectangle, a surface's bounds and spheres, an ellipse's corners.
+TEST(EffectCost, ExtremeSizesPaintWithEveryEffect) {
+    ensureGui();
+    constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+    ItemList doc =
+        pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "400"}, {textPaperHeight, "300"}}});
+    const auto effects = [](itemRec_t& item) {
+        item.body.surface = 127;
+        item.body.shadowElevation = 255;
+        item.body.shadowFade = 255;
+        item.body.shadowLightness = 50;
+        return &item;
+    };
+    effects(addLine(doc, {10, 10}, {390, 290}, 0x204080, hi, 1e9, patternDash));
+    effects(addLine(doc, {lo, 150}, {hi, 150}, 0x204080, 3, 1.0, patternPhantom));
+    effects(addShape(doc, ikTriangle, {{lo, lo}, {hi, 0}, {0, hi}}, 0x204080, 0x30B0E0, 1e9));
+    effects(addShape(doc, ikRectangle, {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}, 0x204080, kFillSolid, 1));
+    effects(addShape(doc, ikCircle, {{200, 150}, {hi, hi}}, 0x204080, 0x30B0E0, 1));
+    effects(addShape(doc, ikEllipse, {{200, 150}, {hi, 150}, {200, lo}}, 0x204080, 0x30B0E0, 1));
+    effects(addShape(doc, ikStar, {{200, 150}, {hi, 150}, {200, lo}}, 0x204080, 0x30B0E0, 1, 5));
+    effects(addShape(doc, ikPolygon, {{lo, 150}, {hi, 150}}, 0x204080, kFillClear, 1, 6));
+    effects(addShape(doc, ikPie, {{200, 150}, {hi, 150}, {200, lo}}, 0x204080, 0x30B0E0, 1));
+    for (const double zoom : {1.0, 3.0}) {
+        const QImage image = repaint(doc, zoom);
+        EXPECT_EQ(image.size(), QSize(int(400 * zoom), int(300 * zoom)));
     }
 }
 
