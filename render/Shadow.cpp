@@ -81,7 +81,9 @@ BlurSizes blurSizes(std::int64_t width, std::int64_t height, int fade, double ou
 // worked out backwards, and each step computes just those, exactly as the whole blur would.
 void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, const ShadowCaster& caster) {
     const ItemBody& b = item.body;
-    if (b.shadowLightness == 255 || caster.bounds.isNull())
+    // QRect's own tests compute past the int range at its ends, where damaged documents put corners;
+    // a caster without a drawing has nothing to cast.
+    if (b.shadowLightness == 255 || !caster.draw)
         return; // a shadow of lightness 255 is white: it darkens nothing
     const int e = shadowOffsetPixels(b.shadowElevation, view);
     const double k = shadowFadeFactor(b.shadowFade);
@@ -159,7 +161,15 @@ ShadowCaster shapeCaster(const RenderView& view, const itemRec_t& item) {
 
 ShadowCaster lineCaster(const RenderView& view, const itemRec_t& item) {
     LineDrawing line = lineDrawing(view, item);
-    const QRect bounds = QRect(line.start, line.end).normalized();
+    // The rectangle from the start to the end point, turned the right way round as QRect::normalized
+    // turns it (a side drawn backwards loses its two end pixels), without its arithmetic past the int
+    // range at the range's ends.
+    const auto span = [](std::int64_t from, std::int64_t to) {
+        return to < from - 1 ? std::pair(to + 1, from - 1) : std::pair(from, to);
+    };
+    const auto [left, right] = span(line.start.x(), line.end.x());
+    const auto [top, bottom] = span(line.start.y(), line.end.y());
+    const QRect bounds{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
     const int pen = line.widthPx;
     return {bounds, pen, [&view, &item, line](Canvas& mask, QPoint shift, Colour colour) {
                 LineDrawing shadow = line;

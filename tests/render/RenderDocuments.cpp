@@ -10,6 +10,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -30,8 +32,9 @@ void setBox(itemRec_t& item, std::int32_t left, std::int32_t top, std::int32_t r
     b.boxTop = top;
     b.boxRight = right;
     b.boxBottom = bottom;
-    b.boxWidth = right - left;
-    b.boxHeight = bottom - top;
+    // Held inside the int range: some tests place corners at its two ends.
+    b.boxWidth = std::int32_t(std::min<std::int64_t>(std::int64_t(right) - left, INT32_MAX));
+    b.boxHeight = std::int32_t(std::min<std::int64_t>(std::int64_t(bottom) - top, INT32_MAX));
 }
 
 itemRec_t& newItem(ItemList& doc, std::int32_t kind) {
@@ -122,8 +125,9 @@ itemRec_t& addShape(ItemList& doc, std::int32_t kind, std::vector<Point> points,
         double radius = 0;
         for (std::size_t i = 1; i < points.size(); ++i)
             radius = std::max(radius, distance(points[0], points[i]));
-        const std::int32_t r = std::int32_t(std::ceil(radius));
-        left -= r, right += r, top -= r, bottom += r;
+        const std::int64_t r = std::int64_t(std::min(std::ceil(radius), double(INT32_MAX)));
+        left = shiftSaturating(left, -r), right = shiftSaturating(right, r);
+        top = shiftSaturating(top, -r), bottom = shiftSaturating(bottom, r);
     } else {
         for (const Point& p : points) {
             left = std::min(left, p.x), right = std::max(right, p.x);
