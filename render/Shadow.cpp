@@ -25,6 +25,16 @@ constexpr int kLeastShadowSide = 10;
 
 QImage maskValues(const QImage& mask);
 
+// A canvas point moved onto the mask, held inside the int range (damaged documents put corners at its
+// ends).
+QPoint moved(QPoint p, QPoint by) {
+    return {shiftSaturating(p.x(), by.x()), shiftSaturating(p.y(), by.y())};
+}
+
+QRect moved(const QRect& r, QPoint by) {
+    return {moved(r.topLeft(), by), moved(r.bottomRight(), by)};
+}
+
 Colour shadowColour(int lightness) {
     return Colour(std::clamp(lightness, 0, 255) << 16); // blue = lightness, red = green = 0
 }
@@ -103,32 +113,32 @@ void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, c
     const std::int64_t visibleBottom = std::min<std::int64_t>(maskHeight, canvas.height() - maskTop);
     if (visibleRight <= visibleLeft || visibleBottom <= visibleTop)
         return;
-    const QRect visible(int(visibleLeft), int(visibleTop), int(visibleRight - visibleLeft),
-                        int(visibleBottom - visibleTop));
     const BlurSizes sizes = blurSizes(maskWidth, maskHeight, b.shadowFade, view.output ? view.outputScaleY : 1.0);
-    QRect shrunk, drawn = visible;
-    if (sizes.blurred) {
-        shrunk = resampleSourceWindow(sizes.small, sizes.full, visible, ResampleFilter::BSpline);
-        drawn = resampleSourceWindow(sizes.full, sizes.small, shrunk, ResampleFilter::BSpline);
-        if (shrunk.isEmpty() || drawn.isEmpty())
-            return;
-    }
-
-    // The mask where it is drawn: its top-left corner on the canvas.
-    const QPoint drawnOrigin(int(maskLeft + drawn.left()), int(maskTop + drawn.top()));
-    QImage mask{drawn.size(), QImage::Format_RGB32};
-    mask.fill(Qt::white);
-    {
+    // Unblurred, each mask pixel darkens the canvas pixel under it alone: the mask covers the canvas.
+    // Blurred, the mask is at most 2^30 pixels a side, so its own coordinates fit an int.
+    const QPoint visibleOrigin(int(maskLeft + visibleLeft), int(maskTop + visibleTop));
+    const QSize visibleSize(int(visibleRight - visibleLeft), int(visibleBottom - visibleTop));
+    const auto drawMask = [&](QPoint origin, QSize size) {
+        QImage mask{size, QImage::Format_RGB32};
+        mask.fill(Qt::white);
         Canvas maskCanvas(mask);
-        const QPoint shift = shadowShift(lightDirectionOf(view), e) - drawnOrigin;
-        caster.draw(maskCanvas, shift, shadowColour(b.shadowLightness));
-    }
-    const QPoint visibleOrigin(int(maskLeft + visible.left()), int(maskTop + visible.top()));
+        caster.draw(maskCanvas, shadowShift(lightDirectionOf(view), e) - origin, shadowColour(b.shadowLightness));
+        return mask;
+    };
     if (!sizes.blurred) {
-        darkenUnderMask(canvas.image(), mask, drawnOrigin);
+        darkenUnderMask(canvas.image(), drawMask(visibleOrigin, visibleSize), visibleOrigin);
         return;
     }
-    const QImage values = maskValues(mask);
+    const QRect visible(QPoint(int(visibleLeft), int(visibleTop)), visibleSize);
+    const QRect shrunk = resampleSourceWindow(sizes.small, sizes.full, visible, ResampleFilter::BSpline);
+    const QRect drawn = resampleSourceWindow(sizes.full, sizes.small, shrunk, ResampleFilter::BSpline);
+    if (shrunk.isEmpty() || drawn.isEmpty())
+        return;
+
+    // The mask where it is drawn: its top-left corner on the canvas, which lies within the blur's
+    // reach of the canvas.
+    const QImage values =
+        maskValues(drawMask(QPoint(int(maskLeft + drawn.left()), int(maskTop + drawn.top())), drawn.size()));
     QImage small(shrunk.size(), QImage::Format_Grayscale8);
     ResampleWindow(values, sizes.full, drawn.topLeft(), small, sizes.small, shrunk.topLeft(), ResampleFilter::BSpline);
     QImage blurred(visible.size(), QImage::Format_Grayscale8);
@@ -139,8 +149,8 @@ void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, c
 
 ShapeFigure shiftedFigure(ShapeFigure figure, QPoint shift, Colour colour) {
     for (QPoint& p : figure.points)
-        p += shift;
-    figure.ellipseBox.translate(shift);
+        p = moved(p, shift);
+    figure.ellipseBox = moved(figure.ellipseBox, shift);
     figure.paint.penColour = colour;
     if (figure.paint.brush)
         figure.paint.brush = colour;
@@ -173,8 +183,8 @@ ShadowCaster lineCaster(const RenderView& view, const itemRec_t& item) {
     const int pen = line.widthPx;
     return {bounds, pen, [&view, &item, line](Canvas& mask, QPoint shift, Colour colour) {
                 LineDrawing shadow = line;
-                shadow.start += shift;
-                shadow.end += shift;
+                shadow.start = moved(shadow.start, shift);
+                shadow.end = moved(shadow.end, shift);
                 shadow.lineColour = colour;
                 // Hollow bands stay hollow; any interior is the shadow's colour.
                 if (shadow.fillColour != kFillClear)
@@ -215,7 +225,7 @@ ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
         return {box, 0, [box](Canvas& mask, QPoint shift, Colour colour) {
                     mask.setSolidPen(1, colour);
                     mask.setSolidBrush(colour);
-                    mask.ellipse(box.translated(shift));
+                    mask.ellipse(moved(box, shift));
                 }};
     }
     // The picture's rectangle with its frame: right and bottom one past its last pixels, as the
@@ -230,7 +240,7 @@ ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
     return {bounds, 0, [outline = std::move(outline)](Canvas& mask, QPoint shift, Colour colour) {
                 std::vector<QPoint> shifted = outline;
                 for (QPoint& p : shifted)
-                    p += shift;
+                    p = moved(p, shift);
                 // The corners lie on the far edges of the picture's last pixels; a pen would add one
                 // pixel more than the picture covers on the right and bottom.
                 mask.setNullPen();
@@ -427,7 +437,7 @@ void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t&
     ShadowCaster caster;
     caster.bounds = textLineRect(canvas, item, text, start, end, view.zoom, view.screen);
     caster.draw = [&](Canvas& mask, QPoint shift, Colour colour) {
-        DrawTextLine(mask, colour, item, text, start + shift, view.zoom, view.screen);
+        DrawTextLine(mask, colour, item, text, moved(start, shift), view.zoom, view.screen);
     };
     castShadow(canvas, view, item, caster);
 }

@@ -127,6 +127,12 @@ int clampToInt(std::int64_t v) {
     return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// A canvas point on the mask, held inside the int range (damaged documents put corners at its ends).
+QPoint onMask(QPoint p, const SurfaceMask& mask) {
+    return {shiftSaturating(p.x(), -std::int64_t(mask.origin.x())),
+            shiftSaturating(p.y(), -std::int64_t(mask.origin.y()))};
+}
+
 SurfaceMask makeMask(const Canvas& canvas, const Bounds& area) {
     const std::int64_t left = std::max<std::int64_t>(area.left, 0), top = std::max<std::int64_t>(area.top, 0);
     const std::int64_t right = std::min<std::int64_t>(area.right, canvas.width() - 1);
@@ -241,8 +247,8 @@ Bounds figureBounds(const ShapeFigure& figure) {
 // only the ring of the pen width, else the interior is fill region and the ring outline region.
 void drawFigureMask(SurfaceMask& mask, ShapeFigure figure, bool solid) {
     for (QPoint& p : figure.points)
-        p -= mask.origin;
-    figure.ellipseBox.translate(-mask.origin);
+        p = onMask(p, mask);
+    figure.ellipseBox = QRect(onMask(figure.ellipseBox.topLeft(), mask), onMask(figure.ellipseBox.bottomRight(), mask));
     figure.paint.penColour = kOutlineRegion;
     if (figure.paint.brush)
         figure.paint.brush = solid ? kOutlineRegion : kFillRegion;
@@ -291,7 +297,7 @@ EllipseRings ellipseRings(QPoint centre, QPoint axisEnd, const ShapeFigure& figu
     const double lx = towardsLightX(lightDirection) * (d / 6), ly = towardsLightY(lightDirection) * (d / 6);
     r.lightU = lx * r.e1x + ly * r.e1y;
     r.lightV = lx * r.e2x + ly * r.e2y;
-    r.n = std::max(1, pen + roundHalfEven(1.5 * d));
+    r.n = std::max(1, clampToInt(std::int64_t(pen) + roundHalfEven(1.5 * d)));
     return r;
 }
 
@@ -407,7 +413,7 @@ void Draw3DBand(Canvas& canvas, const RenderView& view, const itemRec_t&, const 
         const auto shifted = [&](const Quad& quad) {
             Quad q = quad;
             for (QPoint& p : q)
-                p -= mask.origin;
+                p = onMask(p, mask);
             return q;
         };
         maskCanvas.setSolidPen(1, kOutlineRegion);
@@ -440,7 +446,7 @@ void Draw3DTextLine(Canvas& canvas, const RenderView& view, const itemRec_t& ite
         return;
     {
         Canvas maskCanvas(mask.image);
-        DrawTextLine(maskCanvas, kOutlineRegion, item, text, start - mask.origin, view.zoom, view.screen);
+        DrawTextLine(maskCanvas, kOutlineRegion, item, text, onMask(start, mask), view.zoom, view.screen);
     }
     canvas.setFont(BuildFont(item, view.zoom, view.screen));
     const TextMetrics m = canvas.textMetrics();
