@@ -24,6 +24,13 @@ for target in document_reader jpeg gif bmp ico emf wmf; do
   fi
 done
 
+# The engine, `klmr` and the tests of the core, the renderers and the output once more with the address
+# and undefined-behaviour sanitizers, and `klmr` over the reader's fuzz corpus: integer overflow and
+# memory errors on damaged documents fail the run.
+if ! bash scripts/sanitize.sh; then
+  status=1
+fi
+
 export QT_QPA_PLATFORM=offscreen
 ctest_status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600 || ctest_status=$?

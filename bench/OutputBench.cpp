@@ -5,6 +5,10 @@
 //
 // `kelmora_output_bench --write-document FILE` writes the sheet as a document instead, so that
 // `klmr export` and `klmr print` can be timed on it as a whole program (peak memory included).
+// `--write-effect-documents DIR` writes the documents that once cost far more than they paint, for the
+// same: far-corner.klmr (a rounded triangle with a corner 100,000,000 pixels down), text-200000.klmr
+// (200,000 shadowed empty lines) and digital-16000.klmr (a 16000 × 16000 digital image, whose export
+// should peak near one bitmap of that size).
 
 #include "RenderDocuments.h"
 
@@ -18,6 +22,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -118,6 +124,22 @@ int main(int argc, char** argv) {
         if (!written.ok())
             std::fprintf(stderr, "cannot write %s: %s\n", argv[2], written.error.c_str());
         return written.ok() ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-effect-documents") == 0) {
+        ensureGui();
+        const std::string dir = argv[2];
+        std::pair<std::string, ItemList> documents[] = {
+            {"far-corner.klmr", farCornerSurfaceTriangle(100000000)},
+            {"text-200000.klmr", shadowedEmptyLinesText(200000)},
+            {"digital-16000.klmr", largeDigitalImage(16000, 16000)}};
+        for (auto& [name, doc] : documents) {
+            const WriteResult written = writeDocument(dir + "/" + name, doc);
+            if (!written.ok()) {
+                std::fprintf(stderr, "cannot write %s: %s\n", name.c_str(), written.error.c_str());
+                return 1;
+            }
+        }
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

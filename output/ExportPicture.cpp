@@ -16,12 +16,14 @@ bool isPixelDigitalImage(const HeaderBody& h) {
     return std::llabs(h.designType) == kDigitalImages && h.units == kUnitPixels;
 }
 
-// Resamples into a new 24-bit bitmap of `size` with the Triangle filter. Resample leaves a side of 1
-// alone, so such bitmaps are scaled by Qt instead of coming out blank.
+// Resamples into a new 24-bit bitmap of `size` with the Triangle filter. A render that already has the
+// size is kept as it is: converting it would hold the largest pictures twice, and the writers read its
+// rows as they stand. Resample leaves a side of 1 alone, so such bitmaps are scaled by Qt instead of
+// coming out blank.
 QImage resampled(const QImage& render, QSize size) {
+    if (render.size() == size)
+        return render;
     const QImage source = render.convertToFormat(QImage::Format_RGB888);
-    if (source.size() == size)
-        return source;
     if (source.width() < 2 || source.height() < 2 || size.width() < 2 || size.height() < 2)
         return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage target(size, QImage::Format_RGB888);

@@ -19,7 +19,7 @@ QSize exportFinalSize(const ItemList& document);
 
 struct ExportBitmap {
     RenderStatus status = RenderStatus::Ok;
-    QImage image;       // Format_RGB888, of exportFinalSize
+    QImage image;       // 24-bit colour (Format_RGB888, or the render's Format_RGB32), of exportFinalSize
     QSize renderedSize; // the bitmap the page was rendered into before it was resampled
     bool ok() const { return status == RenderStatus::Ok; }
 };

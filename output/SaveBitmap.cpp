@@ -6,7 +6,7 @@
 #include "pictures/PictureCodecs.h"
 #include "resources/StringTable.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QFile>
 #include <QImageWriter>
 
@@ -14,35 +14,62 @@ namespace kelmora {
 
 namespace {
 
-QByteArray encodeWithQt(const QImage& image, const char* format, std::string& error) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) {
-        error = writer.errorString().toStdString();
-        return {};
+// Hands what Qt's writers produce straight to the file, so that a large picture is never held twice.
+class WriterDevice : public QIODevice {
+public:
+    explicit WriterDevice(SafeFileWriter& writer) : writer_(writer) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return writer_.write(data, std::size_t(size)) ? size : -1;
     }
-    return bytes;
+
+private:
+    SafeFileWriter& writer_;
+};
+
+// The 24-bit formats Qt's writers take as they are: 32-bit RGB rows are written as 24-bit pixels row by
+// row, so they are not converted whole first.
+QImage opaqueRows(const QImage& bitmap) {
+    const QImage::Format format = bitmap.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_RGB888)
+        return bitmap;
+    return bitmap.convertToFormat(QImage::Format_RGB888);
 }
 
-QByteArray encode(const QImage& bitmap, SaveFormat format, std::string& error) {
+bool writeWithQt(const QImage& image, const char* format, SafeFileWriter& writer, std::string& error) {
+    WriterDevice device(writer);
+    QImageWriter qtWriter(&device, format);
+    if (qtWriter.write(image))
+        return true;
+    if (error.empty())
+        error = qtWriter.errorString().toStdString();
+    return false;
+}
+
+// Encodes straight into the opened writer. False when the encoder failed; a failed write of the
+// writer is its own to report.
+bool encodeInto(const QImage& bitmap, SaveFormat format, SafeFileWriter& writer, std::string& error) {
     switch (format) {
     case SaveFormat::Bmp:
-        // A 24-bit image is written as a 24-bit BMP.
-        return encodeWithQt(bitmap.convertToFormat(QImage::Format_RGB888), "bmp", error);
+        return writeWithQt(opaqueRows(bitmap), "bmp", writer, error);
     case SaveFormat::Png:
-        return encodeWithQt(bitmap.convertToFormat(QImage::Format_RGB888), "png", error);
-    case SaveFormat::Icon:
-        return encodeIcon(bitmap);
+        return writeWithQt(opaqueRows(bitmap), "png", writer, error);
+    case SaveFormat::Icon: {
+        const QByteArray bytes = encodeIcon(bitmap);
+        return !bytes.isEmpty() && writer.write(bytes.constData(), std::size_t(bytes.size()));
+    }
     case SaveFormat::Jpeg: {
         QString message;
-        QByteArray bytes = encodeJpeg(bitmap, kExportJpegQuality, &message);
+        const bool ok = writeJpeg(
+            bitmap, kExportJpegQuality,
+            [&writer](const char* data, std::size_t size) { return writer.write(data, size); }, &message);
         error = message.toStdString();
-        return bytes;
+        return ok;
     }
     }
-    return {};
+    return false;
 }
 
 } // namespace
@@ -65,13 +92,22 @@ SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName) {
         result.status = SaveStatus::EncodeFailed;
         return result;
     }
-    const QByteArray bytes = encode(bitmap, result.format, result.error);
-    if (bytes.isEmpty()) {
-        result.status = SaveStatus::EncodeFailed;
+    // The picture is encoded straight into the file: a picture of a gigabyte is never held twice.
+    SafeFileWriter writer(QFile::encodeName(fileName).toStdString());
+    if (!writer.open()) {
+        result.status = SaveStatus::WriteFailed;
+        result.error = writer.error();
         return result;
     }
-    SafeFileWriter writer(QFile::encodeName(fileName).toStdString());
-    if (!writer.open() || !writer.write(bytes.constData(), std::size_t(bytes.size())) || !writer.commit()) {
+    std::string encoderError;
+    const bool encoded = encodeInto(bitmap, result.format, writer, encoderError);
+    if (!writer.error().empty()) {
+        result.status = SaveStatus::WriteFailed;
+        result.error = writer.error();
+    } else if (!encoded) {
+        result.status = SaveStatus::EncodeFailed;
+        result.error = encoderError;
+    } else if (!writer.commit()) {
         result.status = SaveStatus::WriteFailed;
         result.error = writer.error();
     }

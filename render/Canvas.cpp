@@ -1,5 +1,7 @@
 #include "render/Canvas.h"
 
+#include "core/Geometry.h"
+
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygon>
@@ -251,18 +253,116 @@ void Canvas::strokeWide(const QPolygonF& points, bool closed) {
         paintSegment(points.back(), points.front());
 }
 
+// The pixels of a thin segment: one per step along its longer axis, the position across it following
+// the segment in 16.16 fixed point, rounded as the platform's aliased lines round a segment drawn
+// rightwards or downwards. The raster painter draws every segment from its left or upper end and leaves
+// out the pixel it ends on there, so a segment drawn leftwards or upwards lost its own start point and
+// gained its end point. Here such a segment keeps the painter's pixels in between but covers its start
+// point and leaves out its end point, as every other segment does. Positions are worked out per step,
+// so only the steps inside the clip are visited, and a segment cut by the canvas or a tile edge keeps
+// the pixels it has when drawn whole.
+void Canvas::thinSegment(QPoint a, QPoint b) {
+    const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
+    if (dx == 0 && dy == 0)
+        return;
+    const bool alongX = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t steps = alongX ? std::llabs(dx) : std::llabs(dy);
+    const bool backwards = (alongX ? dx : dy) < 0;
+    const QRgb colour = toQColor(penColour_).rgb();
+    const auto plot = [&](std::int64_t x, std::int64_t y) {
+        if (x >= clip_.left() && x <= clip_.right() && y >= clip_.top() && y <= clip_.bottom())
+            reinterpret_cast<QRgb*>(image_.scanLine(int(y)))[x] = colour;
+    };
+    // The steps are walked from the left or upper end, as the painter walks them.
+    const QPoint from = backwards ? b : a, to = backwards ? a : b;
+    const std::int64_t start = alongX ? from.x() : from.y();
+    const std::int64_t across = alongX ? std::int64_t(to.y()) - from.y() : std::int64_t(to.x()) - from.x();
+    const std::int64_t increment = across * 65536 / steps; // truncated toward zero
+    const std::int64_t first =
+        std::int64_t(alongX ? from.y() : from.x()) * 65536 + (increment > 0 ? increment * 32 / 64 : 0);
+    const int low = alongX ? clip_.left() : clip_.top(), high = alongX ? clip_.right() : clip_.bottom();
+    // Forwards: the steps 0 … steps − 1. Backwards: 1 … steps − 1, then the start point itself.
+    const std::int64_t firstStep = std::max<std::int64_t>(backwards ? 1 : 0, low - start);
+    const std::int64_t lastStep = std::min<std::int64_t>(steps - 1, high - start);
+    for (std::int64_t k = firstStep; k <= lastStep; ++k) {
+        const std::int64_t along = start + k, side = (first + k * increment) >> 16;
+        plot(alongX ? along : side, alongX ? side : along);
+    }
+    if (backwards)
+        plot(a.x(), a.y());
+}
+
 void Canvas::polyline(std::span<const QPoint> points) {
     if (points.size() < 2)
         return;
+    if (penKind_ == PenKind::Thin) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            thinSegment(points[i - 1], points[i]);
+        return;
+    }
     if (widePen())
         strokeWide(toPolygonF(points), false);
     else
         painter_->drawPolyline(toPolygon(points));
 }
 
+namespace {
+
+// The closed polygon cut to `zone` (Sutherland and Hodgman), each new corner rounded to a pixel. Edges
+// along the zone's sides stay on them.
+QPolygon cutToZone(std::span<const QPoint> points, const QRect& zone) {
+    QList<QPointF> polygon(points.begin(), points.end());
+    const auto cut = [&](auto inside, auto crossing) {
+        QList<QPointF> kept;
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (inside(a))
+                kept.append(a);
+            if (inside(a) != inside(b))
+                kept.append(crossing(a, b));
+        }
+        polygon = kept;
+    };
+    const auto atX = [](double x) {
+        return [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
+    };
+    const auto atY = [](double y) {
+        return [y](QPointF a, QPointF b) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
+    };
+    cut([&](QPointF p) { return p.x() >= zone.left(); }, atX(zone.left()));
+    cut([&](QPointF p) { return p.x() <= zone.right(); }, atX(zone.right()));
+    cut([&](QPointF p) { return p.y() >= zone.top(); }, atY(zone.top()));
+    cut([&](QPointF p) { return p.y() <= zone.bottom(); }, atY(zone.bottom()));
+    QPolygon rounded;
+    for (const QPointF& p : polygon)
+        rounded.append(QPoint(roundHalfEven(p.x()), roundHalfEven(p.y())));
+    return rounded;
+}
+
+} // namespace
+
 void Canvas::polygon(std::span<const QPoint> points) {
     if (points.size() < 2)
         return;
+    // The raster painter cuts a 1-pixel outline that leaves the image (a pixel and more past its edges) in
+    // a way that loses the pixel it adds at a corner, such as a rectangle's bottom-right one: a shape
+    // crossing the canvas's or a tile's edge would lose a pixel it has when drawn whole. Such an outline
+    // is cut here first, to where the painter cuts nothing; the fill keeps the shape as it is.
+    const QRect zone = image_.rect().adjusted(-1, -1, 1, 1);
+    if (penKind_ == PenKind::Solid && !widePen() &&
+        std::any_of(points.begin(), points.end(), [&](QPoint p) { return !zone.contains(p); })) {
+        const QPen pen = painter_->pen();
+        const QBrush brush = painter_->brush();
+        painter_->setPen(Qt::NoPen);
+        painter_->drawPolygon(toPolygon(points), Qt::OddEvenFill);
+        painter_->setPen(pen);
+        painter_->setBrush(Qt::NoBrush);
+        const QPolygon outline = cutToZone(points, zone);
+        if (outline.size() >= 2)
+            painter_->drawPolygon(outline, Qt::OddEvenFill);
+        painter_->setBrush(brush);
+        return;
+    }
     // With a wide pen the painter has none, so this only fills.
     painter_->drawPolygon(toPolygon(points), Qt::OddEvenFill);
     if (widePen())

@@ -62,8 +62,9 @@ public:
     // painted in `gapColour`, or no pen at all.
     void setSolidPen(int width, Colour colour);
     void setDottedPen(Colour colour, Colour gapColour);
-    // The 1-pixel solid pen of patterned lines: each polyline leaves out its last pixel, so a dash
-    // of n pixels covers exactly n pixels.
+    // The 1-pixel solid pen of patterned lines: each segment is drawn from its start point and leaves
+    // out its end point, in every direction, so a dash of n pixels covers exactly n pixels and starts
+    // where the walk along the line put it.
     void setThinPen(Colour colour);
     void setNullPen();
     // Brushes: solid, or clear (shapes are outlined only).
@@ -109,6 +110,8 @@ private:
     bool copyRgb888(const QImage& source, const QRect& sourceRect, QPoint to);
     // Paints the outline of a wide solid pen along `points`, back to the first point when `closed`.
     void strokeWide(const QPolygonF& points, bool closed);
+    // One segment of the thin pen, from `a` up to `b` (left out).
+    void thinSegment(QPoint a, QPoint b);
     QFont qFont() const;
 
     QImage& image_;

@@ -19,6 +19,6 @@ void paintShape(Canvas& canvas, const RenderView& view, const itemRec_t& item, i
 // ikText: all its lines, from the last to the first. `beforeLine`, when set, is called for each line
 // before it is drawn (the pipeline draws the line's shadow there) with the line's canvas start and end.
 void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, int depth,
-               const std::function<void(int line, QPoint start, QPoint end)>& beforeLine = {});
+               const std::function<void(int line, const QString& text, QPoint start, QPoint end)>& beforeLine = {});
 
 } // namespace kelmora

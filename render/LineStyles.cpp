@@ -7,9 +7,11 @@
 namespace kelmora {
 
 DashList builtInDashList(std::int32_t pattern, int w) {
-    const int dash = 6 * w > 4 ? 6 * w : 6;
-    const int space = 2 * w > 0 ? 2 * w : 2;
-    const int gap = 2 * w > 2 ? 2 * w : 3;
+    // A damaged width may be near the int range: the multiples are taken in 64 bits and held below it.
+    const auto times = [w](int k) { return int(std::min<std::int64_t>(std::int64_t(k) * w, kSolidDashLength)); };
+    const int dash = times(6) > 4 ? times(6) : 6;
+    const int space = times(2) > 0 ? times(2) : 2;
+    const int gap = times(2) > 2 ? times(2) : 3;
     DashList list;
     list.lengths = {};
     auto set = [&list](std::initializer_list<int> lengths) {
@@ -18,7 +20,7 @@ DashList builtInDashList(std::int32_t pattern, int w) {
     };
     switch (pattern) {
     case patternDot:
-        set({std::max(w, 1), std::max(2 * w, 1)});
+        set({std::max(w, 1), std::max(times(2), 1)});
         break;
     case patternDash:
         set({dash, space});

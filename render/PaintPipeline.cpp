@@ -182,10 +182,10 @@ void PaintPipeline::PaintItem(Canvas& canvas, const itemRec_t& item, bool editin
 void PaintPipeline::paintTextItem(Canvas& canvas, const itemRec_t& item, int depth, bool skipShadow) {
     if (!item.text || lineCount(item) == 0)
         return;
-    std::function<void(int, QPoint, QPoint)> beforeLine;
+    std::function<void(int, const QString&, QPoint, QPoint)> beforeLine;
     if (!skipShadow && hooks_.textLineShadow) {
-        beforeLine = [&](int line, QPoint start, QPoint end) {
-            hooks_.textLineShadow(canvas, view_, item, line, start, end);
+        beforeLine = [&](int line, const QString& text, QPoint start, QPoint end) {
+            hooks_.textLineShadow(canvas, view_, item, line, text, start, end);
         };
     }
     kelmora::paintText(canvas, view_, item, depth, beforeLine);

@@ -51,8 +51,10 @@ double documentZoom(const ItemList& document);
 struct PaintHooks {
     // An item's shadow, drawn before the item.
     std::function<void(Canvas&, const RenderView&, const itemRec_t&)> shadow;
-    // The shadow of one line of a text, drawn before that line (canvas start and end of its baseline).
-    std::function<void(Canvas&, const RenderView&, const itemRec_t&, int line, QPoint start, QPoint end)>
+    // The shadow of one line of a text (its number from 1 and its text), drawn before that line (canvas
+    // start and end of its baseline).
+    std::function<void(Canvas&, const RenderView&, const itemRec_t&, int line, const QString& text, QPoint start,
+                       QPoint end)>
         textLineShadow;
     // A picture item with its frame; `show3D` allows a 3-D frame.
     std::function<void(Canvas&, const RenderView&, const itemRec_t&, bool show3D)> picture;

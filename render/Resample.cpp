@@ -118,8 +118,9 @@ struct WeightTable {
 // Scale factors come from (size - 1) so that the first and the last pixel of the target sit exactly on
 // the first and the last pixel of the source. Only the target positions from..from+count-1 are listed
 // (all of them when count is negative).
+// Source indices are stored less `sourceOrigin`, for a source held only from there on.
 void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTable& table, int from = 0,
-                int count = -1) {
+                int count = -1, int sourceOrigin = 0) {
     if (count < 0)
         count = targetSize - from;
     const double scale =
@@ -144,9 +145,9 @@ void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTab
             if (w == 0)
                 continue;
             if (p.count == 0)
-                p.lowest = j;
-            p.highest = j;
-            table.index.push_back(mirrored(j, sourceSize));
+                p.lowest = j - sourceOrigin;
+            p.highest = j - sourceOrigin;
+            table.index.push_back(mirrored(j, sourceSize) - sourceOrigin);
             table.weight.push_back(w);
             sum += w;
             ++p.count;
@@ -471,15 +472,44 @@ void Resample(const QImage& source, QImage& target, ResampleFilter filter) {
 
 void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint regionOrigin,
                     ResampleFilter filter) {
+    ResampleWindow(source, source.size(), QPoint(0, 0), target, fullSize, regionOrigin, filter);
+}
+
+QRect resampleSourceWindow(QSize sourceSize, QSize targetSize, QRect region, ResampleFilter filter) {
+    if (sourceSize.width() <= 1 || sourceSize.height() <= 1 || targetSize.width() <= 1 ||
+        targetSize.height() <= 1 || region.isEmpty())
+        return {};
+    WeightTable horizontal, vertical;
+    buildTable(sourceSize.width(), targetSize.width(), filter, horizontal, region.left(), region.width());
+    buildTable(sourceSize.height(), targetSize.height(), filter, vertical, region.top(), region.height());
+    const auto [left, width] = rowsUsed(horizontal);
+    const auto [top, height] = rowsUsed(vertical);
+    return QRect(left, top, width, height);
+}
+
+namespace {
+
+bool indicesInside(const WeightTable& table, int size) {
+    return std::all_of(table.index.begin(), table.index.end(), [size](int i) { return i >= 0 && i < size; });
+}
+
+} // namespace
+
+void ResampleWindow(const QImage& source, QSize sourceFull, QPoint sourceOrigin, QImage& target, QSize fullSize,
+                    QPoint regionOrigin, ResampleFilter filter) {
     const int channels = channelsOf(source, target);
-    if (channels == 0 || source.width() <= 1 || source.height() <= 1 || fullSize.width() <= 1 ||
-        fullSize.height() <= 1 || target.isNull() ||
+    if (channels == 0 || sourceFull.width() <= 1 || sourceFull.height() <= 1 || fullSize.width() <= 1 ||
+        fullSize.height() <= 1 || target.isNull() || source.isNull() ||
         !QRect(QPoint(0, 0), fullSize).contains(QRect(regionOrigin, target.size())))
         return;
     Tables& tables = reusableTables();
-    buildTable(source.width(), fullSize.width(), filter, tables.horizontal, regionOrigin.x(), target.width());
-    buildTable(source.height(), fullSize.height(), filter, tables.vertical, regionOrigin.y(),
-               target.height());
+    buildTable(sourceFull.width(), fullSize.width(), filter, tables.horizontal, regionOrigin.x(), target.width(),
+               sourceOrigin.x());
+    buildTable(sourceFull.height(), fullSize.height(), filter, tables.vertical, regionOrigin.y(),
+               target.height(), sourceOrigin.y());
+    // The source must hold every pixel the region's taps reach.
+    if (!indicesInside(tables.horizontal, source.width()) || !indicesInside(tables.vertical, source.height()))
+        return;
     // Only the source rows the region's taps reach go through the horizontal pass.
     const auto [firstRow, rowCount] = rowsUsed(tables.vertical);
     shiftIndices(tables.vertical, -firstRow);

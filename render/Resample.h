@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 namespace kelmora {
 
@@ -20,6 +21,15 @@ void Resample(const QImage& source, QImage& target, ResampleFilter filter);
 // larger than the canvas that shows them. Nothing happens unless the region lies inside `fullSize`.
 void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint regionOrigin,
                     ResampleFilter filter);
+
+// The most general form: `source` holds only the part of a source of `sourceFull` that starts at
+// `sourceOrigin`, and `target` the part of a target of `fullSize` that starts at `regionOrigin`. The
+// pixels come out as Resample of the whole source into the whole target would make them; nothing
+// happens unless the source part holds every pixel the target part reads (resampleSourceWindow).
+void ResampleWindow(const QImage& source, QSize sourceFull, QPoint sourceOrigin, QImage& target, QSize fullSize,
+                    QPoint regionOrigin, ResampleFilter filter);
+// The part of a source of `sourceSize` that the part `region` of a target of `targetSize` reads.
+QRect resampleSourceWindow(QSize sourceSize, QSize targetSize, QRect region, ResampleFilter filter);
 
 // The same scaling done pixel by pixel and channel by channel, without the vector paths. Resample must
 // give exactly its result; tests compare the two.

@@ -19,13 +19,21 @@ namespace kelmora {
 
 namespace {
 
-// How far past the canvas a shadow mask may reach. The mask only needs the part of the item whose blur
-// can still fall on the canvas; the limit keeps a huge elevation at a high zoom from asking for a
-// mask of gigabytes.
-constexpr int kMaskReach = 512;
 // The least width and height of the rectangle a shadow is cast from, so that a thin line still gets a
 // mask its blur can spread in.
 constexpr int kLeastShadowSide = 10;
+
+QImage maskValues(const QImage& mask);
+
+// A canvas point moved onto the mask, held inside the int range (damaged documents put corners at its
+// ends).
+QPoint moved(QPoint p, QPoint by) {
+    return {shiftSaturating(p.x(), by.x()), shiftSaturating(p.y(), by.y())};
+}
+
+QRect moved(const QRect& r, QPoint by) {
+    return {moved(r.topLeft(), by), moved(r.bottomRight(), by)};
+}
 
 Colour shadowColour(int lightness) {
     return Colour(std::clamp(lightness, 0, 255) << 16); // blue = lightness, red = green = 0
@@ -52,43 +60,97 @@ struct ShadowCaster {
     std::function<void(Canvas& mask, QPoint shift, Colour colour)> draw;
 };
 
+// The blur's sizes: the mask grown around the item and the size it is shrunk to, or no blur at all.
+struct BlurSizes {
+    bool blurred = false;
+    QSize full, small;
+};
+
+BlurSizes blurSizes(std::int64_t width, std::int64_t height, int fade, double outputScale) {
+    BlurSizes sizes;
+    // Sides beyond this only come from damaged documents; their shadows are drawn unblurred.
+    constexpr std::int64_t kLargestBlurredSide = std::int64_t(1) << 30;
+    if (width < 2 || height < 2 || width > kLargestBlurredSide || height > kLargestBlurredSide)
+        return sizes;
+    const double s = outputScale > 0.0 && std::isfinite(outputScale) ? outputScale : 1.0;
+    const double shrink = 10.0 / (std::max(fade, 0) + 10.0) / s;
+    const int smallWidth = roundHalfEven(double(width) * shrink);
+    const int smallHeight = roundHalfEven(double(height) * shrink);
+    if (!(smallWidth < width && smallHeight < height))
+        return sizes;
+    sizes.blurred = true;
+    sizes.full = QSize(int(width), int(height));
+    sizes.small = QSize(std::max(smallWidth, 6), std::max(smallHeight, 6));
+    return sizes;
+}
+
+// The shadow's mask lies on the item's own rectangle (each side at least 10) grown by the blur's margin,
+// wherever the canvas or a tile edge cuts the item, so that a shadow is the same picture whole and cut.
+// Only the part of the mask whose blur reaches the canvas is drawn and blurred: the blurred pixels
+// on the canvas, the shrunk pixels they are enlarged from and the mask pixels those are shrunk from are
+// worked out backwards, and each step computes just those, exactly as the whole blur would.
 void castShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, const ShadowCaster& caster) {
     const ItemBody& b = item.body;
-    if (b.shadowLightness == 255 || caster.bounds.isNull())
+    // QRect's own tests compute past the int range at its ends, where damaged documents put corners;
+    // a caster without a drawing has nothing to cast.
+    if (b.shadowLightness == 255 || !caster.draw)
         return; // a shadow of lightness 255 is white: it darkens nothing
     const int e = shadowOffsetPixels(b.shadowElevation, view);
     const double k = shadowFadeFactor(b.shadowFade);
     const std::int64_t margin =
         std::min<std::int64_t>(roundHalfEven(k * 2.0 * e) + 2 * std::int64_t(caster.penWidth), INT32_MAX / 4);
 
-    // The mask: the item's rectangle (each side at least 10) grown by the margin, limited to what can
-    // reach the canvas.
+    // Damaged documents stretch the rectangle over the whole int range: its sides are measured in 64 bits.
     const QRect& r = caster.bounds;
-    const std::int64_t reach = std::min<std::int64_t>(margin, kMaskReach);
-    const std::int64_t left = std::max<std::int64_t>(std::int64_t(r.left()) - margin, -reach);
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t(r.top()) - margin, -reach);
-    const std::int64_t right = std::min<std::int64_t>(
-        std::int64_t(r.left()) + std::max(r.width(), kLeastShadowSide) + margin, canvas.width() + reach);
-    const std::int64_t bottom = std::min<std::int64_t>(
-        std::int64_t(r.top()) + std::max(r.height(), kLeastShadowSide) + margin, canvas.height() + reach);
-    if (right <= left || bottom <= top)
+    const std::int64_t width = std::max<std::int64_t>(std::int64_t(r.right()) - r.left() + 1, kLeastShadowSide);
+    const std::int64_t height = std::max<std::int64_t>(std::int64_t(r.bottom()) - r.top() + 1, kLeastShadowSide);
+    const std::int64_t maskLeft = std::int64_t(r.left()) - margin, maskTop = std::int64_t(r.top()) - margin;
+    const std::int64_t maskWidth = width + 2 * margin, maskHeight = height + 2 * margin;
+    // The part of the mask on the canvas, in mask pixels.
+    const std::int64_t visibleLeft = std::max<std::int64_t>(0, -maskLeft);
+    const std::int64_t visibleTop = std::max<std::int64_t>(0, -maskTop);
+    const std::int64_t visibleRight = std::min<std::int64_t>(maskWidth, canvas.width() - maskLeft);
+    const std::int64_t visibleBottom = std::min<std::int64_t>(maskHeight, canvas.height() - maskTop);
+    if (visibleRight <= visibleLeft || visibleBottom <= visibleTop)
         return;
-    const QPoint maskOrigin{int(left), int(top)};
-    QImage mask{int(right - left), int(bottom - top), QImage::Format_RGB32};
-    mask.fill(Qt::white);
-    {
+    const BlurSizes sizes = blurSizes(maskWidth, maskHeight, b.shadowFade, view.output ? view.outputScaleY : 1.0);
+    // Unblurred, each mask pixel darkens the canvas pixel under it alone: the mask covers the canvas.
+    // Blurred, the mask is at most 2^30 pixels a side, so its own coordinates fit an int.
+    const QPoint visibleOrigin(int(maskLeft + visibleLeft), int(maskTop + visibleTop));
+    const QSize visibleSize(int(visibleRight - visibleLeft), int(visibleBottom - visibleTop));
+    const auto drawMask = [&](QPoint origin, QSize size) {
+        QImage mask{size, QImage::Format_RGB32};
+        mask.fill(Qt::white);
         Canvas maskCanvas(mask);
-        const QPoint shift = shadowShift(lightDirectionOf(view), e) - maskOrigin;
-        caster.draw(maskCanvas, shift, shadowColour(b.shadowLightness));
+        caster.draw(maskCanvas, shadowShift(lightDirectionOf(view), e) - origin, shadowColour(b.shadowLightness));
+        return mask;
+    };
+    if (!sizes.blurred) {
+        darkenUnderMask(canvas.image(), drawMask(visibleOrigin, visibleSize), visibleOrigin);
+        return;
     }
-    const QImage blurred = blurShadowMask(mask, b.shadowFade, view.output ? view.outputScaleY : 1.0);
-    darkenUnderMask(canvas.image(), blurred, maskOrigin);
+    const QRect visible(QPoint(int(visibleLeft), int(visibleTop)), visibleSize);
+    const QRect shrunk = resampleSourceWindow(sizes.small, sizes.full, visible, ResampleFilter::BSpline);
+    const QRect drawn = resampleSourceWindow(sizes.full, sizes.small, shrunk, ResampleFilter::BSpline);
+    if (shrunk.isEmpty() || drawn.isEmpty())
+        return;
+
+    // The mask where it is drawn: its top-left corner on the canvas, which lies within the blur's
+    // reach of the canvas.
+    const QImage values =
+        maskValues(drawMask(QPoint(int(maskLeft + drawn.left()), int(maskTop + drawn.top())), drawn.size()));
+    QImage small(shrunk.size(), QImage::Format_Grayscale8);
+    ResampleWindow(values, sizes.full, drawn.topLeft(), small, sizes.small, shrunk.topLeft(), ResampleFilter::BSpline);
+    QImage blurred(visible.size(), QImage::Format_Grayscale8);
+    ResampleWindow(small, sizes.small, shrunk.topLeft(), blurred, sizes.full, visible.topLeft(),
+                   ResampleFilter::BSpline);
+    darkenUnderMask(canvas.image(), blurred, visibleOrigin);
 }
 
 ShapeFigure shiftedFigure(ShapeFigure figure, QPoint shift, Colour colour) {
     for (QPoint& p : figure.points)
-        p += shift;
-    figure.ellipseBox.translate(shift);
+        p = moved(p, shift);
+    figure.ellipseBox = moved(figure.ellipseBox, shift);
     figure.paint.penColour = colour;
     if (figure.paint.brush)
         figure.paint.brush = colour;
@@ -109,12 +171,20 @@ ShadowCaster shapeCaster(const RenderView& view, const itemRec_t& item) {
 
 ShadowCaster lineCaster(const RenderView& view, const itemRec_t& item) {
     LineDrawing line = lineDrawing(view, item);
-    const QRect bounds = QRect(line.start, line.end).normalized();
+    // The rectangle from the start to the end point, turned the right way round as QRect::normalized
+    // turns it (a side drawn backwards loses its two end pixels), without its arithmetic past the int
+    // range at the range's ends.
+    const auto span = [](std::int64_t from, std::int64_t to) {
+        return to < from - 1 ? std::pair(to + 1, from - 1) : std::pair(from, to);
+    };
+    const auto [left, right] = span(line.start.x(), line.end.x());
+    const auto [top, bottom] = span(line.start.y(), line.end.y());
+    const QRect bounds{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
     const int pen = line.widthPx;
     return {bounds, pen, [&view, &item, line](Canvas& mask, QPoint shift, Colour colour) {
                 LineDrawing shadow = line;
-                shadow.start += shift;
-                shadow.end += shift;
+                shadow.start = moved(shadow.start, shift);
+                shadow.end = moved(shadow.end, shift);
                 shadow.lineColour = colour;
                 // Hollow bands stay hollow; any interior is the shadow's colour.
                 if (shadow.fillColour != kFillClear)
@@ -126,14 +196,14 @@ ShadowCaster lineCaster(const RenderView& view, const itemRec_t& item) {
 // The four corners of the rectangle p1-p2 turned about its centre by `rotation` (counter-clockwise on
 // the screen), as the picture painter turns the picture.
 std::vector<QPoint> turnedRectangle(QRect rect, double rotation) {
-    const double cx = rect.left() + rect.width() / 2.0;
-    const double cy = rect.top() + rect.height() / 2.0;
+    const double right = double(rect.right()) + 1, bottom = double(rect.bottom()) + 1;
+    const double cx = (rect.left() + right) / 2.0;
+    const double cy = (rect.top() + bottom) / 2.0;
     const double c = std::cos(rotation), s = std::sin(rotation);
-    const QPoint corners[4] = {rect.topLeft(), QPoint(rect.right() + 1, rect.top()),
-                               QPoint(rect.right() + 1, rect.bottom() + 1),
-                               QPoint(rect.left(), rect.bottom() + 1)};
+    const QPointF corners[4] = {QPointF(rect.left(), rect.top()), QPointF(right, rect.top()),
+                                QPointF(right, bottom), QPointF(rect.left(), bottom)};
     std::vector<QPoint> turned;
-    for (QPoint corner : corners) {
+    for (QPointF corner : corners) {
         const double dx = corner.x() - cx, dy = corner.y() - cy;
         turned.emplace_back(roundHalfEven(cx + dx * c + dy * s), roundHalfEven(cy - dx * s + dy * c));
     }
@@ -146,26 +216,31 @@ ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
     const QPoint p2 = view.toCanvas({b.x2, b.y2});
     const int frame = b.framed ? std::min(view.penPixels(b.lineWidth), kMaxPenPixels) : 0;
     if (b.clipShape == clipRound) {
-        const int radius = roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()})) + frame;
+        const std::int64_t radius =
+            std::int64_t(roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()}))) + frame;
         if (radius <= 0)
             return {};
-        const QRect box(p1.x() - radius, p1.y() - radius, 2 * radius, 2 * radius);
+        const QRect box(QPoint(shiftSaturating(p1.x(), -radius), shiftSaturating(p1.y(), -radius)),
+                        QPoint(shiftSaturating(p1.x(), radius - 1), shiftSaturating(p1.y(), radius - 1)));
         return {box, 0, [box](Canvas& mask, QPoint shift, Colour colour) {
                     mask.setSolidPen(1, colour);
                     mask.setSolidBrush(colour);
-                    mask.ellipse(box.translated(shift));
+                    mask.ellipse(moved(box, shift));
                 }};
     }
-    const QRect rect = QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
-                             QSize(std::abs(p2.x() - p1.x()), std::abs(p2.y() - p1.y())))
-                           .adjusted(-frame, -frame, frame, frame);
+    // The picture's rectangle with its frame: right and bottom one past its last pixels, as the
+    // picture painter places it; held inside the int range for damaged documents.
+    const QRect rect(QPoint(shiftSaturating(std::min(p1.x(), p2.x()), -frame),
+                            shiftSaturating(std::min(p1.y(), p2.y()), -frame)),
+                     QPoint(shiftSaturating(std::max(p1.x(), p2.x()), std::int64_t(frame) - 1),
+                            shiftSaturating(std::max(p1.y(), p2.y()), std::int64_t(frame) - 1)));
     const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
     std::vector<QPoint> outline = turnedRectangle(rect, rotation);
     const QRect bounds = boundsOf(outline);
     return {bounds, 0, [outline = std::move(outline)](Canvas& mask, QPoint shift, Colour colour) {
                 std::vector<QPoint> shifted = outline;
                 for (QPoint& p : shifted)
-                    p += shift;
+                    p = moved(p, shift);
                 // The corners lie on the far edges of the picture's last pixels; a pen would add one
                 // pixel more than the picture covers on the right and bottom.
                 mask.setNullPen();
@@ -353,17 +428,16 @@ QRect textLineRect(Canvas& canvas, const itemRec_t& item, const QString& text, Q
                  QPoint(roundHalfEven(std::ceil(right)), roundHalfEven(std::ceil(bottom))));
 }
 
-void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, int line, QPoint start,
-                        QPoint end) {
+void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, int line,
+                        const QString& text, QPoint start, QPoint end) {
     if (item.body.shadowElevation == 0 || line < 1)
         return;
-    const QString text = LineText(item, std::size_t(line));
     if (text.isEmpty())
         return;
     ShadowCaster caster;
     caster.bounds = textLineRect(canvas, item, text, start, end, view.zoom, view.screen);
     caster.draw = [&](Canvas& mask, QPoint shift, Colour colour) {
-        DrawTextLine(mask, colour, item, text, start + shift, view.zoom, view.screen);
+        DrawTextLine(mask, colour, item, text, moved(start, shift), view.zoom, view.screen);
     };
     castShadow(canvas, view, item, caster);
 }

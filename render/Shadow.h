@@ -45,10 +45,11 @@ void darkenUnderMask(QImage& canvas, const QImage& mask, QPoint maskOrigin);
 // before the item. Items without elevation cast none; texts cast theirs per line (below).
 void DrawShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item);
 
-// The shadow of line `line` (from 1) of a text whose baseline runs from `start` towards `end` (canvas
-// pixels), drawn before that line.
-void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, int line, QPoint start,
-                        QPoint end);
+// The shadow of line `line` (from 1), reading `text`, of a text whose baseline runs from `start` towards
+// `end` (canvas pixels), drawn before that line. The painter hands each line's text over, so that a text
+// of many lines is not searched from its start once for every line.
+void DrawTextLineShadow(Canvas& canvas, const RenderView& view, const itemRec_t& item, int line,
+                        const QString& text, QPoint start, QPoint end);
 
 // The canvas rectangle that one line of a text can cover when drawn at `scale` with its baseline from
 // `start` towards `end`: the rotated character cell over the longer of the line's width and the

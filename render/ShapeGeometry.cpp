@@ -37,20 +37,25 @@ EllipseBezier ellipseBezier(QPoint centre, QPoint axisEnd, QPoint widthPoint) {
     const int ky = roundHalfEven(2.0 * b * kEllipseHandle);
     const int cx = centre.x();
     const int cy = centre.y();
+    // Damaged sizes reach the int range: every corner is moved in 64 bits and held inside it.
+    const auto at = [&](std::int64_t dx, std::int64_t dy) {
+        return QPoint(shiftSaturating(cx, dx), shiftSaturating(cy, dy));
+    };
+    const std::int64_t A = a, B = b, KX = kx, KY = ky;
     EllipseBezier result{{{
-                             {cx - a, cy},
-                             {cx - a, cy - ky},
-                             {cx - kx, cy - b},
-                             {cx, cy - b},
-                             {cx + kx, cy - b},
-                             {cx + a, cy - ky},
-                             {cx + a, cy},
-                             {cx + a, cy + ky},
-                             {cx + kx, cy + b},
-                             {cx, cy + b},
-                             {cx - kx, cy + b},
-                             {cx - a, cy + ky},
-                             {cx - a, cy},
+                             at(-A, 0),
+                             at(-A, -KY),
+                             at(-KX, -B),
+                             at(0, -B),
+                             at(KX, -B),
+                             at(A, -KY),
+                             at(A, 0),
+                             at(A, KY),
+                             at(KX, B),
+                             at(0, B),
+                             at(-KX, B),
+                             at(-A, KY),
+                             at(-A, 0),
                          }},
                          {}};
     int left = cx, right = cx, top = cy, bottom = cy;

@@ -20,27 +20,83 @@ QRgb toRgb(Colour c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-std::vector<QRgb> profileRgb(int n, int depth, Colour colour) {
-    std::vector<QRgb> rows;
-    for (Colour c : SurfaceProfile(n, depth, colour))
-        rows.push_back(toRgb(c));
-    return rows;
+// What SurfaceProfile works out once for all the rows of a profile.
+struct ProfileShape {
+    int n = 1;
+    int depth = 0;
+    double f = 1.5;
+    int red = 0, green = 0, blue = 0;
+    double whitening = 0;
+};
+
+ProfileShape profileShape(int n, int depth, Colour colour) {
+    ProfileShape shape;
+    shape.n = n;
+    shape.depth = std::clamp(depth, 0, 255);
+    shape.f = std::clamp(36.0 / n, 1.5, 3.0);
+    shape.red = colour & 0xFF;
+    shape.green = (colour >> 8) & 0xFF;
+    shape.blue = (colour >> 16) & 0xFF;
+    const int spread = std::max({std::abs(shape.red - shape.blue), std::abs(shape.red - shape.green),
+                                 std::abs(shape.green - shape.blue)});
+    shape.whitening = roundHalfEven((1.0 - (shape.red + shape.green + shape.blue) / 765.0) *
+                                    (1.0 - spread / 255.0) * 0.75 * (255 - shape.depth));
+    return shape;
 }
+
+// Row r (0 … n − 1) of SurfaceProfile(n, depth, colour).
+Colour profileRow(const ProfileShape& shape, int r) {
+    const int b = shape.depth;
+    const double s = std::max(0.0, std::sin(kPi * (r + 1) / shape.n));
+    const double g = std::pow(s, shape.f);
+    const double l = (g * (255 - b) + b) / 255.0;
+    const auto channel = [&](int c) { return std::clamp(roundHalfEven((shape.whitening + c) * l), 0, 255); };
+    return Colour(channel(shape.red) | (channel(shape.green) << 8) | (channel(shape.blue) << 16));
+}
+
+// The rows of one profile, each worked out when a pixel first asks for it. A surface's profile has as
+// many rows as the surface is deep, which a far-off corner makes hundreds of millions, while the canvas
+// only shows a stretch of them: no more rows are computed than pixels are shaded. Up to kSlots rows
+// each have a slot of their own; a longer profile shares them (row r in slot r mod kSlots), and a
+// stretch of rows shorter than that, as one canvas shows of a sphere or a cylinder, never collides.
+class ProfileRows {
+public:
+    static constexpr int kSlots = 1 << 16;
+
+    ProfileRows(int n, int depth, Colour colour)
+        : shape_(profileShape(n, depth, colour)), slots_(std::min(n, kSlots)),
+          rows_(std::size_t(std::max(slots_, 0)), -1), colours_(std::size_t(std::max(slots_, 0))) {}
+
+    int n() const { return shape_.n; }
+    // Row r, 0 <= r < n.
+    QRgb operator[](int r) {
+        const std::size_t slot = std::size_t(r % slots_);
+        if (rows_[slot] != r) {
+            rows_[slot] = r;
+            colours_[slot] = toRgb(profileRow(shape_, r));
+        }
+        return colours_[slot];
+    }
+
+private:
+    ProfileShape shape_;
+    int slots_;
+    std::vector<int> rows_;
+    std::vector<QRgb> colours_;
+};
 
 // The two profiles of a surface: the outline region's and, when the item has a fill colour, the fill
 // region's. Both have the same number of rows.
 struct Profiles {
     int n = 0;
-    std::vector<QRgb> outline;
-    std::vector<QRgb> fill;
+    ProfileRows outline;
+    std::optional<ProfileRows> fill;
 };
 
 Profiles profiles(int n, int depth, Colour outline, std::optional<Colour> fill) {
-    Profiles p;
-    p.n = n;
-    p.outline = profileRgb(n, depth, outline);
+    Profiles p{std::max(n, 0), ProfileRows(std::max(n, 1), depth, outline), std::nullopt};
     if (fill)
-        p.fill = profileRgb(n, depth, *fill & 0xFFFFFF);
+        p.fill.emplace(std::max(n, 1), depth, *fill & 0xFFFFFF);
     return p;
 }
 
@@ -56,10 +112,34 @@ struct SurfaceMask {
     bool empty() const { return image.isNull(); }
 };
 
-SurfaceMask makeMask(const Canvas& canvas, QRect area) {
-    const QRect onCanvas = area & QRect(0, 0, canvas.width(), canvas.height());
-    if (onCanvas.isEmpty())
+// Pixel bounds that a damaged document may stretch over the whole int range, kept in 64 bits; right and
+// bottom are inside.
+struct Bounds {
+    std::int64_t left = 0, top = 0, right = -1, bottom = -1;
+    std::int64_t width() const { return right - left + 1; }
+    std::int64_t height() const { return bottom - top + 1; }
+    Bounds grown(std::int64_t before, std::int64_t after) const {
+        return {left - before, top - before, right + after, bottom + after};
+    }
+};
+
+int clampToInt(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A canvas point on the mask, held inside the int range (damaged documents put corners at its ends).
+QPoint onMask(QPoint p, const SurfaceMask& mask) {
+    return {shiftSaturating(p.x(), -std::int64_t(mask.origin.x())),
+            shiftSaturating(p.y(), -std::int64_t(mask.origin.y()))};
+}
+
+SurfaceMask makeMask(const Canvas& canvas, const Bounds& area) {
+    const std::int64_t left = std::max<std::int64_t>(area.left, 0), top = std::max<std::int64_t>(area.top, 0);
+    const std::int64_t right = std::min<std::int64_t>(area.right, canvas.width() - 1);
+    const std::int64_t bottom = std::min<std::int64_t>(area.bottom, canvas.height() - 1);
+    if (right < left || bottom < top)
         return {};
+    const QRect onCanvas{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
     SurfaceMask mask{QImage(onCanvas.size(), QImage::Format_RGB32), onCanvas.topLeft()};
     mask.image.fill(Qt::black);
     return mask;
@@ -68,7 +148,7 @@ SurfaceMask makeMask(const Canvas& canvas, QRect area) {
 // Replaces every masked canvas pixel by the profile row `rowOf(x, y)` (canvas pixel) picks: from the
 // outline profile in the outline region, from the fill profile in the fill region.
 template <class RowOf>
-void shadeMasked(Canvas& canvas, const SurfaceMask& mask, const Profiles& p, RowOf rowOf) {
+void shadeMasked(Canvas& canvas, const SurfaceMask& mask, Profiles&& p, RowOf rowOf) {
     if (mask.empty() || p.n < 1)
         return;
     QImage& target = canvas.image();
@@ -78,11 +158,11 @@ void shadeMasked(Canvas& canvas, const SurfaceMask& mask, const Profiles& p, Row
         QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(cy));
         for (int x = 0; x < mask.image.width(); ++x) {
             const QRgb m = maskLine[x];
-            const std::vector<QRgb>* profile = nullptr;
+            ProfileRows* profile = nullptr;
             if (qBlue(m) != 0)
                 profile = &p.outline;
-            else if (qRed(m) != 0 && !p.fill.empty())
-                profile = &p.fill;
+            else if (qRed(m) != 0 && p.fill)
+                profile = &*p.fill;
             else
                 continue;
             const int cx = x + mask.origin.x();
@@ -107,16 +187,16 @@ int towardsLightY(int lightDirection) {
 }
 
 // The sphere of diameter d whose bounding square starts at (left, top).
-Sphere sphereIn(int left, int top, int d, int pen, int lightDirection) {
+Sphere sphereIn(std::int64_t left, std::int64_t top, std::int64_t d, int pen, int lightDirection) {
     Sphere s;
-    s.cx = left + d / 2 + towardsLightX(lightDirection) * (d / 6);
-    s.cy = top + d / 2 + towardsLightY(lightDirection) * (d / 6);
-    s.n = std::max(1, pen + roundHalfEven(1.5 * d));
+    s.cx = double(left + d / 2 + towardsLightX(lightDirection) * (d / 6));
+    s.cy = double(top + d / 2 + towardsLightY(lightDirection) * (d / 6));
+    s.n = std::max(1, clampToInt(std::int64_t(pen) + roundHalfEven(1.5 * double(d))));
     return s;
 }
 
 // The sphere of diameter d centred on `centre`.
-Sphere sphereAround(QPoint centre, int d, int pen, int lightDirection) {
+Sphere sphereAround(QPoint centre, std::int64_t d, int pen, int lightDirection) {
     return sphereIn(centre.x() - d / 2, centre.y() - d / 2, d, pen, lightDirection);
 }
 
@@ -146,9 +226,11 @@ Cylinder cylinderAlong(QPointF a, QPointF b, int n, double phi) {
     return c;
 }
 
-QRect figureBounds(const ShapeFigure& figure) {
-    if (figure.form == ShapeFigure::Form::Ellipse)
-        return figure.ellipseBox;
+Bounds figureBounds(const ShapeFigure& figure) {
+    if (figure.form == ShapeFigure::Form::Ellipse) {
+        const QRect& box = figure.ellipseBox;
+        return {box.left(), box.top(), box.right(), box.bottom()};
+    }
     if (figure.points.empty())
         return {};
     int left = figure.points[0].x(), right = left, top = figure.points[0].y(), bottom = top;
@@ -158,15 +240,15 @@ QRect figureBounds(const ShapeFigure& figure) {
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return {left, top, right, bottom};
 }
 
 // Draws the figure into the mask: with fill −2 the whole shape is outline region (pen 1), with fill −1
 // only the ring of the pen width, else the interior is fill region and the ring outline region.
 void drawFigureMask(SurfaceMask& mask, ShapeFigure figure, bool solid) {
     for (QPoint& p : figure.points)
-        p -= mask.origin;
-    figure.ellipseBox.translate(-mask.origin);
+        p = onMask(p, mask);
+    figure.ellipseBox = QRect(onMask(figure.ellipseBox.topLeft(), mask), onMask(figure.ellipseBox.bottomRight(), mask));
     figure.paint.penColour = kOutlineRegion;
     if (figure.paint.brush)
         figure.paint.brush = solid ? kOutlineRegion : kFillRegion;
@@ -215,7 +297,7 @@ EllipseRings ellipseRings(QPoint centre, QPoint axisEnd, const ShapeFigure& figu
     const double lx = towardsLightX(lightDirection) * (d / 6), ly = towardsLightY(lightDirection) * (d / 6);
     r.lightU = lx * r.e1x + ly * r.e1y;
     r.lightV = lx * r.e2x + ly * r.e2y;
-    r.n = std::max(1, pen + roundHalfEven(1.5 * d));
+    r.n = std::max(1, clampToInt(std::int64_t(pen) + roundHalfEven(1.5 * d)));
     return r;
 }
 
@@ -225,20 +307,10 @@ std::vector<Colour> SurfaceProfile(int n, int depth, Colour colour) {
     std::vector<Colour> rows;
     if (n < 1)
         return rows;
-    const int red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    const int b = std::clamp(depth, 0, 255);
-    const int spread = std::max({std::abs(red - blue), std::abs(red - green), std::abs(green - blue)});
-    const double whitening =
-        roundHalfEven((1.0 - (red + green + blue) / 765.0) * (1.0 - spread / 255.0) * 0.75 * (255 - b));
-    const double f = std::clamp(36.0 / n, 1.5, 3.0);
+    const ProfileShape shape = profileShape(n, depth, colour);
     rows.reserve(std::size_t(n));
-    for (int r = 0; r < n; ++r) {
-        const double s = std::max(0.0, std::sin(kPi * (r + 1) / n));
-        const double g = std::pow(s, f);
-        const double l = (g * (255 - b) + b) / 255.0;
-        const auto channel = [&](int c) { return std::clamp(roundHalfEven((whitening + c) * l), 0, 255); };
-        rows.push_back(Colour(channel(red) | (channel(green) << 8) | (channel(blue) << 16)));
-    }
+    for (int r = 0; r < n; ++r)
+        rows.push_back(profileRow(shape, r));
     return rows;
 }
 
@@ -265,11 +337,11 @@ void Draw3DSurface(Canvas& canvas, const RenderView& view, const itemRec_t& item
     const std::optional<Colour> fill =
         figure.paint.brush && body.fillColor != kFillSolid ? figure.paint.brush : std::nullopt;
     ShapeFigure maskFigure = figure;
-    const QRect bounds = figureBounds(figure);
+    const Bounds bounds = figureBounds(figure);
     const std::int32_t kind = body.kind;
 
     const auto shade = [&](int n, auto rowOf) {
-        SurfaceMask mask = makeMask(canvas, bounds.adjusted(-pen - 2, -pen - 2, pen + 3, pen + 3));
+        SurfaceMask mask = makeMask(canvas, bounds.grown(std::int64_t(pen) + 2, std::int64_t(pen) + 3));
         if (mask.empty())
             return;
         drawFigureMask(mask, maskFigure, body.fillColor == kFillSolid);
@@ -277,11 +349,13 @@ void Draw3DSurface(Canvas& canvas, const RenderView& view, const itemRec_t& item
     };
 
     if (kind == ikCircle && figure.form == ShapeFigure::Form::Ellipse) {
-        const int d = figure.ellipseBox.width();
+        const std::int64_t d = bounds.width();
         if (d < 2)
             return;
         // The surface covers the diameter's last pixel too.
-        maskFigure.ellipseBox = QRect(figure.ellipseBox.topLeft(), QSize(d + 1, d + 1));
+        maskFigure.ellipseBox = QRect(figure.ellipseBox.topLeft(),
+                                      QPoint(shiftSaturating(figure.ellipseBox.left(), d),
+                                             shiftSaturating(figure.ellipseBox.top(), d)));
         const Sphere sphere = sphereIn(figure.ellipseBox.left(), figure.ellipseBox.top(), d, pen, light);
         shade(sphere.n, sphere);
     } else if (kind == ikEllipse && figure.form == ShapeFigure::Form::Bezier && figure.points.size() >= 4 &&
@@ -305,31 +379,33 @@ void Draw3DSurface(Canvas& canvas, const RenderView& view, const itemRec_t& item
         shade(n, cylinderAlong(v0, v1, n, alpha + shadingAngle(light)));
     } else if ((kind == ikPolygon || kind == ikPie || kind == ikArc) && item.points.size() >= 2) {
         const QPoint centre = vertexAt(view, item, 0);
-        const int d = roundHalfEven(2 * (shapeDistance(centre, vertexAt(view, item, 1)) + pen)) + 1;
+        const std::int64_t d =
+            std::int64_t(roundHalfEven(2 * (shapeDistance(centre, vertexAt(view, item, 1)) + pen))) + 1;
         const Sphere sphere = sphereAround(centre, d, pen, light);
         shade(sphere.n, sphere);
     } else if (kind == ikStar && item.points.size() >= 3) {
         const QPoint centre = vertexAt(view, item, 0);
-        const int r = std::max(roundHalfEven(shapeDistance(centre, vertexAt(view, item, 1))),
-                               roundHalfEven(shapeDistance(centre, vertexAt(view, item, 2))));
+        const std::int64_t r = std::max(roundHalfEven(shapeDistance(centre, vertexAt(view, item, 1))),
+                                        roundHalfEven(shapeDistance(centre, vertexAt(view, item, 2))));
         const Sphere sphere = sphereAround(centre, 2 * (r + pen) + 3, pen, light);
         shade(sphere.n, sphere);
     } else {
         // Triangles, splines, curves (and whatever is left, such as a square of two points): a sphere
         // larger than the shape's box, cut to the shape.
-        const int side = std::max(bounds.width() - 1, bounds.height() - 1);
-        const int far = roundHalfEven(std::sqrt(2.0) * side);
-        const int near = side - far;
-        const Sphere sphere = sphereIn(bounds.left() + near, bounds.top() + near, far - near, pen, light);
+        const std::int64_t side = std::max(bounds.width() - 1, bounds.height() - 1);
+        const std::int64_t far = roundHalfEven(std::sqrt(2.0) * double(side));
+        const std::int64_t near = side - far;
+        const Sphere sphere = sphereIn(bounds.left + near, bounds.top + near, far - near, pen, light);
         shade(sphere.n, sphere);
     }
 }
 
 void Draw3DBand(Canvas& canvas, const RenderView& view, const itemRec_t&, const WideDash& dash, int depth) {
-    QRect bounds;
+    Bounds bounds{dash.band[0].x(), dash.band[0].y(), dash.band[0].x(), dash.band[0].y()};
     for (QPoint p : dash.band)
-        bounds |= QRect(p, QSize(1, 1));
-    SurfaceMask mask = makeMask(canvas, bounds.adjusted(-2, -2, 2, 2));
+        bounds = {std::min<std::int64_t>(bounds.left, p.x()), std::min<std::int64_t>(bounds.top, p.y()),
+                  std::max<std::int64_t>(bounds.right, p.x()), std::max<std::int64_t>(bounds.bottom, p.y())};
+    SurfaceMask mask = makeMask(canvas, bounds.grown(2, 2));
     if (mask.empty())
         return;
     {
@@ -337,7 +413,7 @@ void Draw3DBand(Canvas& canvas, const RenderView& view, const itemRec_t&, const 
         const auto shifted = [&](const Quad& quad) {
             Quad q = quad;
             for (QPoint& p : q)
-                p -= mask.origin;
+                p = onMask(p, mask);
             return q;
         };
         maskCanvas.setSolidPen(1, kOutlineRegion);
@@ -363,12 +439,14 @@ void Draw3DTextLine(Canvas& canvas, const RenderView& view, const itemRec_t& ite
                     QPoint start, QPoint end, int depth) {
     if (text.isEmpty())
         return;
-    SurfaceMask mask = makeMask(canvas, textLineRect(canvas, item, text, start, end, view.zoom, view.screen));
+    const QRect lineRect = textLineRect(canvas, item, text, start, end, view.zoom, view.screen);
+    SurfaceMask mask =
+        makeMask(canvas, {lineRect.left(), lineRect.top(), lineRect.right(), lineRect.bottom()});
     if (mask.empty())
         return;
     {
         Canvas maskCanvas(mask.image);
-        DrawTextLine(maskCanvas, kOutlineRegion, item, text, start - mask.origin, view.zoom, view.screen);
+        DrawTextLine(maskCanvas, kOutlineRegion, item, text, onMask(start, mask), view.zoom, view.screen);
     }
     canvas.setFont(BuildFont(item, view.zoom, view.screen));
     const TextMetrics m = canvas.textMetrics();

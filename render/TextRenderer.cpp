@@ -140,7 +140,7 @@ void DrawTextLine(Canvas& canvas, Colour colour, const itemRec_t& item, const QS
 }
 
 void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, int depth,
-               const std::function<void(int line, QPoint start, QPoint end)>& beforeLine) {
+               const std::function<void(int line, const QString& text, QPoint start, QPoint end)>& beforeLine) {
     const std::vector<QString> lines = TextLines(item);
     if (lines.empty())
         return;
@@ -160,7 +160,7 @@ void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, in
         const QPoint lineEnd(int(std::clamp<std::int64_t>(x + toEndX, INT32_MIN, INT32_MAX)),
                              int(std::clamp<std::int64_t>(y + toEndY, INT32_MIN, INT32_MAX)));
         if (beforeLine)
-            beforeLine(int(k), lineStart, lineEnd);
+            beforeLine(int(k), lines[k - 1], lineStart, lineEnd);
         if (depth < 1)
             DrawTextLine(canvas, b.textColor, item, lines[k - 1], lineStart, view.zoom, view.screen);
         else

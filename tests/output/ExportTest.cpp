@@ -215,3 +215,25 @@ TEST(Screenshot, ThumbnailAndFourByThreeSheetOfTheCapture) {
     EXPECT_EQ(screenshotFileNames(QStringLiteral("/home/u/my.shots/main")).thumbnail,
               QStringLiteral("/home/u/my.shots/main_400w.jpg"));
 }
+
+// A 16000 × 16000 digital image once peaked at 1.77 GB on export: the render was copied whole into a
+// 24-bit bitmap and again into the encoded file in memory. The render of a page that needs no
+// resampling is now written as it is, its rows converted one at a time on their way into the file.
+TEST(SaveBitmapAs, ARenderIsWrittenFromItsOwnRows) {
+    const ExportBitmap exact = exportExactBitmap(digitalImage800x600());
+    ASSERT_TRUE(exact.ok());
+    EXPECT_EQ(exact.image.format(), QImage::Format_RGB32) << "no 24-bit copy of the render";
+
+    QTemporaryDir dir;
+    const QImage copy24 = exact.image.convertToFormat(QImage::Format_RGB888);
+    for (const char* name : {"e.jpg", "e.png", "e.bmp"}) {
+        const QString fromRows = dir.filePath(QString("rows-") + name), fromCopy = dir.filePath(name);
+        ASSERT_TRUE(SaveBitmapAs(exact.image, fromRows).ok()) << name;
+        ASSERT_TRUE(SaveBitmapAs(copy24, fromCopy).ok()) << name;
+        if (QByteArray(name) == "e.jpg")
+            EXPECT_EQ(readFile(fromRows), readFile(fromCopy)) << "the same JPEG, byte for byte";
+        EXPECT_EQ(QImage(fromRows).convertToFormat(QImage::Format_RGB32),
+                  QImage(fromCopy).convertToFormat(QImage::Format_RGB32))
+            << name;
+    }
+}

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <cmath>
+#include <tuple>
 
 namespace kelmora {
 namespace {
@@ -180,6 +183,74 @@ TEST(LinePixels, PatternsAlternateDashesAndGapsFromTheStartPoint) {
         d.paintLine(line);
         EXPECT_EQ(d.runs(60, 10, int(c.runs.size())), c.runs)
             << "pattern " << c.pattern << ", " << c.widthPx << " px";
+    }
+}
+
+// Thin lines drawn leftwards or upwards once left out their own start point and drew their end point,
+// so every dot and dash sat one pixel towards the end. Each line now covers its start and leaves out its
+// end in every direction: drawn backwards, a segment covers the pixels it covers forwards, except that
+// its start pixel takes the place of its end pixel.
+TEST(LinePixels, ThinLinesStartOnTheirStartPointInEveryDirection) {
+    Drawing leftwards;
+    leftwards.paintLine(leftwards.line({140, 60}, {100, 60}, 0.0));
+    int first = -1, last = -1;
+    for (int x = 0; x < leftwards.image.width(); ++x)
+        if (leftwards.painted(x, 60)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    EXPECT_EQ(first, 101);
+    EXPECT_EQ(last, 140);
+
+    const std::pair<QPoint, QPoint> segments[] = {
+        {{20, 30}, {200, 30}}, {{30, 10}, {30, 130}}, {{20, 20}, {220, 95}}, {{40, 10}, {90, 130}},
+        {{20, 120}, {220, 15}}, {{200, 10}, {150, 130}}};
+    for (const auto& [a, b] : segments) {
+        QImage forwards(240, 140, QImage::Format_RGB32), backwards(240, 140, QImage::Format_RGB32);
+        for (auto [image, from, to] : {std::tuple(&forwards, a, b), std::tuple(&backwards, b, a)}) {
+            image->fill(Qt::white);
+            Canvas canvas(*image);
+            canvas.setThinPen(0);
+            const QPoint points[2] = {from, to};
+            canvas.polyline(points);
+        }
+        QImage expected = forwards;
+        expected.setPixel(a, 0xFFFFFFFF);
+        expected.setPixel(b, 0xFF000000);
+        EXPECT_EQ(backwards, expected) << a.x() << "," << a.y() << " to " << b.x() << "," << b.y();
+    }
+}
+
+// Thin lines drawn rightwards or downwards keep the pixels of the platform's own aliased 1-pixel lines.
+TEST(LinePixels, ThinLinesDrawnForwardsMatchThePlatformsLines) {
+    std::uint32_t seed = 12345;
+    const auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % std::uint32_t(range));
+    };
+    for (int i = 0; i < 300; ++i) {
+        QPoint a(next(200) + 20, next(100) + 20), b(next(200) + 20, next(100) + 20);
+        const bool alongX = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
+        if ((alongX && b.x() < a.x()) || (!alongX && b.y() < a.y()))
+            std::swap(a, b);
+        QImage ours(240, 140, QImage::Format_RGB32), platform(240, 140, QImage::Format_RGB32);
+        ours.fill(Qt::white);
+        platform.fill(Qt::white);
+        {
+            Canvas canvas(ours);
+            canvas.setThinPen(0);
+            const QPoint points[2] = {a, b};
+            canvas.polyline(points);
+        }
+        {
+            QPainter painter(&platform);
+            QPen pen(Qt::black);
+            pen.setWidth(1);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawPolyline(QPolygon({a, b}));
+        }
+        ASSERT_EQ(ours, platform) << a.x() << "," << a.y() << " to " << b.x() << "," << b.y();
     }
 }
 

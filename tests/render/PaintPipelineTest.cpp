@@ -299,7 +299,7 @@ TEST(PaintItem, SpeedOptionsAndEditingDecideShadowsAndSurfaces) {
         int shadows = 0, lineShadows = 0, depth = 0;
         PaintHooks hooks;
         hooks.shadow = [&](Canvas&, const RenderView&, const itemRec_t&) { ++shadows; };
-        hooks.textLineShadow = [&](Canvas&, const RenderView&, const itemRec_t&, int, QPoint, QPoint) {
+        hooks.textLineShadow = [&](Canvas&, const RenderView&, const itemRec_t&, int, const QString&, QPoint, QPoint) {
             ++lineShadows;
         };
         surfaceRenderers().shape = [&](Canvas&, const RenderView&, const itemRec_t&, const ShapeFigure&,

@@ -10,6 +10,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -30,8 +32,9 @@ void setBox(itemRec_t& item, std::int32_t left, std::int32_t top, std::int32_t r
     b.boxTop = top;
     b.boxRight = right;
     b.boxBottom = bottom;
-    b.boxWidth = right - left;
-    b.boxHeight = bottom - top;
+    // Held inside the int range: some tests place corners at its two ends.
+    b.boxWidth = std::int32_t(std::min<std::int64_t>(std::int64_t(right) - left, INT32_MAX));
+    b.boxHeight = std::int32_t(std::min<std::int64_t>(std::int64_t(bottom) - top, INT32_MAX));
 }
 
 itemRec_t& newItem(ItemList& doc, std::int32_t kind) {
@@ -122,8 +125,9 @@ itemRec_t& addShape(ItemList& doc, std::int32_t kind, std::vector<Point> points,
         double radius = 0;
         for (std::size_t i = 1; i < points.size(); ++i)
             radius = std::max(radius, distance(points[0], points[i]));
-        const std::int32_t r = std::int32_t(std::ceil(radius));
-        left -= r, right += r, top -= r, bottom += r;
+        const std::int64_t r = std::int64_t(std::min(std::ceil(radius), double(INT32_MAX)));
+        left = shiftSaturating(left, -r), right = shiftSaturating(right, r);
+        top = shiftSaturating(top, -r), bottom = shiftSaturating(bottom, r);
     } else {
         for (const Point& p : points) {
             left = std::min(left, p.x), right = std::max(right, p.x);
@@ -556,6 +560,45 @@ ItemList surfacesDocument(int light) {
 }
 
 } // namespace
+
+namespace {
+
+ItemList smallPage() {
+    return pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "400"}, {textPaperHeight, "300"}}});
+}
+
+void castShadow(itemRec_t& item, int elevation, int fade, int lightness) {
+    item.body.shadowElevation = std::uint8_t(elevation);
+    item.body.shadowFade = std::uint8_t(fade);
+    item.body.shadowLightness = std::uint8_t(lightness);
+}
+
+} // namespace
+
+ItemList farCornerSurfaceTriangle(std::int32_t farY) {
+    ItemList doc = smallPage();
+    itemRec_t& triangle = addShape(doc, ikTriangle, {{40, 40}, {360, 60}, {200, farY}}, 0x204080, 0x30B0E0, 1);
+    triangle.body.surface = 127;
+    return doc;
+}
+
+ItemList shadowedEmptyLinesText(int lines) {
+    ItemList doc = smallPage();
+    std::u16string text(std::size_t(std::max(lines, 1) - 1), kLineSeparator);
+    itemRec_t& item = addText(doc, {40, 200}, {300, 200}, text, 0, 12);
+    castShadow(item, 50, 20, 110);
+    return doc;
+}
+
+ItemList largeDigitalImage(int width, int height) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    ItemList doc = pageDocument({designDigitalImages, unitPixels, {{textPaperWidth, w.c_str()}, {textPaperHeight, h.c_str()}}});
+    itemRec_t& box = addShape(doc, ikRectangle, {{100, 100}, {700, 100}, {700, 500}, {100, 500}}, 0x802000,
+                              0x30B0E0, 1);
+    box.body.surface = 127;
+    castShadow(box, 50, 20, 110);
+    return doc;
+}
 
 std::vector<NamedDocument> referenceDocuments() {
     std::vector<NamedDocument> documents;

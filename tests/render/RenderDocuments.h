@@ -51,6 +51,13 @@ QImage samplePhoto(int width, int height);
 // A custom line pattern (lengths in millimetres) under the negative id `id`.
 itemRec_t& addPatternDef(ItemList& doc, std::int32_t id, std::initializer_list<double> lengthsMm);
 
+// Documents that once cost far more than they paint, each on a 400 × 300 pixel page: a triangle with
+// a rounded surface whose third corner is `farY` pixels down; a text of `lines` empty lines with a
+// shadow; a digital image of `width` × `height` pixels with a shadowed, rounded rectangle on it.
+ItemList farCornerSurfaceTriangle(std::int32_t farY = 100000000);
+ItemList shadowedEmptyLinesText(int lines = 200000);
+ItemList largeDigitalImage(int width, int height);
+
 // The reference documents: a name (the file is NAME.klmr) and the document.
 struct NamedDocument {
     std::string name;

@@ -77,7 +77,7 @@ protected:
         Canvas canvas(image);
         std::vector<std::pair<int, QPoint>> starts;
         paintText(canvas, view, item, 0,
-                  [&](int line, QPoint start, QPoint) { starts.emplace_back(line, start); });
+                  [&](int line, const QString&, QPoint start, QPoint) { starts.emplace_back(line, start); });
         return starts;
     }
 
@@ -303,7 +303,7 @@ TEST_F(TextRenderer, EmptyTextsDrawNothingAndEmptyLinesKeepTheirPlace) {
     QImage image = blankImage();
     {
         Canvas canvas(image);
-        paintText(canvas, RenderView{}, empty, 0, [&](int, QPoint, QPoint) { ++calls; });
+        paintText(canvas, RenderView{}, empty, 0, [&](int, const QString&, QPoint, QPoint) { ++calls; });
     }
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(inkBounds(image).isNull());
