@@ -186,6 +186,8 @@ TEST(CustomizePages, APatternShowsOnlyWithADashAndASpaceAndCountsItsLeadingLengt
     const std::vector<std::vector<const char*>> typed = {{"4", "2", "0", "3"}, {"5", "0", "5"}, {"1/0", "2"}};
     for (int row = 0; row < int(typed.size()); ++row) {
         clickRow(*page, row);
+        page->unitBox()->setCurrentIndex(1); // millimetres
+        emit page->unitBox()->activated(1);
         for (int n = 0; n < int(typed[std::size_t(row)].size()); ++n)
             retype(page->segmentBox(n), QString::fromUtf8(typed[std::size_t(row)][std::size_t(n)]));
     }
@@ -237,8 +239,8 @@ TEST(CustomizePages, ShadowsAreEditedOnTheChosenEntryAndTheLightGoesToEveryOpenD
     clickRow(*page, 4);
     page->slider(2)->setValue(200); // a first touch puts it on the menus
     EXPECT_TRUE(page->working()[4].shown);
-    QTest::mouseClick(page->lightBox(3), Qt::LeftButton);
-    QTest::mouseClick(page->lightBox(3), Qt::LeftButton); // a checked box stays checked
+    page->lightBox(3)->click();
+    page->lightBox(3)->click(); // a checked box stays checked
     EXPECT_TRUE(page->lightBox(3)->isChecked());
     EXPECT_FALSE(page->lightBox(0)->isChecked());
     save(f, true);
