@@ -302,7 +302,7 @@ ShadowList::ShadowList(TParams& params, QWidget* parent) : CustomListBox(params,
 void ShadowList::reload() {
     const ScreenResolution screen{double(params_.state.dpiX), double(params_.state.dpiY)};
     const auto sample = [&](int e, int f, int l) {
-        return QIcon(QPixmap::fromImage(shadowSample(QSize(kSampleSize.height() * 2, kSampleSize.height() * 2), e, f, l,
+        return QIcon(QPixmap::fromImage(shadowSample(QSize(kSampleSize.width() * 2, kSampleSize.height() * 4), e, f, l,
                                                      params_.state.lgtdir, screen)));
     };
     std::vector<Row> builtIn;

@@ -11,6 +11,8 @@
 #include "settings/Params.h"
 #include "settings/ScreenInfo.h"
 #include "shell/HostWindow.h"
+#include "shell/ModeSwitcher.h"
+#include "shell/SidePanels.h"
 #include "support/TestDocuments.h"
 
 #include <QAction>
@@ -319,14 +321,47 @@ TEST(CustomizePages, CustomizeInAColourListChoosesFromTheDialogAndAddsANewColour
     setColourDialogRunner([](const QColor& initial, QWidget* parent) { return QColorDialog::getColor(initial, parent); });
 }
 
-TEST(CustomizePages, CustomizeInAListOpensItsPageAndTheListKeepsItsEntry) {
+// A side panel as the fine-tune panels build theirs on the list widgets.
+class WeightPanel : public SidePanel {
+public:
+    WeightPanel(TParams& params, QWidget* parent) : SidePanel(parent), weights(new WeightList(params, WeightList::Kind::Outline, this)) {}
+    void refreshLists(int pageCode) override {
+        if (pageCode == weights->pageCode())
+            weights->reload();
+    }
+    WeightList* weights;
+};
+
+TEST(CustomizePages, CustomizeInAPanelsListOpensItsPageKeepsTheEntryAndSavingReloadsTheList) {
     MainWindowFixture f;
-    WeightList weights(f.window->params(), WeightList::Kind::Outline, nullptr);
+    f.window->modes().registerPanel(PanelGroup::Linebox, [&f](int, QWidget* parent) -> SidePanel* {
+        return new WeightPanel(f.window->params(), parent);
+    });
+    f.window->setMode(modes::LineTool);
+    auto* panel = dynamic_cast<WeightPanel*>(f.window->modes().currentPanel());
+    ASSERT_TRUE(panel);
+    WeightList& weights = *panel->weights;
     weights.setCurrentIndex(3);
     emit weights.activated(3);
     emit weights.activated(weights.customizeRow());
     EXPECT_EQ(weights.currentIndex(), 3);
-    EXPECT_EQ(f.window->smallHost().pageCode(), 9);
+    auto* page = qobject_cast<TThickness*>(f.window->smallHost().page());
+    ASSERT_TRUE(page);
+    clickRow(*page, 5);
+    retype(page->nameBox(), QStringLiteral("Fine"));
+    retype(page->valueBox(), QStringLiteral("0.3"));
+    page->unitBox()->setCurrentIndex(1);
+    emit page->unitBox()->activated(1);
+    const int rowsBefore = weights.count();
+    save(f, true);
+    ASSERT_EQ(weights.count(), rowsBefore + 1);
+    EXPECT_EQ(weights.itemText(weights.count() - 1), QStringLiteral("Fine"));
+    EXPECT_EQ(weights.entryAt(weights.count() - 1), 6); // entry F
+    EXPECT_EQ(weights.currentIndex(), 3);
+    // The stored values are the ones the page wrote.
+    EXPECT_EQ(f.store.readString(registryKey(kCustomWidthsKey), QStringLiteral("valueF")), QStringLiteral("0.3"));
+    EXPECT_EQ(f.store.readInteger(registryKey(kCustomWidthsKey), QStringLiteral("unitsF")), 2);
+
     ShadowList shadows(f.window->params(), nullptr);
     emit shadows.activated(shadows.customizeRow());
     EXPECT_EQ(f.window->smallHost().pageCode(), 63);
