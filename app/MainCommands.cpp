@@ -3,7 +3,7 @@
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
-#include "settings/ColourLists.h"
+#include "customize/CustomListWidgets.h"
 #include "shell/HostWindow.h"
 
 #include "app/ExportCommand.h"
@@ -17,7 +17,6 @@
 #include "shell/SidePanels.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
@@ -255,21 +254,8 @@ void TForm1::connectMenus() {
     }
     connect(m.speed, &QAction::triggered, this,
             [this] { openPage(pages::SpeedOptions, false, 0, uiText(Str::MenuSpeed)); });
-    connect(m.customizeItems[0], &QAction::triggered, this, [this] {
-        // The dialog's sixteen custom colours are the dialog colours; colours are 0x00BBGGRR.
-        DialogColours& dialogColours = params_->lists.dialogColors;
-        for (int i = 0; i < int(dialogColours.size()) && i < QColorDialog::customCount(); ++i)
-            if (const auto value = dialogColourValue(dialogColours[std::size_t(i)]))
-                QColorDialog::setCustomColor(i, toQColor(*value));
-        const QColor chosen = QColorDialog::getColor(Qt::black, this);
-        for (int i = 0; i < int(dialogColours.size()) && i < QColorDialog::customCount(); ++i) {
-            const QColor c = QColorDialog::customColor(i);
-            if (c.isValid() && c != QColor(Qt::white))
-                dialogColours[std::size_t(i)] = dialogColourText(fromQColor(c));
-        }
-        if (chosen.isValid())
-            addExtraColour(params_->lists.customColors, fromQColor(chosen));
-    });
+    connect(m.customizeItems[0], &QAction::triggered, this,
+            [this] { chooseCustomColour(*params_, 0x000000, this); });
     constexpr std::array<int, 6> customizePages{pages::LineWeights, pages::LinePatterns, pages::LineAngles,
                                                 pages::FontSizes,   pages::TextAngles,   pages::Shadows};
     for (std::size_t i = 0; i < customizePages.size(); ++i) {

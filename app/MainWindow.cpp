@@ -9,6 +9,8 @@
 #include "app/SingleInstance.h"
 #include "app/ZoomSteps.h"
 #include "core/ListEditing.h"
+#include "customize/CustomListWidgets.h"
+#include "customize/CustomizePages.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
 #include "pagesetup/PageSetupPage.h"
@@ -160,6 +162,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
+    setCustomizePageOpener({});
     // The hosts' pages and the document windows go before the parameters they read.
     delete hostX_;
     delete hostY_;
@@ -203,6 +206,14 @@ void TForm1::createHosts() {
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
     installPageSetupCommands(
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
+    installCustomizePages(*params_, [this] {
+        std::vector<EditContext*> open;
+        for (TSandbox* window : documents_->windows())
+            open.push_back(window);
+        return open;
+    });
+    // "Customize..." in the panels' lists opens its page here.
+    setCustomizePageOpener([this](int code) { openPage(code, false); });
     mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
         if (TSandbox* window = documents_->windowOf(context))
             exportPicture(*window, smooth, params_->state, documents_->fileChooser());

@@ -28,23 +28,49 @@ struct Length {
 };
 
 // A typed length (its absolute value) in millimetres and screen pixels. Pixels are whole, and a length
-// typed in pixels keeps exactly that many.
+// typed in pixels keeps exactly that many. Nothing for a length outside one pixel .. kMaxCustomLengthMm.
 std::optional<Length> convertLength(double typed, std::int32_t unit, double pxPerMmX) {
     const double v = std::fabs(typed);
+    Length length;
     switch (unit) {
-    case 1: {
-        const std::int32_t px = roundHalfEven(v);
-        return Length{px / pxPerMmX, px};
-    }
+    case 1:
+        if (v > kMaxCustomLengthMm * pxPerMmX + 1)
+            return std::nullopt;
+        length.px = roundHalfEven(v);
+        length.mm = length.px / pxPerMmX;
+        break;
     case 2:
-        return Length{v, roundHalfEven(v * pxPerMmX)};
     case 3: {
-        const double mm = v * kMmPerInch;
-        return Length{mm, roundHalfEven(mm * pxPerMmX)};
+        length.mm = unit == 3 ? v * kMmPerInch : v;
+        if (!(length.mm <= kMaxCustomLengthMm))
+            return std::nullopt;
+        length.px = roundHalfEven(length.mm * pxPerMmX);
+        break;
     }
     default:
         return std::nullopt;
     }
+    if (length.px < 1 || length.mm > kMaxCustomLengthMm)
+        return std::nullopt;
+    return length;
+}
+
+// An inch mark anywhere in a typed length says the length is in inches; the marks go.
+void takeInchMarks(QString& text, std::int32_t& unit) {
+    if (text.contains(QLatin1Char('"'))) {
+        text.remove(QLatin1Char('"'));
+        unit = 3;
+    }
+}
+
+bool isWholeNumber(const QString& text) {
+    qsizetype i = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 bool filled(const QString& text) {
@@ -60,7 +86,7 @@ void loadWeights(custThickness_t& weights, const RegistryStore& store, double px
         if (!name || !value || !unit || !filled(*name) || !filled(*value) || *unit < 1 || *unit > 3)
             continue;
         custThicknessRec_t candidate = weights[entry - 1];
-        candidate.name = *name;
+        candidate.name = entryName(*name, candidate.name);
         candidate.valueText = *value;
         candidate.unit = *unit;
         if (!parseWeight(candidate, pxPerMmX))
@@ -87,7 +113,7 @@ void loadPatterns(custPattern_t& patterns, const RegistryStore& store, double px
         }
         if (!everyTextRead || !filled(*name) || !filled(candidate.texts[0]) || *unit < 1 || *unit > 3)
             continue;
-        candidate.name = *name;
+        candidate.name = entryName(*name, candidate.name);
         candidate.unit = *unit;
         if (!parsePattern(candidate, pxPerMmX))
             continue;
@@ -96,7 +122,7 @@ void loadPatterns(custPattern_t& patterns, const RegistryStore& store, double px
     }
 }
 
-void loadDirections(custDirection_t& list, const QString& subKey, const RegistryStore& store) {
+void loadDirections(custDirection_t& list, const QString& subKey, DirectionKind kind, const RegistryStore& store) {
     const QString key = registryKey(subKey);
     for (int entry = 1; entry <= kCustomEntryCount; ++entry) {
         const auto name = store.readString(key, valueName("name", entry));
@@ -105,10 +131,10 @@ void loadDirections(custDirection_t& list, const QString& subKey, const Registry
         if (!name || !value || !unit || !filled(*name) || !filled(*value) || *unit < 1 || *unit > 2)
             continue;
         custDirectionRec_t candidate = list[entry - 1];
-        candidate.name = *name;
+        candidate.name = entryName(*name, candidate.name);
         candidate.valueText = *value;
         candidate.unit = *unit;
-        if (!parseAngleOrSize(candidate))
+        if (!parseAngleOrSize(candidate, kind))
             continue;
         candidate.present = 1;
         list[entry - 1] = candidate;
@@ -126,7 +152,7 @@ void loadShadows(custShadow_t& shadows, const RegistryStore& store) {
             continue;
         const auto bits = static_cast<std::uint32_t>(*value);
         custShadowRec_t& shadow = shadows[entry - 1];
-        shadow.name = *name;
+        shadow.name = entryName(*name, shadow.name);
         shadow.elevation = static_cast<std::int32_t>(bits & 0xFF);
         shadow.fade = static_cast<std::int32_t>((bits >> 8) & 0xFF);
         shadow.lightness = static_cast<std::int32_t>((bits >> 16) & 0xFF);
@@ -244,11 +270,37 @@ void setCustomListDefaults(CustomLists& lists, std::int32_t units, std::int32_t 
     lists.dialogColors = {};
 }
 
+std::optional<double> parseListValue(const QString& text) {
+    QString cleaned = text.trimmed();
+    if (cleaned.endsWith(QLatin1Char('"')))
+        cleaned.chop(1);
+    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
+    const qsizetype slash = cleaned.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return decimalNumber(QStringView(cleaned).trimmed());
+    const auto numerator = decimalNumber(QStringView(cleaned).left(slash).trimmed());
+    const auto denominator = decimalNumber(QStringView(cleaned).mid(slash + 1).trimmed());
+    // A zero denominator is a typing error, not a length of nothing.
+    if (!numerator || !denominator || *denominator == 0.0)
+        return std::nullopt;
+    const double value = *numerator / *denominator;
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return *numerator == 0.0 ? 0.0 : value;
+}
+
+QString entryName(const QString& typed, const QString& defaultName) {
+    const QString name = typed.trimmed().left(kMaxEntryNameLength).trimmed();
+    return name.isEmpty() ? defaultName : name;
+}
+
 bool parseWeight(custThicknessRec_t& entry, double pxPerMmX) {
-    const Dimension typed = parseDimension(entry.valueText);
-    if (!typed.ok || typed.value == 0.0)
+    entry.valueText = entry.valueText.trimmed();
+    takeInchMarks(entry.valueText, entry.unit);
+    const auto typed = parseListValue(entry.valueText);
+    if (!typed || *typed == 0.0)
         return false;
-    const auto length = convertLength(typed.value, entry.unit, pxPerMmX);
+    const auto length = convertLength(*typed, entry.unit, pxPerMmX);
     if (!length)
         return false;
     entry.widthMm = length->mm;
@@ -257,23 +309,26 @@ bool parseWeight(custThicknessRec_t& entry, double pxPerMmX) {
 }
 
 bool parsePattern(custPatternRec_t& entry, double pxPerMmX) {
+    for (QString& text : entry.texts)
+        text = text.trimmed();
+    takeInchMarks(entry.texts[0], entry.unit);
     entry.lengthsMm.fill(0.0);
     entry.lengthsPx.fill(0);
     entry.count = 0;
     bool counting = true;
     for (int n = 0; n < kPatternLengthCount; ++n) {
-        const Dimension typed = parseDimension(entry.texts[n]);
-        if (!typed.ok) {
+        const auto typed = parseListValue(entry.texts[n]);
+        if (!typed) {
             counting = false;
             continue;
         }
-        if (n == 0 && typed.value == 0.0)
+        if (n == 0 && *typed == 0.0)
             return false; // a first dash of zero removes the pattern
-        if (typed.value == 0.0)
+        if (*typed == 0.0)
             counting = false;
         else if (counting)
             ++entry.count;
-        if (const auto length = convertLength(typed.value, entry.unit, pxPerMmX)) {
+        if (const auto length = convertLength(*typed, entry.unit, pxPerMmX)) {
             entry.lengthsMm[n] = length->mm;
             entry.lengthsPx[n] = length->px;
         }
@@ -281,11 +336,28 @@ bool parsePattern(custPatternRec_t& entry, double pxPerMmX) {
     return entry.lengthsMm[0] > 0.0 && entry.lengthsMm[1] > 0.0;
 }
 
-bool parseAngleOrSize(custDirectionRec_t& entry) {
-    const Dimension typed = parseDimension(entry.valueText);
-    if (!typed.ok)
+bool parseAngleOrSize(custDirectionRec_t& entry, DirectionKind kind) {
+    entry.valueText = entry.valueText.trimmed();
+    if (kind == DirectionKind::FontSize) {
+        if (!isWholeNumber(entry.valueText))
+            return false;
+        const auto size = decimalNumber(entry.valueText);
+        if (!size || std::fabs(*size) < 1 || std::fabs(*size) > kMaxCustomFontSize)
+            return false;
+        entry.value = std::fabs(*size);
+        return true;
+    }
+    const auto typed = parseListValue(entry.valueText);
+    if (!typed)
         return false;
-    entry.value = typed.value;
+    double degrees = entry.unit == 2 ? *typed * 180.0 / kPi : *typed;
+    // A remainder, not repeated steps of 360: a huge angle would take for ever to get there.
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0)
+        degrees += 360.0;
+    if (!(degrees < 360.0) || degrees == 0.0) // -1e-20 + 360 rounds to 360; and no -0
+        degrees = 0.0;
+    entry.value = degrees;
     return true;
 }
 
@@ -293,9 +365,9 @@ void loadCustomLists(CustomLists& lists, const RegistryStore& store, double pxPe
     loadWeights(lists.weights, store, pxPerMmX);
     loadShadows(lists.shadows, store);
     loadPatterns(lists.patterns, store, pxPerMmX);
-    loadDirections(lists.lineAngles, kCustomDirectionsKey, store);
-    loadDirections(lists.textAngles, kCustomAnglesKey, store);
-    loadDirections(lists.fontSizes, kCustomSizesKey, store);
+    loadDirections(lists.lineAngles, kCustomDirectionsKey, DirectionKind::Angle, store);
+    loadDirections(lists.textAngles, kCustomAnglesKey, DirectionKind::Angle, store);
+    loadDirections(lists.fontSizes, kCustomSizesKey, DirectionKind::FontSize, store);
     loadExtraColours(lists.customColors, store);
 }
 

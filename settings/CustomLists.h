@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kelmora {
 
@@ -92,10 +93,31 @@ struct CustomLists {
 // present; weights and patterns in the settings' unit, line angles in the settings' angle unit.
 void setCustomListDefaults(CustomLists& lists, std::int32_t units, std::int32_t angleUnit);
 
-// Turn the typed texts into numbers; false when the entry cannot be used.
+// Limits of the user's entries. A weight must draw at least one screen pixel and at most 100 mm (a
+// pattern's lengths likewise); a font size is a whole number of points up to what the text renderer
+// can draw (16384 pixels at 96 pixels per inch); names are cut to a length the lists can show.
+constexpr double kMaxCustomLengthMm = 100.0;
+constexpr std::int32_t kMaxCustomFontSize = 12288;
+constexpr int kMaxEntryNameLength = 64;
+
+// A typed list value: trimmed, one trailing inch mark dropped, "," read as "."; a decimal number or a
+// fraction "a/b" (0 when a is 0). Empty texts, other texts and a zero denominator give nothing.
+std::optional<double> parseListValue(const QString& text);
+
+// The name an entry is stored under: trimmed, cut to kMaxEntryNameLength, and `defaultName` when
+// nothing is left.
+QString entryName(const QString& typed, const QString& defaultName);
+
+enum class DirectionKind { Angle, FontSize };
+
+// Turn the typed texts into numbers; false when the entry cannot be used. These are the only rules:
+// the Customize pages save through them and the settings load through them, so an entry a page accepts
+// is the entry the next start shows. Texts are trimmed; an inch mark in a weight (or in a pattern's
+// first length) makes the unit inches. Angles become degrees in [0, 360); font sizes are whole
+// numbers, their sign dropped.
 bool parseWeight(custThicknessRec_t& entry, double pxPerMmX);
 bool parsePattern(custPatternRec_t& entry, double pxPerMmX);
-bool parseAngleOrSize(custDirectionRec_t& entry);
+bool parseAngleOrSize(custDirectionRec_t& entry, DirectionKind kind);
 
 // Every list except the dialog colours (kept with the colour dialog, see ColourLists.h). Loading keeps
 // the defaults of every entry that is missing or does not pass its checks.

@@ -86,7 +86,12 @@ TEST(CustomLists, ParseWeightConvertsEachUnit) {
         {"10", 1, true, 10 / kPxPerMm, 10}, // pixels stay whole
         {"2.4", 1, true, 2 / kPxPerMm, 2},
         {"0", 2, false, 0, 0},
-        {"3/0", 2, false, 0, 0}, // parses as 0
+        {"3/0", 2, false, 0, 0}, // a zero denominator is an error
+        {"0.1", 2, false, 0, 0}, // under one pixel
+        {"100", 2, true, 100, 378},
+        {"101", 2, false, 0, 0}, // over the cap
+        {"1e300", 2, false, 0, 0},
+        {",5", 2, true, 0.5, 2},
         {"", 2, false, 0, 0},
         {"thick", 2, false, 0, 0},
         {"1", 4, false, 0, 0},
@@ -138,15 +143,60 @@ TEST(CustomLists, ParsePatternCountsLeadingLengths) {
     EXPECT_EQ(inches.lengthsPx[2], 0);
 }
 
-TEST(CustomLists, ParseAngleOrSizeNeedsAValue) {
-    custDirectionRec_t angle;
-    angle.valueText = QStringLiteral("-90");
-    EXPECT_TRUE(parseAngleOrSize(angle));
-    EXPECT_EQ(angle.value, -90.0);
-    angle.valueText = QStringLiteral("0");
-    EXPECT_TRUE(parseAngleOrSize(angle));
-    angle.valueText = QStringLiteral("  ");
-    EXPECT_FALSE(parseAngleOrSize(angle));
+TEST(CustomLists, AnglesBecomeDegreesBelow360AndSizesWholePoints) {
+    using K = DirectionKind;
+    const struct {
+        const char* text;
+        std::int32_t unit;
+        K kind;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"-90", 1, K::Angle, true, 270},
+        {"720", 1, K::Angle, true, 0},
+        {"-720", 1, K::Angle, true, 0},
+        {"0", 1, K::Angle, true, 0},
+        {"3.14159265358979", 2, K::Angle, true, 180},
+        {"-1e-20", 1, K::Angle, true, 0},
+        {"1e300", 1, K::Angle, true, std::fmod(1e300, 360.0)}, // a remainder: no loop of 1e298 steps
+        {"1/0", 1, K::Angle, false, 0},
+        {"  ", 1, K::Angle, false, 0},
+        {"12", 1, K::FontSize, true, 12},
+        {"-14", 1, K::FontSize, true, 14},
+        {"12.5", 1, K::FontSize, false, 0},
+        {"0", 1, K::FontSize, false, 0},
+        {"99999999999", 1, K::FontSize, false, 0},
+        {"1e2", 1, K::FontSize, false, 0},
+    };
+    for (const auto& c : cases) {
+        custDirectionRec_t entry;
+        entry.valueText = QString::fromUtf8(c.text);
+        entry.unit = c.unit;
+        EXPECT_EQ(parseAngleOrSize(entry, c.kind), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_NEAR(entry.value, c.value, 1e-9) << c.text;
+            EXPECT_FALSE(std::signbit(entry.value)) << c.text;
+        }
+    }
+}
+
+TEST(CustomLists, StoredEntriesLoadByTheRulesThePagesSaveBy) {
+    // Values no page would have accepted, as an older version or a hand-edited file left them.
+    RegistryStore store;
+    const auto put = [&](const QString& key, const char* value, std::int32_t unit) {
+        putString(store, key, QStringLiteral("nameA"), QStringLiteral("Stored"));
+        putString(store, key, QStringLiteral("valueA"), QString::fromUtf8(value));
+        putInteger(store, key, QStringLiteral("unitsA"), unit);
+    };
+    put(kCustomDirectionsKey, "3.14159265358979", 2);
+    put(kCustomAnglesKey, "-30", 1);
+    put(kCustomSizesKey, "1000000000", 1);
+    put(kCustomWidthsKey, "1/0", 2);
+    const CustomLists lists = loadedLists(store);
+    EXPECT_NEAR(lists.lineAngles[0].value, 180, 1e-9);
+    EXPECT_EQ(lists.textAngles[0].value, 330);
+    EXPECT_FALSE(lists.fontSizes[0].present);
+    EXPECT_FALSE(lists.weights[0].present);
 }
 
 TEST(CustomLists, StoredEntriesAreTakenOnlyWhenTheyMakeSense) {
@@ -261,11 +311,11 @@ TEST(CustomLists, SaveThenLoadGivesBackEveryList) {
                                QStringLiteral("1"), QString(),           QStringLiteral("9")};
         present(l.patterns[4], parsePattern(l.patterns[4], kPxPerMm));
         l.lineAngles[2] = {0, 2, QStringLiteral("Quarter"), QStringLiteral("1.5708"), 0, 0};
-        present(l.lineAngles[2], parseAngleOrSize(l.lineAngles[2]));
+        present(l.lineAngles[2], parseAngleOrSize(l.lineAngles[2], DirectionKind::Angle));
         l.textAngles[0] = {0, 1, QStringLiteral("Tilt"), QStringLiteral("-15"), 0, 0};
-        present(l.textAngles[0], parseAngleOrSize(l.textAngles[0]));
+        present(l.textAngles[0], parseAngleOrSize(l.textAngles[0], DirectionKind::Angle));
         l.fontSizes[7] = {0, 1, QStringLiteral("Huge"), QStringLiteral("96"), 0, 0};
-        present(l.fontSizes[7], parseAngleOrSize(l.fontSizes[7]));
+        present(l.fontSizes[7], parseAngleOrSize(l.fontSizes[7], DirectionKind::FontSize));
         l.shadows[5] = {QStringLiteral("Long"), 200, 3, 255, 0, 0, 1};
         l.shadows[6].name = QStringLiteral("Edited, off the menus");
         l.shadows[6].fade = 0;
