@@ -430,6 +430,12 @@ std::string_view str(Str id) {
     case Str::GridUnitOpen: return " (";
     case Str::GridUnitClose: return ")";
     case Str::PictureNotValid: return "This is not a valid file.";
+    case Str::TextClickStart: return "Click where you want the text start.";
+    case Str::TextDragBox: return "To make a text box, hold down the mouse button, move the mouse, and release the button.";
+    case Str::TextEnterNow: return "Enter the text now.";
+    case Str::TextDoubleClickToEdit: return "To edit the text, double-click on it.";
+    case Str::TextClickOutsideToEnd: return "To end edit, click outside the textbox.";
+    case Str::TextClickForAnother: return "Enter the text. Then, click where you want to start another line of text.";
     }
     return {};
 }

@@ -478,6 +478,14 @@ enum class Str : int {
 
     // Picture files.
     PictureNotValid = 3800,
+
+    // Typing text on the canvas.
+    TextClickStart = 4600,
+    TextDragBox = 4601,
+    TextEnterNow = 4602,
+    TextDoubleClickToEdit = 4603,
+    TextClickOutsideToEnd = 4604,
+    TextClickForAnother = 4605,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.
