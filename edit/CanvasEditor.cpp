@@ -68,6 +68,12 @@ MarkerSize CanvasEditor::markerSize() const {
 }
 
 void CanvasEditor::refreshMarkers() {
+    // A text being typed shows its box outline and caret, never the markers of its selection.
+    if (CanvasTool* tool = activeTool(); tool && tool->takesKeys()) {
+        markers_.clear();
+        context_.updateOverlay();
+        return;
+    }
     markers_.rebuild(context_.document(), context_.view(), markerSize());
     context_.updateOverlay();
 }

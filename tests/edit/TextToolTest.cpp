@@ -302,6 +302,9 @@ TEST_F(TextTyping, ACaretBlinksAndAClickInsideMovesIt) {
     click({100, 300});
     type("abcdef");
     ASSERT_TRUE(tool().caretShown());
+    // Markers that come due after a repaint stay away while the caret runs.
+    window->editor()->refreshMarkers();
+    EXPECT_TRUE(window->editor()->markers().empty());
     const QImage shown = window->canvas().image.copy();
     QTest::qWait(kCaretBlinkMs + 100);
     EXPECT_FALSE(tool().caretShown());
