@@ -376,3 +376,33 @@ TEST_F(TextTyping, ATypedTextIsSavedAndReadBack) {
 
 } // namespace
 } // namespace kelmora::edittest
+
+namespace kelmora::edittest {
+namespace {
+
+// The caret model alone: the limits a long paste or a typed pair runs into.
+TEST(TextCaretModel, LongTextsAndPairsStayWhole) {
+    const struct {
+        const char* name;
+        std::u16string start;
+        std::u16string typed;
+        std::size_t max;
+        std::u16string expected;
+    } cases[] = {
+        {"a full text refuses more", u"abc", u"d", 3, u"abc"},
+        {"a pair that does not fit goes in not at all", u"ab", u"\U0001F600", 3, u"ab"},
+        {"a lone half of a pair is no character", u"", u"a\xD83D" u"b", 10, u"ab"},
+        {"CR LF is one new line", u"", u"a\r\nb", 10, std::u16string(u"a") + kLineSeparator + u"b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text = c.start;
+        TextCaret caret = caretAtEnd(text);
+        typeText(text, caret, c.typed, c.max);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(caret, caretAtEnd(text));
+    }
+}
+
+} // namespace
+} // namespace kelmora::edittest
