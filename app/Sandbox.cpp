@@ -482,8 +482,11 @@ ItemList& TSandbox::clipboard() {
 
 void TSandbox::setZoom(double zoom) {
     endPlacement();
+    // The caret's saved pixels belong to the old zoom: it is taken away before the canvas changes.
+    textTool_->hideCaret();
     view_->applyZoom(zoom);
     editor_->viewChanged();
+    textTool_->showCaret();
 }
 
 double TSandbox::zoom() const {

@@ -59,6 +59,12 @@ public:
     // Ends the typing or editing in progress (an undo or redo is about to run, say). A new text left
     // empty goes with its step. The mode returns to the text tool, or to the selected text's.
     void endText();
+    // The canvas is about to be drawn anew (a zoom): the caret goes first, and comes back after.
+    void hideCaret() { stopCaret(); }
+    void showCaret() {
+        if (open())
+            restartCaret();
+    }
     // Inserts plain text at the caret, its line breaks as new lines; false when no text is open.
     bool pasteText(const QString& text);
 
