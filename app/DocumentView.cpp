@@ -101,6 +101,7 @@ DocumentView::DocumentView(ItemList& document, PaintHooks paintHooks, QWidget* p
             hooks.canvasMouse(event);
     };
     surface_->key = [this](QKeyEvent* event) { return hooks.canvasKey && hooks.canvasKey(event); };
+    surface_->commitText = [this](const QString& text) { return hooks.canvasCommit && hooks.canvasCommit(text); };
 
     for (RulerBar* ruler : {hRuler_, vRuler_}) {
         const Qt::Orientation o = ruler->orientation();

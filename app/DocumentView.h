@@ -41,6 +41,7 @@ struct DocumentViewHooks {
     // Mouse and key events of the paint surface (canvas pixels).
     std::function<void(QMouseEvent*)> canvasMouse;
     std::function<bool(QKeyEvent*)> canvasKey;
+    std::function<bool(const QString&)> canvasCommit;
     // Markers, previews and anchors over the canvas, and the anchor strips on the viewport background.
     std::function<void(QPainter&, const QRect&)> paintOverlay;
     std::function<void(QPainter&, const QRect&)> paintStrips;

@@ -2,6 +2,7 @@
 
 #include "render/PaintPipeline.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@ PaintSurface::PaintSurface(const CanvasTile& tile, QWidget* parent) : QWidget(pa
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 void PaintSurface::paintEvent(QPaintEvent* event) {
@@ -47,6 +49,19 @@ void PaintSurface::mouseDoubleClickEvent(QMouseEvent* event) {
 void PaintSurface::keyPressEvent(QKeyEvent* event) {
     if (!key || !key(event))
         QWidget::keyPressEvent(event);
+}
+
+void PaintSurface::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() && commitText)
+        commitText(event->commitString());
+    event->accept();
+}
+
+QVariant PaintSurface::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // The input method's window follows the canvas; the caret itself is the text tool's.
+    if (query == Qt::ImEnabled)
+        return true;
+    return QWidget::inputMethodQuery(query);
 }
 
 } // namespace kelmora

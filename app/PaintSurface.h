@@ -18,6 +18,8 @@ public:
     std::function<void(QPainter&, const QRect&)> paintOverlay;
     std::function<void(QMouseEvent*)> mouse;
     std::function<bool(QKeyEvent*)> key;
+    // The text an input method commits (dead keys, compose sequences, other scripts).
+    std::function<bool(const QString&)> commitText;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +28,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     void forward(QMouseEvent* event);

@@ -10,6 +10,7 @@
 #include "core/ListQueries.h"
 #include "core/Modes.h"
 #include "edit/CanvasEditor.h"
+#include "edit/TextTool.h"
 #include "edit/PastePlacement.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
@@ -59,7 +60,13 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     layout->addWidget(view_.get());
 
     installHooks();
-    editor_ = std::make_unique<CanvasEditor>(*this);
+    CanvasEditorHooks editorHooks;
+    editorHooks.startTextEditing = [this](itemRec_t& text) { textTool_->startEditing(text); };
+    editor_ = std::make_unique<CanvasEditor>(*this, std::move(editorHooks));
+    TextToolHooks textHooks;
+    textHooks.hideMarkers = [this] { editor_->markers().clear(); updateOverlay(); };
+    textHooks.showMarkers = [this] { editor_->refreshMarkers(); };
+    textTool_ = static_cast<TextTool*>(&editor_->addTool(std::make_unique<TextTool>(*this, std::move(textHooks))));
 
     reselectTimer_.setSingleShot(true);
     reselectTimer_.setInterval(kReselectToolDelayMs);
@@ -83,6 +90,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     DocumentViewHooks& h = view_->hooks;
     h.canvasMouse = [this](QMouseEvent* event) { forwardCanvasMouse(event); };
     h.canvasKey = [this](QKeyEvent* event) { return forwardCanvasKey(event); };
+    h.canvasCommit = [this](const QString& text) { return keyboardActive_ && editor_->inputMethodCommit(text); };
     h.paintOverlay = [this](QPainter& painter, const QRect& exposed) {
         paintCanvasOverlay(painter, exposed);
     };
@@ -191,6 +199,19 @@ void TSandbox::setCursor(Qt::CursorShape shape) {
     view_->surface()->setCursor(shape);
 }
 
+void TSandbox::showStatus(const QString& text) {
+    host().showStatus(text);
+}
+
+bool TSandbox::endTextEntry() {
+    if (!textTool_ || !textTool_->open())
+        return false;
+    // A text left empty goes with its step: that was the step an undo would have taken back.
+    const bool empty = getText(*textTool_->openText()).empty();
+    textTool_->endText();
+    return empty;
+}
+
 void TSandbox::setStripCursor(Qt::CursorShape shape) {
     view_->viewport()->setCursor(shape);
 }
@@ -276,13 +297,20 @@ void TSandbox::afterCommand() {
 }
 
 void TSandbox::undo() {
+    // Ctrl+Z while typing ends the text first, then undoes its step.
+    const bool typedTextGone = endTextEntry();
     prepareCommand();
+    if (typedTextGone) {
+        afterCommand();
+        return;
+    }
     kelmora::undo(document_, hooks_);
     view_->repaintAll(true);
     afterCommand();
 }
 
 void TSandbox::redo() {
+    endTextEntry();
     prepareCommand();
     kelmora::redo(document_, hooks_);
     view_->repaintAll(true);
@@ -454,8 +482,11 @@ ItemList& TSandbox::clipboard() {
 
 void TSandbox::setZoom(double zoom) {
     endPlacement();
+    // The caret's saved pixels belong to the old zoom: it is taken away before the canvas changes.
+    textTool_->hideCaret();
     view_->applyZoom(zoom);
     editor_->viewChanged();
+    textTool_->showCaret();
 }
 
 double TSandbox::zoom() const {
@@ -490,7 +521,7 @@ bool TSandbox::forwardCanvasKey(QKeyEvent* event) {
     // While a dialog page is open the document takes no keys until its window is activated again.
     if (!keyboardActive_)
         return false;
-    return editor_->keyPress(event->key(), event->modifiers());
+    return editor_->keyPress(event->key(), event->modifiers(), event->text());
 }
 
 void TSandbox::paintCanvasOverlay(QPainter& painter, const QRect& exposed) {

@@ -28,6 +28,7 @@ class QPainter;
 namespace kelmora {
 
 class CanvasEditor;
+class TextTool;
 class DocumentHost;
 class DocumentView;
 class DocumentWindows;
@@ -60,6 +61,9 @@ public:
     using QWidget::setCursor;
     void setCursor(Qt::CursorShape shape) override;
     void setStripCursor(Qt::CursorShape shape) override;
+    void showStatus(const QString& text) override;
+    // Ends the typing or editing of a text; true when the text was left empty and went with its step.
+    bool endTextEntry();
     QPoint scrollPosition() const override;
     const EditHooks& editHooks() override { return hooks_; }
     // With the window's picture, shadow and 3-D painters.
@@ -68,6 +72,7 @@ public:
     const ItemList& document() const { return document_; }
     DocumentView& documentView() { return *view_; }
     CanvasEditor* editor() { return editor_.get(); }
+    TextTool* textTool() { return textTool_; }
     TParams& params();
     DocumentHost& host();
 
@@ -161,6 +166,7 @@ private:
     ItemList document_;
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<CanvasEditor> editor_;
+    TextTool* textTool_ = nullptr;
     EditHooks hooks_;
     QString fileName_;
     DiskStamp diskStamp_; // the file as this window last read or wrote it

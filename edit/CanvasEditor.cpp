@@ -68,6 +68,12 @@ MarkerSize CanvasEditor::markerSize() const {
 }
 
 void CanvasEditor::refreshMarkers() {
+    // A text being typed shows its box outline and caret, never the markers of its selection.
+    if (CanvasTool* tool = activeTool(); tool && tool->takesKeys()) {
+        markers_.clear();
+        context_.updateOverlay();
+        return;
+    }
     markers_.rebuild(context_.document(), context_.view(), markerSize());
     context_.updateOverlay();
 }
@@ -240,13 +246,23 @@ void CanvasEditor::mouseDoubleClick(QPoint p) {
     });
 }
 
-bool CanvasEditor::keyPress(int key, Qt::KeyboardModifiers modifiers) {
+bool CanvasEditor::inputMethodCommit(const QString& text) {
+    CanvasTool* tool = activeTool();
+    return tool && !text.isEmpty() && tool->typeText(text);
+}
+
+bool CanvasEditor::keyPress(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     if (CanvasTool* holder = tools_.holder(); holder && holder->keyPress(key, modifiers))
         return true;
+    // While a caret runs every key is the text's, Delete too even over a gridline anchor.
+    if (CanvasTool* tool = activeTool(); tool && tool->takesKeys())
+        return tool->keyPress(key, modifiers) || tool->typeText(text);
     if (key == Qt::Key_Delete && anchors_->deleteKey())
         return true;
     if (toolMode()) {
         if (CanvasTool* tool = activeTool(); tool && tool->keyPress(key, modifiers))
+            return true;
+        if (CanvasTool* tool = activeTool(); tool && !text.isEmpty() && tool->typeText(text))
             return true;
     } else if (handles_->keyPress(key, modifiers)) {
         return true;

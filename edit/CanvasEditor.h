@@ -63,8 +63,11 @@ public:
     void mouseMove(QPoint canvasPixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void mouseDoubleClick(QPoint canvasPixel);
-    // The window's key-down handler; true when the key was used.
-    bool keyPress(int key, Qt::KeyboardModifiers modifiers);
+    // The window's key-down handler with the key event's text; true when the key was used. A key the
+    // tools do not take as a key goes to them as typed text.
+    bool keyPress(int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
+    // Text committed by an input method (dead keys, compose sequences, other scripts).
+    bool inputMethodCommit(const QString& text);
     // Markers, the area outline and the tools' previews, over the canvas (canvas pixels).
     void paintOverlay(QPainter& painter, QRect exposed);
 

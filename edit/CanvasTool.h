@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <Qt>
 
 #include <functional>
@@ -39,6 +40,11 @@ public:
                               Qt::KeyboardModifiers modifiers) = 0;
     // True when the key was used.
     virtual bool keyPress(int key, Qt::KeyboardModifiers modifiers) = 0;
+    // Text typed on the keyboard (the key event's text) or committed by an input method; true when
+    // used. Only a tool that types text takes it.
+    virtual bool typeText(const QString& text) { (void)text; return false; }
+    // Whether every key goes to this tool before anything else acts on it (a caret is running).
+    virtual bool takesKeys() const { return false; }
     // Whether something is in progress that picking the same mode again would throw away (a line or
     // shape being drawn).
     virtual bool busy() const { return false; }

@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <Qt>
 
 #include <string>
@@ -53,6 +54,8 @@ public:
     // The mouse cursor over the canvas, and over the anchor strips around it.
     virtual void setCursor(Qt::CursorShape shape) = 0;
     virtual void setStripCursor(Qt::CursorShape shape) { setCursor(shape); }
+    // A hint on the main window's status line.
+    virtual void showStatus(const QString& text) { (void)text; }
     // The scroll position of the window's scrollable area in pixels: the anchor strips lie along the
     // rulers and scroll with the canvas.
     virtual QPoint scrollPosition() const = 0;

@@ -474,6 +474,12 @@ std::string_view str(Str id) {
     case Str::ShadowLightHint1: return "The source of the imaginary light determines where the shadow casts.";
     case Str::ShadowLightHint2: return "The light direction applies to all shadows in your design.";
     case Str::ShadowStart: return "Click on the shadow name in the left column to make or edit a shadow.";
+    case Str::TextClickStart: return "Click where you want the text start.";
+    case Str::TextDragBox: return "To make a text box, hold down the mouse button, move the mouse, and release the button.";
+    case Str::TextEnterNow: return "Enter the text now.";
+    case Str::TextDoubleClickToEdit: return "To edit the text, double-click on it.";
+    case Str::TextClickOutsideToEnd: return "To end edit, click outside the textbox.";
+    case Str::TextClickForAnother: return "Enter the text. Then, click where you want to start another line of text.";
     }
     return {};
 }

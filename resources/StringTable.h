@@ -524,6 +524,13 @@ enum class Str : int {
     ShadowLightHint1 = 8047,
     ShadowLightHint2 = 8048,
     ShadowStart = 8049,
+    // Typing text on the canvas.
+    TextClickStart = 4600,
+    TextDragBox = 4601,
+    TextEnterNow = 4602,
+    TextDoubleClickToEdit = 4603,
+    TextClickOutsideToEnd = 4604,
+    TextClickForAnother = 4605,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.
