@@ -12,6 +12,7 @@
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
 #include "pagesetup/PageSetupPage.h"
+#include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
 #include "render/Colour.h"
 #include "settings/FirstTimeSetup.h"
@@ -203,6 +204,20 @@ void TForm1::createHosts() {
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
     installPageSetupCommands(
         *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
+    installPictureCommands(
+        *params_, PictureDocuments{
+                      [this]() -> EditContext* { return activeDocument(); },
+                      [this]() -> EditContext* { return documents_->newDocument(); },
+                      [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); },
+                      [this] {
+                          std::vector<const ItemList*> lists;
+                          for (TSandbox* window : documents_->windows())
+                              lists.push_back(&window->document());
+                          return lists;
+                      }});
+    mainCommandHooks().openClipFrame = [this](EditContext& context, int page, const QString& caption) {
+        hostX_->openPage(page, context.docNumber(), caption);
+    };
     mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
         if (TSandbox* window = documents_->windowOf(context))
             exportPicture(*window, smooth, params_->state, documents_->fileChooser());
@@ -414,11 +429,9 @@ void TForm1::zoomIn() {
 }
 
 bool TForm1::insertPicture(TSandbox* window, const QString& path) {
-    // The insert-picture frame works on the active document, which `window` is by now.
-    (void)window;
     if (!hostPageFactory(pages::InsertPicture))
         return false;
-    return hostX_->openPage(pages::InsertPicture, 0, path);
+    return hostX_->openPage(pages::InsertPicture, window ? window->docNumber() : 0, path);
 }
 
 void TForm1::insertPictureOrDesign() {

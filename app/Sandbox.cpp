@@ -15,8 +15,11 @@
 #include "pagesetup/NewFiles.h"
 #include "pictures/PictureCodecs.h"
 #include "render/EffectHooks.h"
+#include "render/PicturePainter.h"
 #include "render/TextRenderer.h"
 #include "settings/QtText.h"
+#include "shell/CommandHooks.h"
+#include "shell/HostPageTable.h"
 #include "shell/Messages.h"
 
 #include <QClipboard>
@@ -59,7 +62,14 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     layout->addWidget(view_.get());
 
     installHooks();
-    editor_ = std::make_unique<CanvasEditor>(*this);
+    CanvasEditorHooks editorHooks;
+    // A double-click on a picture opens the insert-picture frame on it, to change its clip.
+    editorHooks.openPictureFineTune = [this](itemRec_t& clip) {
+        const itemRec_t* source = pictureSourceOf(document_, clip.body.pictureId);
+        if (source && mainCommandHooks().openClipFrame)
+            mainCommandHooks().openClipFrame(*this, pages::EditClip, QString::fromStdU16String(getText(*source)));
+    };
+    editor_ = std::make_unique<CanvasEditor>(*this, std::move(editorHooks));
 
     reselectTimer_.setSingleShot(true);
     reselectTimer_.setInterval(kReselectToolDelayMs);

@@ -478,6 +478,31 @@ enum class Str : int {
 
     // Picture files.
     PictureNotValid = 3800,
+
+    // The insert-picture frame.
+    FrameZoom = 3830,
+    FrameHintSelect = 3831,
+    FrameHintOutline = 3832,
+    FrameHintOutlineRound = 3833,
+    FrameHintErase = 3834,
+    FrameHintMirror = 3835,
+    FrameHintFlip = 3836,
+    FrameHintRotate = 3837,
+    FrameHintUndo = 3838,
+    FrameHintRedo = 3839,
+    FrameHintRepaint = 3840,
+    FrameInsert = 3841,
+    FrameEntireImage = 3842,
+    FrameClips = 3843,
+    FrameRoundClips = 3844,
+    FrameSummary = 3845,
+    FrameRectangularCount = 3846,
+    FrameRoundCount = 3847,
+    FrameGuidance = 3848,
+    FrameNotStored = 3849,
+    FrameClipGone = 3850,
+    FrameZoomOut = 3851,
+    FrameZoomIn = 3852,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.
