@@ -13,6 +13,7 @@
 #include "edit/PastePlacement.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
+#include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
 #include "render/EffectHooks.h"
 #include "render/PicturePainter.h"
@@ -24,6 +25,11 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -56,6 +62,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
                     : ScreenResolution{}),
       docNumber_(docNumber) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
     view_ = std::make_unique<DocumentView>(document_, standardPaintHooks(), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -384,6 +391,51 @@ void TSandbox::insertFile(const QString& path) {
         afterPaste(pasted);
     }
     host().commandsChanged();
+}
+
+namespace {
+
+// The dropped regular files that are pictures or designs, in the order they came.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile() &&
+            (isPictureFile(path) || QFileInfo(path).suffix().compare(u"klmr", Qt::CaseInsensitive) == 0))
+            files << QFileInfo(path).absoluteFilePath();
+    }
+    return files;
+}
+
+} // namespace
+
+void TSandbox::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TSandbox::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    const bool several = std::count_if(files.begin(), files.end(), isPictureFile) > 1;
+    for (const QString& path : files) {
+        if (!several || !isPictureFile(path)) {
+            insertFile(path);
+            continue;
+        }
+        std::vector<const ItemList*> open;
+        for (TSandbox* window : windows_.windows())
+            open.push_back(&window->document());
+        const QString warning = placeWholePicture(*this, path, open, params().state);
+        if (!warning.isEmpty())
+            messageAsker().ask(QFileInfo(path).completeBaseName(), warning, QMessageBox::Warning, QMessageBox::Ok);
+    }
 }
 
 void TSandbox::copyToClipboard() {

@@ -46,6 +46,14 @@ std::mt19937& pictureIdRandom() {
     return random;
 }
 
+// The document after an insertion: marked changed, drawn again, its new pictures selected.
+void showInserted(EditContext& window) {
+    window.documentEdited();
+    window.repaintAll();
+    window.setMode(modes::PicturesSelected);
+    window.updateOverlay();
+}
+
 void warn(const QString& title, Str text) {
     messageAsker().ask(title, uiText(text), QMessageBox::Warning, QMessageBox::Ok);
 }
@@ -276,16 +284,7 @@ bool InsertPicturePage::insertNow() {
     }
     const std::int32_t id =
         newPictureId(documents_.all ? documents_.all() : std::vector<const ItemList*>{}, pictureIdRandom());
-    const currentState_t& state = params_.state;
-    ClipEffects look;
-    look.framed = state.clframe != 0;
-    look.frameWidthMm = state.frwidth;
-    look.frameColour = state.frcolor;
-    look.shadowElevation = state.shpict.elevation;
-    look.shadowFade = state.shpict.fade;
-    look.shadowLightness = state.shpict.lightness;
-    look.surface = std::uint8_t(std::clamp(state.frplas, 0, 255));
-    switch (frame_.insert(window->document(), id, look)) {
+    switch (frame_.insert(window->document(), id, clipEffectsOf(params_.state))) {
     case InsertOutcome::inserted:
         break;
     case InsertOutcome::pictureNotStored:
@@ -298,11 +297,34 @@ bool InsertPicturePage::insertNow() {
     case InsertOutcome::nothingToInsert:
         return true;
     }
-    window->documentEdited();
-    window->repaintAll();
-    window->setMode(modes::PicturesSelected);
-    window->updateOverlay();
+    showInserted(*window);
     return true;
+}
+
+ClipEffects clipEffectsOf(const currentState_t& state) {
+    ClipEffects look;
+    look.framed = state.clframe != 0;
+    look.frameWidthMm = state.frwidth;
+    look.frameColour = state.frcolor;
+    look.shadowElevation = state.shpict.elevation;
+    look.shadowFade = state.shpict.fade;
+    look.shadowLightness = state.shpict.lightness;
+    look.surface = std::uint8_t(std::clamp(state.frplas, 0, 255));
+    return look;
+}
+
+QString placeWholePicture(EditContext& window, const QString& path, const std::vector<const ItemList*>& open,
+                          const currentState_t& state) {
+    PictureFrame frame;
+    // The zoom a frame as large as the window's view would pick first.
+    const QSize view(std::max(1, window.canvas().image.width()), std::max(1, window.canvas().image.height()));
+    if (frame.openFile(path, view, {}) != PictureStatus::decoded)
+        return uiText(Str::PictureNotValid);
+    if (frame.insert(window.document(), newPictureId(open, pictureIdRandom()), clipEffectsOf(state)) !=
+        InsertOutcome::inserted)
+        return uiText(Str::FrameNotStored);
+    showInserted(window);
+    return {};
 }
 
 void installPictureCommands(TParams& params, PictureDocuments documents) {

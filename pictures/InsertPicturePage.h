@@ -23,6 +23,7 @@ namespace kelmora {
 class ClipCanvas;
 class EditContext;
 class TParams;
+struct currentState_t;
 
 // How the frame reaches the documents: the main window fills these in.
 struct PictureDocuments {
@@ -93,6 +94,14 @@ private:
     QLabel* summary_;
     QLabel* guidance_;
 };
+
+// The frame and shadow settings the frame gives the clips it inserts.
+ClipEffects clipEffectsOf(const currentState_t& state);
+
+// Places the whole picture at `path` in the window's document at its first zoom, as the frame's
+// "Insert" would without a clip (several dropped pictures). Returns the warning to show, or nothing.
+QString placeWholePicture(EditContext& window, const QString& path, const std::vector<const ItemList*>& open,
+                          const currentState_t& state);
 
 // Registers pages 51, 52 and 53 with the large host, and the double-click on a picture item.
 void installPictureCommands(TParams& params, PictureDocuments documents);

@@ -19,7 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,13 +80,14 @@ void clickAt(QWidget* widget, QPoint at) {
 
 // The colour at the middle of an item as the document window draws it, alone (the inserted clips
 // overlap one another).
-QRgb shownAt(TSandbox& window, const itemRec_t& item) {
+QRgb shownAt(TSandbox& window, const itemRec_t& item, double across = 0.5) {
     QImage image = window.canvas().image.copy();
     image.fill(Qt::black);
     Canvas canvas(image);
     PaintPicture(canvas, window.view(), item, false);
     const ItemBody& b = item.body;
-    const QPoint at = window.toCanvas({(b.boxLeft + b.boxRight) / 2, (b.boxTop + b.boxBottom) / 2});
+    const QPoint at = window.toCanvas({b.boxLeft + std::int32_t(across * b.boxWidth),
+                                       b.boxTop + std::int32_t(across * b.boxHeight)});
     return image.pixel(at) | 0xFF000000u;
 }
 
@@ -245,6 +250,41 @@ TEST(InsertPictureFrame, ADoubleClickOnAPlacedClipEditsIt) {
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(shownAt(*window, *clips[0]), kYellow);
     EXPECT_EQ(live(*window, ikPicture).size(), 1u);
+}
+
+void drop(TSandbox& window, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &event);
+}
+
+TEST(InsertPictureFrame, DroppedPhotosOpenTheFrameOrAreEachPlacedWhole) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString first = writeFile(dir, QStringLiteral("one.jpg"), samples::jpeg(quadrants(120, 90)));
+    const QString second = writeFile(dir, QStringLiteral("two.bmp"), samples::bmp(quadrants(80, 60)));
+    TSandbox* window = f.documents().newDocument();
+
+    drop(*window, {first});
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->frame().path(), first);
+    f.window->largeHost().cancelButton()->click();
+    EXPECT_TRUE(live(*window, ikClip).empty());
+
+    drop(*window, {first, second, dir.filePath(QStringLiteral("notes.txt"))});
+    const std::vector<itemRec_t*> clips = live(*window, ikClip);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(live(*window, ikPicture).size(), 2u);
+    EXPECT_NE(clips[0]->body.pictureId, clips[1]->body.pictureId);
+    EXPECT_EQ(shownAt(*window, *clips[1], 0.75), kYellow);
 }
 
 } // namespace
