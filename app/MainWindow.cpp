@@ -14,6 +14,7 @@
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
 #include "pagesetup/PageSetupPage.h"
+#include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
 #include "render/Colour.h"
 #include "settings/FirstTimeSetup.h"
@@ -214,6 +215,20 @@ void TForm1::createHosts() {
     });
     // "Customize..." in the panels' lists opens its page here.
     setCustomizePageOpener([this](int code) { openPage(code, false); });
+    installPictureCommands(
+        *params_, PictureDocuments{
+                      [this]() -> EditContext* { return activeDocument(); },
+                      [this]() -> EditContext* { return documents_->newDocument(); },
+                      [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); },
+                      [this] {
+                          std::vector<const ItemList*> lists;
+                          for (TSandbox* window : documents_->windows())
+                              lists.push_back(&window->document());
+                          return lists;
+                      }});
+    mainCommandHooks().openClipFrame = [this](EditContext& context, int page, const QString& caption) {
+        hostX_->openPage(page, context.docNumber(), caption);
+    };
     mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
         if (TSandbox* window = documents_->windowOf(context))
             exportPicture(*window, smooth, params_->state, documents_->fileChooser());
@@ -425,11 +440,9 @@ void TForm1::zoomIn() {
 }
 
 bool TForm1::insertPicture(TSandbox* window, const QString& path) {
-    // The insert-picture frame works on the active document, which `window` is by now.
-    (void)window;
     if (!hostPageFactory(pages::InsertPicture))
         return false;
-    return hostX_->openPage(pages::InsertPicture, 0, path);
+    return hostX_->openPage(pages::InsertPicture, window ? window->docNumber() : 0, path);
 }
 
 void TForm1::insertPictureOrDesign() {

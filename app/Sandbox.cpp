@@ -14,14 +14,23 @@
 #include "edit/PastePlacement.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
+#include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
 #include "render/EffectHooks.h"
+#include "render/PicturePainter.h"
 #include "render/TextRenderer.h"
 #include "settings/QtText.h"
+#include "shell/CommandHooks.h"
+#include "shell/HostPageTable.h"
 #include "shell/Messages.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -54,6 +63,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
                     : ScreenResolution{}),
       docNumber_(docNumber) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
     view_ = std::make_unique<DocumentView>(document_, standardPaintHooks(), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,6 +71,12 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
 
     installHooks();
     CanvasEditorHooks editorHooks;
+    // A double-click on a picture opens the insert-picture frame on it, to change its clip.
+    editorHooks.openPictureFineTune = [this](itemRec_t& clip) {
+        const itemRec_t* source = pictureSourceOf(document_, clip.body.pictureId);
+        if (source && mainCommandHooks().openClipFrame)
+            mainCommandHooks().openClipFrame(*this, pages::EditClip, QString::fromStdU16String(getText(*source)));
+    };
     editorHooks.startTextEditing = [this](itemRec_t& text) { textTool_->startEditing(text); };
     editor_ = std::make_unique<CanvasEditor>(*this, std::move(editorHooks));
     TextToolHooks textHooks;
@@ -402,6 +418,51 @@ void TSandbox::insertFile(const QString& path) {
         afterPaste(pasted);
     }
     host().commandsChanged();
+}
+
+namespace {
+
+// The dropped regular files that are pictures or designs, in the order they came.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile() &&
+            (isPictureFile(path) || QFileInfo(path).suffix().compare(u"klmr", Qt::CaseInsensitive) == 0))
+            files << QFileInfo(path).absoluteFilePath();
+    }
+    return files;
+}
+
+} // namespace
+
+void TSandbox::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TSandbox::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    const bool several = std::count_if(files.begin(), files.end(), isPictureFile) > 1;
+    for (const QString& path : files) {
+        if (!several || !isPictureFile(path)) {
+            insertFile(path);
+            continue;
+        }
+        std::vector<const ItemList*> open;
+        for (TSandbox* window : windows_.windows())
+            open.push_back(&window->document());
+        const QString warning = placeWholePicture(*this, path, open, params().state);
+        if (!warning.isEmpty())
+            messageAsker().ask(QFileInfo(path).completeBaseName(), warning, QMessageBox::Warning, QMessageBox::Ok);
+    }
 }
 
 void TSandbox::copyToClipboard() {

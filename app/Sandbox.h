@@ -149,6 +149,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Picture and design files dropped from a file manager: one picture opens the insert-picture
+    // frame; several are each placed whole, so that none waits behind another's frame.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class DocumentWindows;

@@ -1,5 +1,7 @@
 #include "pictures/JpegDecoder.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
@@ -134,6 +136,10 @@ bool run(Job& job) {
     *job.out = QImage(int(width), int(height), QImage::Format_RGB888);
     if (job.out->isNull())
         leave(reinterpret_cast<j_common_ptr>(&info));
+    // A reduced decoding cannot tell its full size exactly (the reduction rounds up), and the frame
+    // converts clip corners to full-size pixels with it.
+    job.out->setText(QString::fromLatin1(kJpegFullSizeKey),
+                     QString::number(info.image_width) + u'x' + QString::number(info.image_height));
 
     jpeg_start_decompress(&info);
     if (std::int64_t(info.output_width) != width || std::int64_t(info.output_height) != height)
@@ -175,6 +181,15 @@ bool run(Job& job) {
 }
 
 } // namespace
+
+QSize jpegFullSize(const QImage& decoded) {
+    const QStringList sides = decoded.text(QString::fromLatin1(kJpegFullSizeKey)).split(u'x');
+    if (sides.size() != 2)
+        return decoded.size();
+    bool wide = false, high = false;
+    const int width = sides[0].toInt(&wide), height = sides[1].toInt(&high);
+    return wide && high && width > 0 && height > 0 ? QSize(width, height) : decoded.size();
+}
 
 bool decodeJpeg(ByteSpan bytes, int reduction, QImage& decoded) {
     decoded = QImage();

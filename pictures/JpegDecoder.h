@@ -17,4 +17,8 @@ constexpr int kJpegReductionEighth = 3;
 // a whole valid JPEG or declare a picture beyond the limits.
 bool decodeJpeg(ByteSpan bytes, int reduction, QImage& decoded);
 
+// The size of the JPEG a decoding came from (its own size when it carries none).
+constexpr const char* kJpegFullSizeKey = "kelmora-full-size";
+QSize jpegFullSize(const QImage& decoded);
+
 } // namespace kelmora

@@ -334,13 +334,17 @@ QImage orientedPicture(const itemRec_t& source, const ItemBody& clip) {
     QImage decoded;
     if (!decodePictureStream(source, decoded) || decoded.isNull())
         return {};
+    return orientPicture(std::move(decoded), clip.flipX, clip.flipY, clip.quarterTurn);
+}
+
+QImage orientPicture(QImage decoded, std::int32_t flipX, std::int32_t flipY, std::int32_t quarterTurn) {
     if (decoded.format() != QImage::Format_RGB888)
         decoded = decoded.convertToFormat(QImage::Format_RGB888);
     if (decoded.width() <= 1 || decoded.height() <= 1)
         return {};
-    int horizontal = clip.flipX < 0 ? -1 : 1;
-    int vertical = clip.flipY < 0 ? -1 : 1;
-    const std::int32_t turn = clip.quarterTurn;
+    int horizontal = flipX < 0 ? -1 : 1;
+    int vertical = flipY < 0 ? -1 : 1;
+    const std::int32_t turn = quarterTurn;
     if (turn == 90 || turn == 270) {
         // Even sides turn onto the swapped size pixel for pixel.
         const QImage even = decoded.copy(0, 0, decoded.width() & ~1, decoded.height() & ~1);
@@ -353,6 +357,12 @@ QImage orientedPicture(const itemRec_t& source, const ItemBody& clip) {
     }
     MirrorFlip(decoded, horizontal, vertical);
     return decoded;
+}
+
+QSize orientedSize(QSize size, std::int32_t quarterTurn) {
+    if (quarterTurn == 90 || quarterTurn == 270)
+        return {size.height() & ~1, size.width() & ~1};
+    return size;
 }
 
 QSize rotatedBoxSize(QSize size, double angle) {

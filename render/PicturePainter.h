@@ -28,6 +28,12 @@ void PaintPicture(Canvas& canvas, const RenderView& view, const itemRec_t& clip,
 // The stored picture `source` (an ikPicture record) decoded and given the base orientation of `clip`:
 // its quarter turn and its base mirror and flip. Format_RGB888, or null when it cannot be drawn.
 QImage orientedPicture(const itemRec_t& source, const ItemBody& clip);
+// A decoded picture given a quarter turn (0, 90, 180, 270) and a base mirror and flip (signs), as
+// clips see it: the insert-picture frame shows the same bitmap, so a clip's corners mean the same
+// pixels there and on the page. Format_RGB888, or null when the picture is 1 pixel across or less.
+QImage orientPicture(QImage decoded, std::int32_t flipX, std::int32_t flipY, std::int32_t quarterTurn);
+// The size orientPicture gives a picture of `size`: a quarter turn drops an odd last row or column.
+QSize orientedSize(QSize size, std::int32_t quarterTurn);
 
 // The picture source that `clip` shows, or null.
 const itemRec_t* pictureSourceOf(const ItemList& document, std::int32_t pictureId);

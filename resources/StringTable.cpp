@@ -480,6 +480,29 @@ std::string_view str(Str id) {
     case Str::TextDoubleClickToEdit: return "To edit the text, double-click on it.";
     case Str::TextClickOutsideToEnd: return "To end edit, click outside the textbox.";
     case Str::TextClickForAnother: return "Enter the text. Then, click where you want to start another line of text.";
+    case Str::FrameZoom: return "Zoom";
+    case Str::FrameHintSelect: return "Select a clip";
+    case Str::FrameHintOutline: return "Outline a clip";
+    case Str::FrameHintOutlineRound: return "Outline a round clip";
+    case Str::FrameHintErase: return "Erase the selected clip";
+    case Str::FrameHintMirror: return "Mirror the picture";
+    case Str::FrameHintFlip: return "Flip the picture";
+    case Str::FrameHintRotate: return "Rotate the picture";
+    case Str::FrameHintUndo: return "Undo";
+    case Str::FrameHintRedo: return "Redo";
+    case Str::FrameHintRepaint: return "Repaint";
+    case Str::FrameInsert: return "Insert";
+    case Str::FrameEntireImage: return "Entire image";
+    case Str::FrameClips: return "Clips";
+    case Str::FrameRoundClips: return "Round clips";
+    case Str::FrameSummary: return "Summary";
+    case Str::FrameRectangularCount: return "Rectangular clip(s)";
+    case Str::FrameRoundCount: return "Round clip(s)";
+    case Str::FrameGuidance: return "Choose Insert to place the entire image on the page, or outline clips first to place only parts of it.";
+    case Str::FrameNotStored: return "The picture could not be stored: the file can no longer be read. Nothing was inserted.";
+    case Str::FrameClipGone: return "The clip this window was opened for is no longer in its document. Nothing was changed.";
+    case Str::FrameZoomOut: return "Zoom out";
+    case Str::FrameZoomIn: return "Zoom in";
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class QString;
+
 namespace kelmora {
 
 class EditContext;
@@ -22,6 +24,9 @@ struct MainCommandHooks {
     std::function<void(EditContext& window)> print;
     std::function<void(EditContext& window, bool smooth)> exportPicture;
     std::function<void(EditContext* window)> insertPictureOrDesign;
+    // The insert-picture frame on the window's selected clip: "Edit this clip" or "Insert new clip",
+    // with the caption (the picture's file) the host shows.
+    std::function<void(EditContext& window, int page, const QString& caption)> openClipFrame;
     std::function<void(EditContext& window, int mode)> prepareTool; // shape modes 100..299
     std::function<void(int page)> showGuidancePage;
     // The guidance panel's step history: the new mode and the tag that now marks the selection.

@@ -316,13 +316,14 @@ TEST(DocumentWindows, CloseAllAsksOnceAndSavesEveryModifiedDocumentOnYes) {
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("c.klmr"))));
 }
 
-TEST(DocumentWindows, APictureFileStartsAnUntitledDocumentAndSaysThePictureFrameIsMissing) {
+TEST(DocumentWindows, APictureFileStartsAnUntitledDocumentWithTheInsertPictureFrame) {
     MainWindowFixture f;
     TSandbox* window = f.documents().openDocument(QStringLiteral("/photos/BEACH.JPG"));
     EXPECT_EQ(window->title(), QStringLiteral("Untitled 1"));
     EXPECT_TRUE(window->fileName().isEmpty());
     EXPECT_EQ(f.window->params().state.lastPicture, QStringLiteral("/photos/BEACH.JPG"));
-    EXPECT_FALSE(f.window->statusText()->text().isEmpty());
+    EXPECT_EQ(f.window->largeHost().pageCode(), pages::InsertPicture);
+    EXPECT_EQ(f.window->largeHost().windowTitle(), QStringLiteral("BEACH"));
 }
 
 TEST(DocumentWindows, TheWindowMenuListsTheDocumentsAndTheLastCloseResetsTheMainWindow) {

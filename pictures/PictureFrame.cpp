@@ -1,0 +1,405 @@
+#include "pictures/PictureFrame.h"
+
+#include "core/History.h"
+#include "core/ItemKinds.h"
+#include "core/ListEditing.h"
+#include "core/ListQueries.h"
+#include "pictures/JpegDecoder.h"
+#include "render/PicturePainter.h"
+#include "render/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmora {
+
+namespace {
+
+constexpr double kMinZoom = 0.01;
+constexpr double kMaxZoom = 3.0;
+// Where "Insert" puts the first new item, and how far each further clip moves down and right.
+constexpr std::int32_t kFirstItemAt = 20;
+constexpr std::int32_t kCascade = 10;
+// A replaced item's new corner or centre never comes closer to the page's corner than this.
+constexpr std::int32_t kMinPlace = 10;
+
+std::int32_t scaled(double zoom, double length) {
+    return std::int32_t(roundHalfEven(zoom * length));
+}
+
+FrameClip ordered(FrameClip clip) {
+    if (!clip.round) {
+        const Point a = clip.p1, b = clip.p2;
+        clip.p1 = {std::min(a.x, b.x), std::min(a.y, b.y)};
+        clip.p2 = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    return clip;
+}
+
+// The whole picture's source corner: its size, less 1 when even.
+std::int32_t wholeSourceSide(int side) {
+    return side % 2 == 0 ? side - 1 : side;
+}
+
+} // namespace
+
+std::int32_t clipRadius(const FrameClip& clip) {
+    return roundHalfEven(distance(clip.p1, clip.p2));
+}
+
+Rect clipBox(const FrameClip& clip) {
+    if (!clip.round)
+        return {clip.p1.x, clip.p1.y, clip.p2.x, clip.p2.y};
+    const std::int32_t r = clipRadius(clip);
+    return {clip.p1.x - r, clip.p1.y - r, clip.p1.x + r, clip.p1.y + r};
+}
+
+bool clipUsable(const FrameClip& clip) {
+    if (clip.round)
+        return clipRadius(clip) >= 1;
+    return clip.p2.x > clip.p1.x && clip.p2.y > clip.p1.y;
+}
+
+double zoomOutStep(int p) {
+    if (p > 200)
+        return 200;
+    if (p > 175)
+        return 175;
+    if (p > 150)
+        return 150;
+    if (p > 125)
+        return 125;
+    if (p > 100)
+        return 100;
+    if (p > 50)
+        return 50;
+    if (p > 25)
+        return 25;
+    return 12.5;
+}
+
+double zoomInStep(int p) {
+    if (p >= 200)
+        return 300;
+    if (p >= 175)
+        return 200;
+    if (p >= 150)
+        return 175;
+    if (p >= 125)
+        return 150;
+    if (p >= 100)
+        return 125;
+    if (p >= 50)
+        return 100;
+    if (p >= 25)
+        return 50;
+    return 25;
+}
+
+void ClipHistory::change(std::vector<FrameClip> clips) {
+    past_.push_back(std::move(clips_));
+    clips_ = std::move(clips);
+    future_.clear();
+}
+
+void ClipHistory::undo() {
+    if (past_.empty())
+        return;
+    future_.push_back(std::move(clips_));
+    clips_ = std::move(past_.back());
+    past_.pop_back();
+}
+
+void ClipHistory::redo() {
+    if (future_.empty())
+        return;
+    past_.push_back(std::move(clips_));
+    clips_ = std::move(future_.back());
+    future_.pop_back();
+}
+
+PictureStatus PictureFrame::openFile(const QString& path, QSize viewSize, QSize scrollBars) {
+    *this = PictureFrame();
+    path_ = path;
+    double zoom = 1.0;
+    const PictureStatus status =
+        decodeNewPicture(path, viewSize, scrollBars, reduction_, decoded_, format_, zoom);
+    if (status != PictureStatus::decoded) {
+        decoded_ = QImage();
+        return status;
+    }
+    full_ = format_ == pfJpeg ? jpegFullSize(decoded_) : decoded_.size();
+    zoom_ = 0.0; // whatever the first zoom is, it is new
+    setZoom(zoom);
+    return status;
+}
+
+bool PictureFrame::openClip(const ItemList& document, const itemRec_t& clip, FrameMode mode) {
+    *this = PictureFrame();
+    const ItemBody& b = clip.body;
+    if (b.kind != ikClip || b.hidden || b.pictureId < 1)
+        return false;
+    const itemRec_t* source = pictureSourceOf(document, b.pictureId);
+    if (!source || !decodePictureStream(*source, decoded_) || decoded_.isNull())
+        return false;
+    mode_ = mode;
+    format_ = source->body.clipShape;
+    path_ = QString::fromStdU16String(getText(*source));
+    full_ = decoded_.size();
+    clipSequence_ = b.sequence;
+    pictureId_ = b.pictureId;
+    mirror_ = b.flipX < 0 ? -1 : 1;
+    flip_ = b.flipY < 0 ? -1 : 1;
+    const std::int32_t turn = b.quarterTurn;
+    rotation_ = turn == 90 || turn == 180 || turn == 270 ? turn : 0;
+    const double zoom = std::abs(b.scaleX) > 0 ? std::abs(b.scaleX) : 1.0;
+    zoom_ = 0.0;
+    setZoom(zoom);
+    if (mode == FrameMode::editClip && b.clipShape != clipWhole) {
+        insertMode_ = b.clipShape == clipRound ? insertRound : insertRectangular;
+        addClip(b.clipShape == clipRound, {b.srcX1, b.srcY1}, {b.srcX2, b.srcY2});
+    }
+    return true;
+}
+
+int PictureFrame::zoomPercent() const {
+    return int(zoom_ * 100.0 + 1e-9);
+}
+
+QSize PictureFrame::fullSize() const {
+    return full_;
+}
+
+QSize PictureFrame::orientedFullSize() const {
+    return orientedSize(full_, rotation_);
+}
+
+void PictureFrame::setZoom(double zoom) {
+    if (decoded_.isNull() || !std::isfinite(zoom))
+        return;
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    // Either side beyond the limit lowers the zoom: a panorama at 300 % would otherwise need a
+    // picture of gigabytes, and a zoom that is not the shown scale puts clips off what was outlined.
+    const int longest = std::max(full_.width(), full_.height());
+    if (longest * zoom > kFrameViewLimit)
+        zoom = double(kFrameViewLimit) / longest;
+    if (zoom == zoom_)
+        return;
+    if (format_ == pfJpeg && mode_ == FrameMode::newPicture)
+        redecodeJpegForZoom(path_, int(zoom * 100.0 + 1e-9), reduction_, decoded_);
+    zoom_ = zoom;
+    rebuildDisplay();
+}
+
+void PictureFrame::rebuildDisplay() {
+    const QSize target(std::max(1, scaled(zoom_, full_.width())), std::max(1, scaled(zoom_, full_.height())));
+    QImage zoomed;
+    if (target == decoded_.size()) {
+        zoomed = decoded_;
+    } else {
+        zoomed = QImage(target, QImage::Format_RGB888);
+        if (zoomed.isNull())
+            return;
+        Resample(decoded_.format() == QImage::Format_RGB888 ? decoded_
+                                                            : decoded_.convertToFormat(QImage::Format_RGB888),
+                 zoomed, ResampleFilter::Mitchell);
+    }
+    display_ = orientPicture(std::move(zoomed), mirror_, flip_, rotation_);
+}
+
+void PictureFrame::transformClips(const std::function<Point(Point)>& map) {
+    std::vector<FrameClip> clips = history_.clips();
+    if (clips.empty())
+        return;
+    for (FrameClip& clip : clips) {
+        clip.p1 = map(clip.p1);
+        clip.p2 = map(clip.p2);
+        // After a turn the first corner may be the larger one: keep them ordered, or "Insert" would
+        // take the clip for empty.
+        clip = ordered(clip);
+    }
+    history_.change(std::move(clips));
+}
+
+void PictureFrame::mirror() {
+    if (empty())
+        return;
+    (rotation_ == 90 || rotation_ == 270 ? flip_ : mirror_) *= -1;
+    const std::int32_t w = orientedFullSize().width();
+    transformClips([w](Point p) { return Point{w - p.x, p.y}; });
+    rebuildDisplay();
+}
+
+void PictureFrame::flip() {
+    if (empty())
+        return;
+    (rotation_ == 90 || rotation_ == 270 ? mirror_ : flip_) *= -1;
+    const std::int32_t h = orientedFullSize().height();
+    transformClips([h](Point p) { return Point{p.x, h - p.y}; });
+    rebuildDisplay();
+}
+
+void PictureFrame::rotateLeft() {
+    if (empty())
+        return;
+    const std::int32_t h = orientedFullSize().height();
+    rotation_ = rotation_ - 90 < 0 ? rotation_ + 270 : rotation_ - 90;
+    transformClips([h](Point p) { return Point{h - p.y, p.x}; });
+    rebuildDisplay();
+}
+
+void PictureFrame::rotateRight() {
+    if (empty())
+        return;
+    const std::int32_t w = orientedFullSize().width();
+    rotation_ = rotation_ + 90 >= 360 ? rotation_ - 270 : rotation_ + 90;
+    transformClips([w](Point p) { return Point{p.y, w - p.x}; });
+    rebuildDisplay();
+}
+
+Point PictureFrame::toPicture(QPoint view) const {
+    return {roundHalfEven(view.x() / zoom_), roundHalfEven(view.y() / zoom_)};
+}
+
+QPoint PictureFrame::toView(Point picture) const {
+    return {scaled(zoom_, picture.x), scaled(zoom_, picture.y)};
+}
+
+void PictureFrame::addClip(bool round, Point start, Point end) {
+    std::vector<FrameClip> clips = history_.clips();
+    clips.push_back(ordered(FrameClip{round, start, end}));
+    history_.change(std::move(clips));
+}
+
+void PictureFrame::placeItem(itemRec_t& item, const FrameClip* clip, Point at, const itemRec_t* replaced,
+                             const ScreenResolution& screen) const {
+    ItemBody& b = item.body;
+    const QSize full = orientedFullSize();
+    const std::int32_t shownW = scaled(zoom_, full.width()), shownH = scaled(zoom_, full.height());
+    // A replaced item's place: its top-left corner, or its centre for a round one.
+    const bool wasRound = replaced && replaced->body.clipShape == clipRound;
+    Point oldCorner{}, oldCentre{};
+    if (replaced) {
+        const ItemBody& o = replaced->body;
+        oldCorner = {o.boxLeft, o.boxTop};
+        oldCentre = wasRound ? Point{o.x1, o.y1}
+                             : Point{std::max(kMinPlace, o.boxLeft + o.boxWidth / 2),
+                                     std::max(kMinPlace, o.boxTop + o.boxHeight / 2)};
+    }
+    const auto corner = [&](std::int32_t w, std::int32_t h) {
+        if (!replaced)
+            return at;
+        if (wasRound)
+            return Point{std::max(kMinPlace, oldCentre.x - w / 2), std::max(kMinPlace, oldCentre.y - h / 2)};
+        return oldCorner;
+    };
+    if (!clip) {
+        const Point tl = corner(shownW, shownH);
+        b.clipShape = clipWhole;
+        b.srcX1 = b.srcY1 = 0;
+        b.srcX2 = wholeSourceSide(full.width());
+        b.srcY2 = wholeSourceSide(full.height());
+        setDefiningPoints(item, tl, {tl.x + shownW, tl.y + shownH}, screen);
+    } else if (!clip->round) {
+        const std::int32_t w = scaled(zoom_, clip->p2.x - clip->p1.x), h = scaled(zoom_, clip->p2.y - clip->p1.y);
+        const Point tl = corner(w, h);
+        b.clipShape = clipRectangular;
+        setDefiningPoints(item, tl, {tl.x + w, tl.y + h}, screen);
+    } else {
+        const std::int32_t r = scaled(zoom_, clipRadius(*clip));
+        const Point centre = replaced ? oldCentre : Point{at.x + r, at.y + r};
+        b.clipShape = clipRound;
+        const Point circle{centre.x + scaled(zoom_, clip->p2.x - clip->p1.x),
+                           centre.y + scaled(zoom_, clip->p2.y - clip->p1.y)};
+        setDefiningPoints(item, centre, circle, screen);
+    }
+    if (clip) {
+        b.srcX1 = clip->p1.x;
+        b.srcY1 = clip->p1.y;
+        b.srcX2 = clip->p2.x;
+        b.srcY2 = clip->p2.y;
+    }
+    b.scaleX = b.scaleY = zoom_;
+    b.flipX = mirror_;
+    b.flipY = flip_;
+    b.quarterTurn = rotation_;
+    b.insertScale = zoom_;
+    b.pictureWidth = shownW;
+    b.pictureHeight = shownH;
+    b.rotation = 0.0;
+}
+
+InsertOutcome PictureFrame::insert(ItemList& document, std::int32_t pictureId, const ClipEffects& effects,
+                                   std::vector<itemRec_t*>* placed) {
+    if (empty())
+        return InsertOutcome::nothingToInsert;
+    // The clip being edited: found again by its number, as the frame does not hold the document.
+    itemRec_t* edited = nullptr;
+    if (mode_ != FrameMode::newPicture) {
+        for (itemRec_t& r : document)
+            if (r.body.kind == ikClip && !r.body.hidden && r.body.sequence == clipSequence_ &&
+                r.body.pictureId == pictureId_)
+                edited = &r;
+        if (!edited || !pictureSourceOf(document, pictureId_))
+            return InsertOutcome::clipGone;
+        pictureId = pictureId_;
+    }
+
+    const QSize full = orientedFullSize();
+    if (mode_ == FrameMode::newPicture) {
+        itemRec_t* source = createItem(document, ikPicture);
+        const PictureSourceInfo info{pictureId, scaled(zoom_, full.width()), scaled(zoom_, full.height()), zoom_};
+        if (!storePicture(document, *source, format_, path_, info)) {
+            freeItem(document, source);
+            return InsertOutcome::pictureNotStored;
+        }
+    }
+
+    deselectAll(document);
+    discardRedo(document);
+    const std::int32_t step = nextStep(document);
+    std::vector<const FrameClip*> usable;
+    for (const FrameClip& clip : history_.clips())
+        if (clipUsable(clip))
+            usable.push_back(&clip);
+
+    std::vector<itemRec_t*> made;
+    const auto makeItem = [&](const FrameClip* clip, int index) {
+        itemRec_t* item = nullptr;
+        const itemRec_t* replaced = nullptr;
+        if (index == 0 && mode_ == FrameMode::editClip) {
+            item = copyItem(document, edited);
+            replaceWithCopy(document, *edited, *item, step, false);
+            replaced = edited;
+        } else {
+            item = createItem(document, ikClip);
+            item->body.step = step;
+            item->body.stackOrder = document.maxStackOrder() + 1;
+            ItemBody& b = item->body;
+            b.framed = effects.framed ? 1 : 0;
+            b.lineWidth = effects.frameWidthMm;
+            b.lineColor = effects.frameColour;
+            b.shadowElevation = effects.shadowElevation;
+            b.shadowFade = effects.shadowFade;
+            b.shadowLightness = effects.shadowLightness;
+            b.surface = effects.surface;
+        }
+        item->body.pictureId = pictureId;
+        const std::int32_t cascade = kFirstItemAt + kCascade * (mode_ == FrameMode::editClip ? index - 1 : index);
+        placeItem(*item, clip, {cascade, cascade}, replaced, document.screen());
+        document.reindex(*item);
+        document.setSelected(*item, true);
+        made.push_back(item);
+    };
+    if (usable.empty()) {
+        makeItem(nullptr, 0);
+    } else {
+        for (std::size_t i = 0; i < usable.size(); ++i)
+            makeItem(usable[i], int(i));
+    }
+    if (placed)
+        *placed = made;
+    return InsertOutcome::inserted;
+}
+
+} // namespace kelmora

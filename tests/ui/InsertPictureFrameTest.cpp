@@ -1,0 +1,291 @@
+// The insert-picture frame on the real main window: Insert > Picture and File > Open bring a photo
+// in, the mouse outlines clips, the frame's undo and redo, "Insert" places them on the page as one
+// step, every picture format, a damaged file, and the double-click that edits a placed clip.
+
+#include "UiTestSupport.h"
+
+#include "core/ItemKinds.h"
+#include "edit/CanvasEditor.h"
+#include "pictures/ClipCanvas.h"
+#include "pictures/InsertPicturePage.h"
+#include "render/PicturePainter.h"
+#include "SamplePictures.h"
+#include "shell/HostPageTable.h"
+#include "shell/HostWindow.h"
+#include "shell/SidePanels.h"
+#include "app/DocumentView.h"
+#include "app/MainMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace kelmora {
+namespace {
+
+using namespace uitest;
+
+constexpr QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255),
+               kYellow = qRgb(255, 255, 0);
+
+QImage quadrants(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, y < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kYellow));
+    return image;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const samples::Bytes& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return path;
+}
+
+std::vector<itemRec_t*> live(TSandbox& window, std::int32_t kind) {
+    std::vector<itemRec_t*> found;
+    for (itemRec_t& r : window.document())
+        if (r.body.kind == kind && !r.body.hidden)
+            found.push_back(&r);
+    return found;
+}
+
+// The frame the large host shows once its picture is decoded (after its 100 ms).
+InsertPicturePage* shownFrame(MainWindowFixture& f, int code = pages::InsertPicture) {
+    THostWindow& host = f.window->largeHost();
+    if (host.pageCode() != code || !host.isVisible())
+        return nullptr;
+    auto* page = qobject_cast<InsertPicturePage*>(host.page());
+    if (page && code == pages::InsertPicture)
+        for (int waited = 0; waited < 2000 && page->frame().empty() && f.asker.asked.empty(); waited += 20)
+            QTest::qWait(20);
+    return page;
+}
+
+void clickAt(QWidget* widget, QPoint at) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+// The colour at the middle of an item as the document window draws it, alone (the inserted clips
+// overlap one another).
+QRgb shownAt(TSandbox& window, const itemRec_t& item, double across = 0.5) {
+    QImage image = window.canvas().image.copy();
+    image.fill(Qt::black);
+    Canvas canvas(image);
+    PaintPicture(canvas, window.view(), item, false);
+    const ItemBody& b = item.body;
+    const QPoint at = window.toCanvas({b.boxLeft + std::int32_t(across * b.boxWidth),
+                                       b.boxTop + std::int32_t(across * b.boxHeight)});
+    return image.pixel(at) | 0xFF000000u;
+}
+
+TEST(InsertPictureFrame, InsertPictureOpensTheFrameAndInsertsTheWholePicture) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("beach.jpg"), samples::jpeg(quadrants(400, 300)));
+    TSandbox* window = f.documents().newDocument();
+    f.chooser.answers = {path};
+    QAction* picture = nullptr;
+    for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
+        if (kInsertCommands[i].mode == 0)
+            picture = f.window->menu().insertItems[i];
+    ASSERT_NE(picture, nullptr);
+    picture->trigger();
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(f.window->largeHost().windowTitle(), QStringLiteral("beach"));
+    EXPECT_EQ(page->percentLabel()->text(), QStringLiteral("100%"));
+    EXPECT_EQ(page->canvas()->size(), QSize(400, 300));
+
+    f.window->largeHost().confirmButton()->click();
+    EXPECT_FALSE(f.window->largeHost().isVisible());
+    ASSERT_EQ(live(*window, ikClip).size(), 1u);
+    ASSERT_EQ(live(*window, ikPicture).size(), 1u);
+    const itemRec_t& clip = *live(*window, ikClip).front();
+    EXPECT_EQ(clip.body.clipShape, clipWhole);
+    EXPECT_EQ(clip.body.pictureId, live(*window, ikPicture).front()->body.pictureId);
+    EXPECT_EQ(QSize(clip.body.boxWidth, clip.body.boxHeight), QSize(400, 300));
+    f.window->menu().undo->trigger();
+    EXPECT_TRUE(live(*window, ikClip).empty());
+}
+
+TEST(InsertPictureFrame, TheMouseOutlinesClipsWithUndoAndRedoAndInsertPlacesThemAsOneStep) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("garden.bmp"), samples::bmp(quadrants(400, 300)));
+    TSandbox* window = f.documents().newDocument();
+    ASSERT_TRUE(f.window->insertPicture(window, path));
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    ClipCanvas* canvas = page->canvas();
+
+    // Click, move, click: a rectangular clip in the red quarter.
+    page->button(InsertPicturePage::btOutline)->click();
+    clickAt(canvas, {20, 20});
+    QTest::mouseMove(canvas, {150, 120});
+    clickAt(canvas, {150, 120});
+    ASSERT_EQ(page->frame().clips().size(), 1u);
+    // Press, hold past the wait, drag, release: one in the yellow quarter.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {220, 170});
+    QTest::qWait(kOutlineHoldMs + 100);
+    QTest::mouseMove(canvas, {380, 280});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {380, 280});
+    ASSERT_EQ(page->frame().clips().size(), 2u);
+    // A press released at once and then Escape makes nothing.
+    clickAt(canvas, {300, 30});
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_EQ(page->frame().clips().size(), 2u);
+    EXPECT_EQ(page->canvas()->tool(), toolSelect);
+    // A round clip in the blue quarter.
+    page->button(InsertPicturePage::btOutlineRound)->click();
+    clickAt(canvas, {100, 225});
+    clickAt(canvas, {140, 225});
+    ASSERT_EQ(page->frame().clips().size(), 3u);
+    EXPECT_TRUE(page->summary()->isVisible());
+
+    page->button(InsertPicturePage::btUndo)->click();
+    EXPECT_EQ(page->frame().clips().size(), 2u);
+    EXPECT_TRUE(page->button(InsertPicturePage::btRedo)->isEnabled());
+    page->button(InsertPicturePage::btRedo)->click();
+    EXPECT_EQ(page->frame().clips().size(), 3u);
+    EXPECT_FALSE(page->button(InsertPicturePage::btRedo)->isEnabled());
+
+    f.window->largeHost().confirmButton()->click();
+    const std::vector<itemRec_t*> clips = live(*window, ikClip);
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_EQ(live(*window, ikPicture).size(), 1u);
+    EXPECT_EQ(shownAt(*window, *clips[0]), kRed);
+    EXPECT_EQ(shownAt(*window, *clips[1]), kYellow);
+    EXPECT_EQ(shownAt(*window, *clips[2]), kBlue);
+    f.window->menu().undo->trigger();
+    EXPECT_TRUE(live(*window, ikClip).empty());
+}
+
+TEST(InsertPictureFrame, MirroredAndTurnedClipsShowWhatWasOutlined) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("turn.bmp"), samples::bmp(quadrants(300, 200)));
+    TSandbox* window = f.documents().openDocument(path); // File > Open of a picture
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    page->button(InsertPicturePage::btOutline)->click();
+    clickAt(page->canvas(), {170, 10});
+    clickAt(page->canvas(), {280, 90}); // green
+    page->button(InsertPicturePage::btMirror)->click();
+    page->button(InsertPicturePage::btRotateRight)->click();
+    EXPECT_EQ(page->canvas()->size(), QSize(200, 300));
+    f.window->largeHost().confirmButton()->click();
+    ASSERT_EQ(live(*window, ikClip).size(), 1u);
+    EXPECT_EQ(shownAt(*window, *live(*window, ikClip).front()), kGreen);
+}
+
+TEST(InsertPictureFrame, EveryFormatOpensAndADamagedFileWarns) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QImage picture = quadrants(64, 48);
+    const std::pair<const char*, samples::Bytes> files[] = {
+        {"p.jpg", samples::jpeg(picture)}, {"p.gif", samples::gif(std::vector<std::uint8_t>(64 * 48, 1), 64, {kBlue, kRed})},
+        {"p.bmp", samples::bmp(picture)},  {"p.ico", samples::ico(picture)},
+        {"p.wmf", samples::wmf(64, 48, true)}, {"p.emf", samples::emf(64, 48)},
+    };
+    for (const auto& [name, bytes] : files) {
+        TSandbox* window = f.documents().openDocument(writeFile(dir, QString::fromLatin1(name), bytes));
+        InsertPicturePage* page = shownFrame(f);
+        ASSERT_NE(page, nullptr) << name;
+        EXPECT_FALSE(page->frame().empty()) << name;
+        f.window->largeHost().confirmButton()->click();
+        EXPECT_EQ(live(*window, ikClip).size(), 1u) << name;
+    }
+    EXPECT_TRUE(f.asker.asked.empty());
+
+    TSandbox* window = f.documents().openDocument(writeFile(dir, QStringLiteral("bad.jpg"), {1, 2, 3, 4, 5}));
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("This is not a valid file."));
+    EXPECT_TRUE(page->frame().empty());
+    f.window->largeHost().confirmButton()->click();
+    EXPECT_TRUE(live(*window, ikClip).empty());
+}
+
+TEST(InsertPictureFrame, ADoubleClickOnAPlacedClipEditsIt) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("edit.bmp"), samples::bmp(quadrants(200, 100)));
+    TSandbox* window = f.documents().newDocument();
+    ASSERT_TRUE(f.window->insertPicture(window, path));
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    page->frame().addClip(false, {10, 10}, {60, 40});
+    f.window->largeHost().confirmButton()->click();
+    itemRec_t* placed = live(*window, ikClip).front();
+    EXPECT_EQ(shownAt(*window, *placed), kRed);
+
+    const ItemBody& b = placed->body;
+    window->editor()->mouseDoubleClick(window->toCanvas({(b.boxLeft + b.boxRight) / 2, (b.boxTop + b.boxBottom) / 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(shownFrame(f, pages::EditClip) != nullptr, 2000);
+    InsertPicturePage* edit = shownFrame(f, pages::EditClip);
+    EXPECT_EQ(f.window->largeHost().windowTitle(), QStringLiteral("edit"));
+    ASSERT_EQ(edit->frame().clips().size(), 1u);
+    EXPECT_EQ(edit->canvas()->selectedClip(), 0);
+    // Drag the clip's centre marker into the yellow quarter.
+    const QPoint centre = edit->frame().toView({35, 25});
+    QTest::mousePress(edit->canvas(), Qt::LeftButton, {}, centre);
+    QTest::mouseMove(edit->canvas(), centre + edit->frame().toView({110, 50}));
+    QTest::mouseRelease(edit->canvas(), Qt::LeftButton, {}, centre + edit->frame().toView({110, 50}));
+    f.window->largeHost().confirmButton()->click();
+    const std::vector<itemRec_t*> clips = live(*window, ikClip);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(shownAt(*window, *clips[0]), kYellow);
+    EXPECT_EQ(live(*window, ikPicture).size(), 1u);
+}
+
+void drop(TSandbox& window, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &event);
+}
+
+TEST(InsertPictureFrame, DroppedPhotosOpenTheFrameOrAreEachPlacedWhole) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString first = writeFile(dir, QStringLiteral("one.jpg"), samples::jpeg(quadrants(120, 90)));
+    const QString second = writeFile(dir, QStringLiteral("two.bmp"), samples::bmp(quadrants(80, 60)));
+    TSandbox* window = f.documents().newDocument();
+
+    drop(*window, {first});
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->frame().path(), first);
+    f.window->largeHost().cancelButton()->click();
+    EXPECT_TRUE(live(*window, ikClip).empty());
+
+    drop(*window, {first, second, dir.filePath(QStringLiteral("notes.txt"))});
+    const std::vector<itemRec_t*> clips = live(*window, ikClip);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(live(*window, ikPicture).size(), 2u);
+    EXPECT_NE(clips[0]->body.pictureId, clips[1]->body.pictureId);
+    EXPECT_EQ(shownAt(*window, *clips[1], 0.75), kYellow);
+}
+
+} // namespace
+} // namespace kelmora

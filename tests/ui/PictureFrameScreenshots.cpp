@@ -1,0 +1,131 @@
+// The documentation's pictures of the insert-picture frame: a photo brought in with Insert > Picture
+// with two rectangular clips and a round one outlined by the mouse, and the collage the frame's
+// "Insert" made of them in the document window. Run under an X server (xvfb-run):
+// picture_frame_screenshots docs/pictureframe
+
+#include "RenderDocuments.h"
+#include "SamplePictures.h"
+#include "app/DocumentWindows.h"
+#include "app/MainMenu.h"
+#include "app/MainWindow.h"
+#include "app/Sandbox.h"
+#include "core/ItemKinds.h"
+#include "pictures/ClipCanvas.h"
+#include "pictures/InsertPicturePage.h"
+#include "settings/FirstTimeSetup.h"
+#include "settings/RegistryStore.h"
+#include "shell/HostWindow.h"
+#include "shell/SidePanels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool save(QWidget& window, const QString& path) {
+    const QRect frame = window.frameGeometry();
+    const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const bool ok = (shot.isNull() ? window.grab() : shot).save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
+    return ok;
+}
+
+void outline(kelmora::ClipCanvas* canvas, QPoint from, QPoint to) {
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(canvas, to);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, to);
+    settle(50);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace kelmora;
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: picture_frame_screenshots OUT_PREFIX\n");
+        return 2;
+    }
+    const QString prefix = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("seaside.jpg"));
+    {
+        const samples::Bytes bytes = samples::jpeg(rendertest::samplePhoto(640, 480));
+        QFile file(photo);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    RegistryStore store; // in memory: the user's settings stay untouched
+    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
+    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
+    MainWindowOptions options;
+    options.store = &store;
+    TForm1 window(std::move(options));
+    window.startTimer().stop();
+    window.resize(1380, 860);
+    window.show();
+    settle(300);
+    TSandbox* document = window.documents().newDocument();
+    settle(300);
+
+    // From the program's own menu: Insert > Picture, the photo chosen in the Open dialog.
+    struct OneAnswer : FileChooser {
+        QString path;
+        QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+        QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+        QString pictureOrDesignFileName(QWidget*, const QString&, const QString&, int&) override { return path; }
+    } chooser;
+    chooser.path = photo;
+    window.documents().setFileChooser(&chooser);
+    for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
+        if (kInsertCommands[i].mode == 0)
+            window.menu().insertItems[i]->trigger();
+    THostWindow& host = window.largeHost();
+    settle(600);
+    auto* page = qobject_cast<InsertPicturePage*>(host.page());
+    if (!page || page->frame().empty()) {
+        std::fprintf(stderr, "Insert > Picture showed no picture\n");
+        return 1;
+    }
+    ClipCanvas* canvas = page->canvas();
+    QTest::mouseClick(page->button(InsertPicturePage::btOutline), Qt::LeftButton);
+    outline(canvas, {30, 40}, {300, 250});
+    outline(canvas, {340, 60}, {610, 260});
+    QTest::mouseClick(page->button(InsertPicturePage::btOutlineRound), Qt::LeftButton);
+    outline(canvas, {320, 360}, {420, 360});
+    QTest::mouseClick(page->button(InsertPicturePage::btSelect), Qt::LeftButton);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, {340, 150});
+    settle(300);
+    if (!save(host, prefix + QStringLiteral("-clips.png")))
+        return 1;
+
+    QTest::mouseClick(host.confirmButton(), Qt::LeftButton);
+    settle(800);
+    // The clips land cascaded from the page's corner; laid out side by side they make the collage.
+    const Point moves[] = {{0, 0}, {300, 0}, {140, 240}};
+    std::size_t n = 0;
+    for (itemRec_t& item : document->document())
+        if (item.body.kind == ikClip && !item.body.hidden && n < std::size(moves))
+            shiftItem(item, moves[n++], document->document().screen());
+    document->repaintAll();
+    settle(800);
+    window.documents().setFileChooser(nullptr);
+    return save(window, prefix + QStringLiteral("-collage.png")) ? 0 : 1;
+}
