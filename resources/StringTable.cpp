@@ -430,6 +430,21 @@ std::string_view str(Str id) {
     case Str::GridUnitOpen: return " (";
     case Str::GridUnitClose: return ")";
     case Str::PictureNotValid: return "This is not a valid file.";
+    case Str::RecoveryCannotWrite: return "Recovery copies cannot be written; editing goes on without them:";
+    case Str::RecoveryIntro: return "These documents had unsaved changes when Kelmora last ended.";
+    case Str::RecoveryColumnDocument: return "Document";
+    case Str::RecoveryColumnFile: return "File";
+    case Str::RecoveryColumnTime: return "Copy made";
+    case Str::RecoveryNeverSaved: return "(never saved)";
+    case Str::RecoveryDamaged: return "These recovery copies could not be read. They were kept in";
+    case Str::RecoveryRecover: return "Recover";
+    case Str::RecoveryDiscard: return "Discard";
+    case Str::RecoveryMenu: return "Recovery";
+    case Str::RecoveryMenuAutosave: return "Autosave Recovery Copies";
+    case Str::RecoveryMenuEvery: return "Autosave at Most Every";
+    case Str::RecoveryMenuMinutes: return "min";
+    case Str::RecoveryMenuKeepPrevious: return "Keep Previous Version (NAME.klmr~)";
+    case Str::RecoveryMenuSeconds: return "s";
     }
     return {};
 }
