@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -61,10 +62,11 @@ public:
     // The recovery copies (N.klmr) anywhere under HOME's recovery folder, damaged ones included.
     QStringList copies() const {
         QStringList found;
-        QDirIterator it(home_.path(), {QStringLiteral("*.klmr")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(home_.path(), {QStringLiteral("*.klmr")}, QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.contains(QStringLiteral("/recovery/")))
+            if (path.contains(QStringLiteral("/recovery/")) && QFileInfo(path).isFile() && path.endsWith(QStringLiteral(".klmr")))
                 found << path;
         }
         return found;
