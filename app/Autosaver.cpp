@@ -15,8 +15,10 @@ constexpr int kPollMs = 500;
 
 } // namespace
 
-AutosaveSnapshot takeSnapshot(TSandbox& window) {
+AutosaveSnapshot takeSnapshot(TSandbox& window, std::vector<std::uint8_t> buffer) {
     AutosaveSnapshot snapshot;
+    snapshot.bytes = std::move(buffer);
+    snapshot.bytes.clear();
     writeDocumentBytes(window.document(), snapshot.bytes);
     snapshot.index.file = window.fileName().trimmed();
     snapshot.index.title = window.title();
@@ -129,7 +131,8 @@ void Autosaver::poll() {
 void Autosaver::writeCopy(TSandbox* window, WindowState& state) {
     if (!state.hasCopy)
         state.docNumber = window->docNumber();
-    auto snapshot = std::make_shared<AutosaveSnapshot>(takeSnapshot(*window));
+    auto snapshot = std::make_shared<AutosaveSnapshot>(takeSnapshot(*window, std::move(spare_)));
+    spare_ = {};
     state.dirty = false;
     state.hasCopy = true;
     state.inFlight = true;
@@ -142,7 +145,9 @@ void Autosaver::writeCopy(TSandbox* window, WindowState& state) {
         const bool written = RecoveryStore::writeCopy(copy, index, snapshot->bytes, snapshot->index, &error);
         QMetaObject::invokeMethod(
             this,
-            [this, window, written, error, number] {
+            [this, window, written, error, number, snapshot] {
+                if (snapshot->bytes.capacity() > spare_.capacity())
+                    spare_ = std::move(snapshot->bytes);
                 if (const auto it = states_.find(window); it != states_.end())
                     it->second.inFlight = false;
                 if (written)

@@ -34,7 +34,9 @@ struct AutosaveSnapshot {
     std::vector<std::uint8_t> bytes;
     RecoveryIndex index;
 };
-AutosaveSnapshot takeSnapshot(TSandbox& window);
+// `buffer` is reused for the bytes: a buffer that held an earlier copy has its memory already, which
+// takes most of the time out of the snapshot of a large document.
+AutosaveSnapshot takeSnapshot(TSandbox& window, std::vector<std::uint8_t> buffer = {});
 
 class Autosaver : public QObject {
     Q_OBJECT
@@ -98,6 +100,8 @@ private:
     QTimer pollTimer_;
     QElapsedTimer clock_;
     bool failureReported_ = false;
+    // The bytes of the last copy written, kept for the next snapshot.
+    std::vector<std::uint8_t> spare_;
 };
 
 } // namespace kelmora
