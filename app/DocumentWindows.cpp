@@ -5,6 +5,7 @@
 #include "core/DocumentFile.h"
 #include "core/ListQueries.h"
 #include "pictures/PictureCodecs.h"
+#include "recovery/AutosaveSettings.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
 #include "shell/Messages.h"
@@ -152,6 +153,32 @@ TSandbox* DocumentWindows::openDocument(const QString& path) {
     return window;
 }
 
+TSandbox* DocumentWindows::openRecovered(const QString& copyPath, const QString& file) {
+    TSandbox* window = createWindow(drawDocumentNumber());
+    window->resetDocument();
+    if (!readDocument(QFile::encodeName(copyPath).toStdString(), window->document_).ok()) {
+        window->closeConfirmed_ = true;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            frame->close();
+        return nullptr;
+    }
+    window->setFileName(file);
+    if (file.isEmpty())
+        window->setUntitledNumber(nextUntitledNumber());
+    // The user chose the recovered work over whatever the file holds now: Save writes it without
+    // asking whether the file changed on disk.
+    window->diskStamp_ = DiskStamp::of(file);
+    window->documentLoaded();
+    if (itemRec_t* header = window->document_.header())
+        header->header.modified = 1;
+    window->updateTitle();
+    activate(window);
+    host_.zoomChanged(window->zoom());
+    host_.documentWindowsChanged();
+    host_.commandsChanged();
+    return window;
+}
+
 TSandbox* DocumentWindows::openWithDialog() {
     currentState_t& state = host_.params().state;
     const QString chosen = fileChooser().openFileName(host_.mdiArea(), state.docdir, state.lastOpened);
@@ -166,7 +193,8 @@ TSandbox* DocumentWindows::openWithDialog() {
 }
 
 bool DocumentWindows::writeTo(TSandbox* window, const QString& path) {
-    const WriteResult written = writeDocument(QFile::encodeName(path).toStdString(), window->document_);
+    const WriteResult written = writeDocument(QFile::encodeName(path).toStdString(), window->document_, nullptr,
+                                              readAutosaveSettings(host_.params().store()).keepPrevious);
     if (!written.ok()) {
         messageAsker().ask(uiText(Str::AppTitle),
                            QFileInfo(path).fileName() + QStringLiteral(": ") +
@@ -176,6 +204,7 @@ bool DocumentWindows::writeTo(TSandbox* window, const QString& path) {
     }
     window->diskStamp_ = DiskStamp::of(path);
     window->updateTitle();
+    host_.documentSaved(window);
     return true;
 }
 
@@ -355,7 +384,7 @@ TSandbox* DocumentWindows::windowOf(const EditContext& context) const {
 }
 
 void DocumentWindows::windowClosed(TSandbox* window) {
-    (void)window;
+    host_.documentClosed(window);
     host_.documentWindowsChanged();
     if (windows().empty())
         host_.lastWindowClosed();

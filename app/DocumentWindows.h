@@ -54,6 +54,9 @@ public:
     // false while that frame does not exist, and the window then tells the user so.
     // Shows guidance page `page` after the hint delay (the main window's hint timer).
     virtual void scheduleHint(int page) { (void)page; }
+    // The window's document was written to its file, or the window has closed.
+    virtual void documentSaved(TSandbox* window) { (void)window; }
+    virtual void documentClosed(TSandbox* window) { (void)window; }
     virtual bool insertPicture(TSandbox* window, const QString& path) {
         (void)window;
         (void)path;
@@ -81,6 +84,10 @@ public:
     // file that cannot be read leaves a new untitled document. Reuses the only window when it is
     // active and untouched. A file that is open already shows its window.
     TSandbox* openDocument(const QString& path);
+    // Opens the recovery copy at `copyPath` in a new window as a modified document named `file` (its
+    // original file; empty for an untitled document), so that Save writes the original file. Null
+    // when the copy cannot be read.
+    TSandbox* openRecovered(const QString& copyPath, const QString& file);
     // The File > Open command: asks for a file with the Open dialog and opens it. Null when cancelled.
     TSandbox* openWithDialog();
 

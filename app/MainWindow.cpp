@@ -6,6 +6,7 @@
 #include "app/OpenRequest.h"
 #include "app/PrintCommand.h"
 #include "app/Sandbox.h"
+#include "app/RecoverySession.h"
 #include "app/SingleInstance.h"
 #include "app/ZoomSteps.h"
 #include "core/ListEditing.h"
@@ -254,6 +255,16 @@ void TForm1::startUp() {
             // A failed refresh is tried again at the next start; nothing to tell the user.
         }
     }
+    if (!options_.recoveryFolder.isEmpty()) {
+        // Termination and logout end the program without its questions: the copies are written by then.
+        recovery_ = new RecoverySession(*documents_, params_->store(), options_.recoveryFolder, menu_->tools,
+                                        [this] {
+                                            exitConfirmed_ = true;
+                                            QCoreApplication::exit(0);
+                                        },
+                                        this);
+        QTimer::singleShot(0, recovery_, &RecoverySession::start);
+    }
     if (!options_.serverName.isEmpty()) {
         server_ = new SingleInstance(options_.serverName, this);
         server_->listen();
@@ -306,6 +317,16 @@ void TForm1::setMode(int mode, bool skipIfSame) {
     commandsChanged();
 }
 
+void TForm1::documentSaved(TSandbox* window) {
+    if (recovery_)
+        recovery_->autosaver().documentSaved(window);
+}
+
+void TForm1::documentClosed(TSandbox* window) {
+    if (recovery_)
+        recovery_->autosaver().documentClosed(window);
+}
+
 void TForm1::scheduleHint(int page) {
     pendingHintPage_ = page;
     hintTimer_.start();
@@ -347,6 +368,8 @@ void TForm1::commandsChanged() {
     if (!menu_ || !procs_)
         return;
     TSandbox* window = activeDocument();
+    if (recovery_)
+        recovery_->autosaver().noteActivity(window);
     const bool open = window != nullptr;
     const bool selection = open && window->hasSelection();
     const bool undo = open && window->canUndo();

@@ -26,6 +26,7 @@ namespace kelmora {
 
 class MainMenu;
 class ModeSwitcher;
+class RecoverySession;
 class RegistryStore;
 class SingleInstance;
 class TFormX;
@@ -53,6 +54,9 @@ struct MainWindowOptions {
     std::optional<RegistrationTarget> registration;
     // What ends the program after a cancelled first-time setup.
     std::function<void()> terminate;
+    // Where the recovery copies of unsaved documents are kept; empty: no autosave and no recovery
+    // (tests, screenshots).
+    QString recoveryFolder;
 };
 
 class TForm1 : public QMainWindow, public DocumentHost {
@@ -74,6 +78,8 @@ public:
     void zoomChanged(double zoom) override;
     bool insertPicture(TSandbox* window, const QString& path) override;
     void scheduleHint(int page) override;
+    void documentSaved(TSandbox* window) override;
+    void documentClosed(TSandbox* window) override;
 
     // The current mode; nothing happens when `skipIfSame` is set and it is current already.
     void setMode(int mode, bool skipIfSame);
@@ -88,6 +94,8 @@ public:
     PlacementTable& placements() { return placements_; }
     QLabel* statusText() const { return statusText_; }
     SingleInstance* openServer() const { return server_; }
+    // The autosave and recovery of this program; null without a recovery folder.
+    RecoverySession* recovery() const { return recovery_; }
 
     // The zoom the controls show; setZoom applies it to the active document too.
     double currentZoom() const { return zoom_; }
@@ -152,6 +160,7 @@ private:
     TFormX* hostX_ = nullptr;
     TFormY* hostY_ = nullptr;
     SingleInstance* server_ = nullptr;
+    RecoverySession* recovery_ = nullptr;
     PlacementTable placements_{};
     QPointer<TSandbox> lastActive_;
 

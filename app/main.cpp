@@ -6,6 +6,7 @@
 #include "app/OpenRequest.h"
 #include "app/Screenshot.h"
 #include "app/SingleInstance.h"
+#include "recovery/RecoveryStore.h"
 #include "settings/QtText.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     MainWindowOptions options;
     options.serverName = serverName;
     options.registration = RegistrationTarget::forThisUser();
+    options.recoveryFolder = RecoveryStore::defaultRoot();
     TForm1 mainWindow(std::move(options));
     mainWindow.show();
     // The first program opens its own file as a later start would have it opened.

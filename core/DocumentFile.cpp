@@ -444,10 +444,13 @@ WriteResult writeDocumentBytes(ItemList& list, std::vector<std::uint8_t>& out) {
     return serialize(list, sink);
 }
 
-WriteResult writeDocument(const std::string& fileName, ItemList& list, const WriteFaults* faults) {
+WriteResult writeDocument(const std::string& fileName, ItemList& list, const WriteFaults* faults,
+                          bool keepPrevious) {
     if (!list.header())
         return {WriteStatus::NoHeader, {}};
     SafeFileWriter file(fileName, faults);
+    if (keepPrevious)
+        file.keepPreviousAs(fileName + "~");
     if (!file.open())
         return {WriteStatus::IoError, file.error()};
     WriteResult result = serialize(list, file);

@@ -58,7 +58,9 @@ ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list
 
 // Writes the list to `fileName` without ever destroying the previous file: the old file is replaced
 // only once the new one is complete on disk. On success the header's `modified` is cleared.
-WriteResult writeDocument(const std::string& fileName, ItemList& list, const WriteFaults* faults = nullptr);
+// With `keepPrevious` the file it replaces stays beside it as NAME~.
+WriteResult writeDocument(const std::string& fileName, ItemList& list, const WriteFaults* faults = nullptr,
+                          bool keepPrevious = false);
 
 // The bytes writeDocument would write, for the clipboard and the tests.
 WriteResult writeDocumentBytes(ItemList& list, std::vector<std::uint8_t>& out);

@@ -313,7 +313,8 @@ bool SafeFileWriter::commit() {
             ::unlink(target_.c_str()); // there was no old file
         return false;
     }
-    dropBackup();
+    if (previousPath_.empty() || backup.empty() || ::rename(backup.c_str(), previousPath_.c_str()) != 0)
+        dropBackup();
     closeIfOpen(lockFd_);
     committed_ = true;
     return true;

@@ -40,6 +40,9 @@ public:
     // Buffered; false once anything has failed.
     bool write(const void* data, std::size_t size);
     bool commit();
+    // On a successful commit the replaced file keeps its bytes under `path` (NAME.klmr~): the old
+    // file's second name is renamed there, so it is never a copy that could be half written.
+    void keepPreviousAs(std::string path) { previousPath_ = std::move(path); }
 
     // What went wrong, for the caller's message.
     const std::string& error() const { return error_; }
@@ -54,6 +57,7 @@ private:
 
     std::string target_;
     std::string tempPath_;
+    std::string previousPath_;
     const WriteFaults* faults_;
     int fd_ = -1;
     int lockFd_ = -1; // keeps the temporary file's lock after fd_ is closed, until the rename is done

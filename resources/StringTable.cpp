@@ -503,6 +503,21 @@ std::string_view str(Str id) {
     case Str::FrameClipGone: return "The clip this window was opened for is no longer in its document. Nothing was changed.";
     case Str::FrameZoomOut: return "Zoom out";
     case Str::FrameZoomIn: return "Zoom in";
+    case Str::RecoveryCannotWrite: return "Recovery copies cannot be written; editing goes on without them:";
+    case Str::RecoveryIntro: return "These documents had unsaved changes when Kelmora last ended.";
+    case Str::RecoveryColumnDocument: return "Document";
+    case Str::RecoveryColumnFile: return "File";
+    case Str::RecoveryColumnTime: return "Copy made";
+    case Str::RecoveryNeverSaved: return "(never saved)";
+    case Str::RecoveryDamaged: return "These recovery copies could not be read. They were kept in";
+    case Str::RecoveryRecover: return "Recover";
+    case Str::RecoveryDiscard: return "Discard";
+    case Str::RecoveryMenu: return "Recovery";
+    case Str::RecoveryMenuAutosave: return "Autosave Recovery Copies";
+    case Str::RecoveryMenuEvery: return "Autosave at Most Every";
+    case Str::RecoveryMenuMinutes: return "min";
+    case Str::RecoveryMenuKeepPrevious: return "Keep Previous Version (NAME.klmr~)";
+    case Str::RecoveryMenuSeconds: return "s";
     }
     return {};
 }

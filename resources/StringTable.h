@@ -555,6 +555,22 @@ enum class Str : int {
     FrameClipGone = 3850,
     FrameZoomOut = 3851,
     FrameZoomIn = 3852,
+    // Recovery copies and previous versions.
+    RecoveryCannotWrite = 4640,
+    RecoveryIntro = 4641,
+    RecoveryColumnDocument = 4642,
+    RecoveryColumnFile = 4643,
+    RecoveryColumnTime = 4644,
+    RecoveryNeverSaved = 4645,
+    RecoveryDamaged = 4646,
+    RecoveryRecover = 4647,
+    RecoveryDiscard = 4648,
+    RecoveryMenu = 4650,
+    RecoveryMenuAutosave = 4651,
+    RecoveryMenuEvery = 4652,
+    RecoveryMenuMinutes = 4653,
+    RecoveryMenuKeepPrevious = 4654,
+    RecoveryMenuSeconds = 4655,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.
