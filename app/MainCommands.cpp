@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
+#include "output/OutputCommands.h"
 #include "settings/ColourLists.h"
 #include "shell/HostWindow.h"
 
@@ -177,10 +178,10 @@ void TForm1::connectMenus() {
     });
     connect(m.gridNew, &QAction::triggered, this,
             [this] { openPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles)); });
-    connect(m.printPreview, &QAction::triggered, this, [this] {
-        if (TSandbox* window = activeDocument())
-            openPage(pages::PrintPreview, true, window->docNumber(), window->title());
-    });
+    connect(m.printPreview, &QAction::triggered, this, onDocument([](TSandbox& window) {
+                if (mainCommandHooks().printPreview)
+                    mainCommandHooks().printPreview(window);
+            }));
     connect(m.print, &QAction::triggered, this, onDocument([](TSandbox& window) {
                 if (mainCommandHooks().print)
                     mainCommandHooks().print(window);
@@ -253,8 +254,7 @@ void TForm1::connectMenus() {
                         mainCommandHooks().gridReset(window, axes);
                 }));
     }
-    connect(m.speed, &QAction::triggered, this,
-            [this] { openPage(pages::SpeedOptions, false, 0, uiText(Str::MenuSpeed)); });
+    connect(m.speed, &QAction::triggered, this, [this] { openSpeedOptions(activeDocument()); });
     connect(m.customizeItems[0], &QAction::triggered, this, [this] {
         // The dialog's sixteen custom colours are the dialog colours; colours are 0x00BBGGRR.
         DialogColours& dialogColours = params_->lists.dialogColors;

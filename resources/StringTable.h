@@ -478,6 +478,41 @@ enum class Str : int {
 
     // Picture files.
     PictureNotValid = 3800,
+
+    // Print areas, the print preview and the speed options.
+    PrepareTitle = 6400,
+    PrepareArrange = 6401,
+    PrepareRedAreas = 6402,
+    PrepareAllAreas = 6403,
+    PrepareAllAreasLink = 6404,
+    PrepareNoAreas = 6405,
+    PrepareNoAreasLink = 6406,
+    PrepareNothingSelected = 6407,
+    PrepareTooManyCards = 6408,
+    PrepareDocumentClosed = 6409,
+    PreviewTitle = 6410,
+    PreviewPreparing = 6411,
+    PreviewScaled = 6412,
+    PreviewSharper = 6413,
+    PreviewMargins = 6414,
+    PreviewExportHint = 6415,
+    PreviewExportLink = 6416,
+    PreviewTooLarge = 6417,
+    PreviewPrintButton = 6418,
+    PreviewExportButton = 6419,
+    SpeedShowPictures = 6420,
+    SpeedShowShadows = 6421,
+    SpeedShow3D = 6422,
+    SpeedHintPictures = 6423,
+    SpeedHintShadows = 6424,
+    SpeedHint3D = 6425,
+    SpeedHintDefault = 6426,
+    SpeedCaptionSeparator = 6427,
+    ProgressRendering = 6430,
+    ProgressPrinting = 6431,
+    ProgressCancel = 6432,
+    ExportFilterPng = 6433,
+    ExportFilterPdf = 6434,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

@@ -20,6 +20,7 @@ struct MainCommandHooks {
     std::function<void(EditContext& window, bool on)> gridButton;
     std::function<void(EditContext& window, bool on)> snapButton;
     std::function<void(EditContext& window)> print;
+    std::function<void(EditContext& window)> printPreview;
     std::function<void(EditContext& window, bool smooth)> exportPicture;
     std::function<void(EditContext* window)> insertPictureOrDesign;
     std::function<void(EditContext& window, int mode)> prepareTool; // shape modes 100..299

@@ -10,6 +10,8 @@
 #include "app/MainToolbar.h"
 #include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
+#include "output/PrintPreviewPage.h"
+#include "shell/HostWindow.h"
 #include "settings/Params.h"
 
 #include <QAction>
@@ -79,6 +81,9 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         f.chooser.answers = {dir.filePath(QLatin1String(c.typed))};
         f.chooser.exportFilterChosen = c.filterChosen;
         (f.window->menu().*c.command)->trigger();
+        // "Smooth" is the print preview's export: it saves once the preview is rendered.
+        if (auto* preview = qobject_cast<TPreview*>(f.window->largeHost().page()))
+            preview->renderNow();
         ASSERT_FALSE(f.chooser.exportFolders.isEmpty());
         EXPECT_EQ(f.chooser.exportFolders.last(), expectedFolder);
         EXPECT_EQ(f.chooser.exportFiltersOffered.back(), expectedType);
