@@ -151,6 +151,11 @@ TPrsel::TPrsel(int purpose, std::int32_t docNumber, const ItemList& document, co
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     map_ = new QLabel;
     map_->setContentsMargins(kPanelInset, kPanelInset, 0, 0);
+    // The inset around the map belongs to the white client panel.
+    QPalette white = map_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    map_->setPalette(white);
+    map_->setAutoFillBackground(true);
     map_->setCursor(Qt::PointingHandCursor);
     map_->installEventFilter(this);
     map_->hide();
