@@ -6,6 +6,7 @@
 // `kelmora_output_bench --write-document FILE` writes the sheet as a document instead, so that
 // `klmr export` and `klmr print` can be timed on it as a whole program (peak memory included).
 
+#include "BusinessCardSheet.h"
 #include "RenderDocuments.h"
 
 #include "core/DocumentFile.h"
@@ -34,8 +35,10 @@ void shadow(itemRec_t& item, int elevation, int fade, int lightness) {
     item.body.shadowLightness = std::uint8_t(lightness);
 }
 
+} // namespace
+
 // Business cards of 85 × 55 mm (321 × 208 screen pixels).
-ItemList businessCardSheet() {
+ItemList kelmora::benchBusinessCardSheet() {
     ensureGui();
     ItemList doc = pageDocument({designBusinessCards,
                                  unitMillimeters,
@@ -77,6 +80,12 @@ ItemList businessCardSheet() {
     return doc;
 }
 
+namespace {
+
+ItemList businessCardSheet() {
+    return benchBusinessCardSheet();
+}
+
 void BM_SmoothExportA4BusinessCards(benchmark::State& state) {
     const ItemList doc = businessCardSheet();
     for (auto _ : state) {
@@ -111,6 +120,8 @@ BENCHMARK(BM_PrintA4BusinessCardsToPdfAt300)
 
 } // namespace
 
+// The preview benchmarks link this file for its sheet and bring their own main.
+#ifndef KELMORA_OUTPUT_BENCH_NO_MAIN
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-document") == 0) {
         ItemList doc = businessCardSheet();
@@ -126,3 +137,4 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+#endif
