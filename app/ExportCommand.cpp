@@ -29,9 +29,11 @@ void showFailure(const QString& fileName, const QString& why) {
                        QMessageBox::Critical, QMessageBox::Ok);
 }
 
-// The Export dialog's filter: JPEG pictures, then bitmaps.
+// The Export dialog's filter: JPEG pictures, then bitmaps, then PNG pictures, which Linux users expect.
+// Only the first two are remembered as the last file type.
 QStringList exportFilters() {
-    return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps)};
+    return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps),
+            fileDialogFilter(Str::ExportFilterPng)};
 }
 
 // "Replace the existing file?" when `full` exists; true when the file may be written.

@@ -73,6 +73,7 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         {"Exact, upper-case extension with a blank", &MainMenu::exportExact, "exact.JPEG ", 0, "jpeg", 1},
         {"Smooth, bitmaps chosen, mixed-case extension", &MainMenu::exportSmooth, "smooth.Bmp", 2, "bmp", 2},
         {"Exact, an icon typed", &MainMenu::exportExact, "icon.ico", 0, "ico", 2},
+        {"Exact, PNG chosen, not remembered as the file type", &MainMenu::exportExact, "picture.png", 3, "png", 2},
     };
     QString expectedFolder = QStringLiteral("/nowhere/earlier");
     int expectedType = 1;
