@@ -179,6 +179,40 @@ TEST(PrintAreas, AWindowClosedBeforeTheConfirmPrintsNothing) {
     EXPECT_EQ(dialog.shown, 0);
 }
 
+TEST(PrintAreas, FoldsHalveTheCardsCountsBelowOneAreOneAndHugeSheetsAreNotOffered) {
+    uitest::ensureApplication();
+    struct Case {
+        const char* name;
+        const char* rows;
+        const char* columns;
+        bool rowFold;
+        std::int64_t mapRows, mapColumns;
+        std::int32_t cardHeight;
+        bool tooMany;
+    } cases[] = {
+        {"a horizontal fold with 4 rows: 2 rows of double height", "4", "2", true, 2, 2, 200, false},
+        {"rows below one count as one", "-5", "0", false, 1, 1, 100, false},
+        {"more cards than can be chosen", "2147483647", "3", false, 2147483647, 3, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemList doc = outputtest::pixelPage(designGreetingCards,
+                                             {{textPaperWidth, "600"}, {textPaperHeight, "800"},
+                                              {textCardWidth, "150"}, {textCardHeight, "100"},
+                                              {textRows, c.rows}, {textColumns, c.columns}},
+                                             c.rowFold);
+        const PrintAreaSheet sheet = printAreaSheet(doc, {49, 49});
+        EXPECT_EQ(sheet.rows, c.mapRows);
+        EXPECT_EQ(sheet.columns, c.mapColumns);
+        EXPECT_EQ(sheet.cardHeight, c.cardHeight);
+        TPrsel page(66, 0, doc, {});
+        EXPECT_EQ(page.tooManyCards(), c.tooMany);
+        page.resize(600, 400);
+        page.layoutNow();
+        EXPECT_EQ(page.cardRect(0).isEmpty(), c.tooMany);
+    }
+}
+
 TEST(PrintPreview, ShowsTheCrossedCardsWhiteExportsThatAndSmoothExportHasEveryCard) {
     MainWindowFixture f;
     QTemporaryDir dir;
