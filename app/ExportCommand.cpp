@@ -29,9 +29,11 @@ void showFailure(const QString& fileName, const QString& why) {
                        QMessageBox::Critical, QMessageBox::Ok);
 }
 
-// The Export dialog's filter: JPEG pictures, then bitmaps.
+// The Export dialog's filter: JPEG pictures, then bitmaps, then PNG pictures, which Linux users expect.
+// Only the first two are remembered as the last file type.
 QStringList exportFilters() {
-    return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps)};
+    return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps),
+            fileDialogFilter(Str::ExportFilterPng)};
 }
 
 // "Replace the existing file?" when `full` exists; true when the file may be written.
@@ -66,16 +68,36 @@ QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int&
     return dialog.selectedFiles().first();
 }
 
-ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser) {
+namespace {
+
+// The Export dialog with the remembered folder and file type, then the replace question. Empty when
+// the user cancelled either.
+QString chooseExportFile(QWidget* parent, currentState_t& state, FileChooser& chooser) {
     int filterIndex = exportFilterIndex(state.expndx);
-    const QString chosen = chooser.exportFileName(&window, state.expdir, filterIndex);
+    const QString chosen = chooser.exportFileName(parent, state.expdir, filterIndex);
     if (chosen.trimmed().isEmpty())
-        return ExportOutcome::Cancelled;
+        return {};
     const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
     state.expdir = QFileInfo(full).absolutePath();
     if (filterIndex == 1 || filterIndex == 2)
         state.expndx = filterIndex;
-    if (!mayWrite(full))
+    return mayWrite(full) ? full : QString();
+}
+
+} // namespace
+
+ExportOutcome exportShownPicture(QWidget* parent, const QImage& picture, currentState_t& state,
+                                 FileChooser& chooser) {
+    const QString full = chooseExportFile(parent, state, chooser);
+    if (full.isEmpty())
+        return ExportOutcome::Cancelled;
+    return savePicture(picture.convertToFormat(QImage::Format_RGB888), full) ? ExportOutcome::Saved
+                                                                             : ExportOutcome::Failed;
+}
+
+ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser) {
+    const QString full = chooseExportFile(&window, state, chooser);
+    if (full.isEmpty())
         return ExportOutcome::Cancelled;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

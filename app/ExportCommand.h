@@ -20,6 +20,11 @@ enum class ExportOutcome { Saved, Cancelled, Failed };
 // both end at the same size. Failures are shown in a message box naming the file.
 ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser);
 
+// The print preview's export: the Export dialog, then `picture` as it is, in the format of the file's
+// extension.
+ExportOutcome exportShownPicture(QWidget* parent, const QImage& picture, currentState_t& state,
+                                 FileChooser& chooser);
+
 // The hidden "Screenshot" command: asks for a name with the Export dialog (JPEG), captures the
 // window's client area grown by 4 pixels on every side and writes NAME_400w.jpg and NAME_4wx3h.jpg,
 // each after its own replace question. The folder chosen is remembered.

@@ -4,6 +4,8 @@
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
 #include "customize/CustomListWidgets.h"
+#include "output/OutputCommands.h"
+#include "settings/ColourLists.h"
 #include "shell/HostWindow.h"
 
 #include "app/ExportCommand.h"
@@ -176,10 +178,10 @@ void TForm1::connectMenus() {
     });
     connect(m.gridNew, &QAction::triggered, this,
             [this] { openPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles)); });
-    connect(m.printPreview, &QAction::triggered, this, [this] {
-        if (TSandbox* window = activeDocument())
-            openPage(pages::PrintPreview, true, window->docNumber(), window->title());
-    });
+    connect(m.printPreview, &QAction::triggered, this, onDocument([](TSandbox& window) {
+                if (mainCommandHooks().printPreview)
+                    mainCommandHooks().printPreview(window);
+            }));
     connect(m.print, &QAction::triggered, this, onDocument([](TSandbox& window) {
                 if (mainCommandHooks().print)
                     mainCommandHooks().print(window);
@@ -252,8 +254,7 @@ void TForm1::connectMenus() {
                         mainCommandHooks().gridReset(window, axes);
                 }));
     }
-    connect(m.speed, &QAction::triggered, this,
-            [this] { openPage(pages::SpeedOptions, false, 0, uiText(Str::MenuSpeed)); });
+    connect(m.speed, &QAction::triggered, this, [this] { openSpeedOptions(activeDocument()); });
     connect(m.customizeItems[0], &QAction::triggered, this,
             [this] { chooseCustomColour(*params_, 0x000000, this); });
     constexpr std::array<int, 6> customizePages{pages::LineWeights, pages::LinePatterns, pages::LineAngles,

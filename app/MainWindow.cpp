@@ -14,6 +14,7 @@
 #include "customize/CustomizePages.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
+#include "output/OutputCommands.h"
 #include "pagesetup/PageSetupPage.h"
 #include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
@@ -230,14 +231,32 @@ void TForm1::createHosts() {
     mainCommandHooks().openClipFrame = [this](EditContext& context, int page, const QString& caption) {
         hostX_->openPage(page, context.docNumber(), caption);
     };
-    mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
-        if (TSandbox* window = documents_->windowOf(context))
-            exportPicture(*window, smooth, params_->state, documents_->fileChooser());
+    OutputServices output;
+    output.findDocument = [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); };
+    output.title = [this](EditContext& context) {
+        TSandbox* window = documents_->windowOf(context);
+        return window ? window->title() : QString();
     };
-    mainCommandHooks().print = [this](EditContext& context) {
+    output.openPage = [this](int code, std::int32_t number, const QString& text) {
+        openPage(code, false, number, text);
+    };
+    output.printNow = [this](EditContext& context) {
         if (TSandbox* window = documents_->windowOf(context))
             printWindow(*window);
     };
+    output.exportPicture = [this](QWidget* parent, const QImage& picture) {
+        exportShownPicture(parent, picture, params_->state, documents_->fileChooser());
+    };
+    installOutputCommands(std::move(output));
+    // "Smooth" is the print preview's export of every card.
+    mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
+        if (smooth)
+            openPrintPreview(context, true);
+        else if (TSandbox* window = documents_->windowOf(context))
+            exportPicture(*window, false, params_->state, documents_->fileChooser());
+    };
+    mainCommandHooks().print = [](EditContext& context) { PrintDocument(context); };
+    mainCommandHooks().printPreview = [](EditContext& context) { openPrintPreview(context, false); };
 }
 
 void TForm1::startUp() {

@@ -290,9 +290,24 @@ void TSandbox::layoutTexts() {
             LayoutText(*item, document_.screen());
 }
 
+void TSandbox::setSpeedOptions(const SpeedOptions& options) {
+    if (options == speedOptions())
+        return;
+    RenderView& v = view_->view();
+    if (options.show3DEffects != v.show3DEffects)
+        releasePictureCaches(document_);
+    v.showPictures = options.showPictures;
+    v.showShadows = options.showShadows;
+    v.show3DEffects = options.show3DEffects;
+    view_->repaintAll(true);
+}
+
 void TSandbox::documentLoaded() {
     document_.deselectAll();
     printAreaSelection_.clear();
+    // Every opened document starts with the whole picture on the screen.
+    RenderView& v = view_->view();
+    v.showPictures = v.showShadows = v.show3DEffects = true;
     if (itemRec_t* header = document_.header()) {
         header->header.docNumber = docNumber_;
         updateHeaderGeometry(*header);

@@ -146,6 +146,8 @@ public:
 
     std::string printAreaSelection() const override { return printAreaSelection_; }
     void setPrintAreaSelection(std::string selection) override { printAreaSelection_ = std::move(selection); }
+    // Stores the options and repaints; a change of the 3-D option drops the pictures' cached frames.
+    void setSpeedOptions(const SpeedOptions& options) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 // (200,000 shadowed empty lines) and digital-16000.klmr (a 16000 × 16000 digital image, whose export
 // should peak near one bitmap of that size).
 
+#include "BusinessCardSheet.h"
 #include "RenderDocuments.h"
 
 #include "core/DocumentFile.h"
@@ -40,8 +41,10 @@ void shadow(itemRec_t& item, int elevation, int fade, int lightness) {
     item.body.shadowLightness = std::uint8_t(lightness);
 }
 
+} // namespace
+
 // Business cards of 85 × 55 mm (321 × 208 screen pixels).
-ItemList businessCardSheet() {
+ItemList kelmora::benchBusinessCardSheet() {
     ensureGui();
     ItemList doc = pageDocument({designBusinessCards,
                                  unitMillimeters,
@@ -83,6 +86,12 @@ ItemList businessCardSheet() {
     return doc;
 }
 
+namespace {
+
+ItemList businessCardSheet() {
+    return benchBusinessCardSheet();
+}
+
 void BM_SmoothExportA4BusinessCards(benchmark::State& state) {
     const ItemList doc = businessCardSheet();
     for (auto _ : state) {
@@ -117,6 +126,8 @@ BENCHMARK(BM_PrintA4BusinessCardsToPdfAt300)
 
 } // namespace
 
+// The preview benchmarks link this file for its sheet and bring their own main.
+#ifndef KELMORA_OUTPUT_BENCH_NO_MAIN
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-document") == 0) {
         ItemList doc = businessCardSheet();
@@ -148,3 +159,4 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+#endif

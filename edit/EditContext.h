@@ -83,6 +83,20 @@ public:
     virtual std::string printAreaSelection() const { return {}; }
     virtual void setPrintAreaSelection(std::string selection) { (void)selection; }
 
+    // The speed options of the window's screen: pictures, shadows and 3-D surfaces can be switched off
+    // while arranging a slow design. Output (print, preview, export) always draws everything.
+    struct SpeedOptions {
+        bool showPictures = true;
+        bool showShadows = true;
+        bool show3DEffects = true;
+        friend bool operator==(const SpeedOptions&, const SpeedOptions&) = default;
+    };
+    virtual SpeedOptions speedOptions() const {
+        const RenderView& v = view();
+        return {v.showPictures, v.showShadows, v.show3DEffects};
+    }
+    virtual void setSpeedOptions(const SpeedOptions& options) { (void)options; }
+
     // What the list operations call back (end an edit in progress, erase and draw items, repaint,
     // command enabling).
     virtual const EditHooks& editHooks() = 0;

@@ -22,6 +22,7 @@ struct MainCommandHooks {
     std::function<void(EditContext& window, bool on)> gridButton;
     std::function<void(EditContext& window, bool on)> snapButton;
     std::function<void(EditContext& window)> print;
+    std::function<void(EditContext& window)> printPreview;
     std::function<void(EditContext& window, bool smooth)> exportPicture;
     std::function<void(EditContext* window)> insertPictureOrDesign;
     // The insert-picture frame on the window's selected clip: "Edit this clip" or "Insert new clip",

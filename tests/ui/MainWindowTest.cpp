@@ -97,8 +97,8 @@ TEST(MainWindow, APageThatDoesNotExistYetLeavesTheShownPageAndSaysSo) {
     THostWindow& host = f.window->largeHost();
     HostPage* shown = host.page();
     ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(hostPageFactory(pages::PrintPreview), nullptr) << "the preview page has landed: pick another";
-    f.window->menu().printPreview->trigger();
+    ASSERT_EQ(hostPageFactory(pages::LinePatterns), nullptr) << "the line patterns page has landed: pick another";
+    f.window->menu().customizeItems[2]->trigger();
     EXPECT_EQ(host.page(), shown);
     EXPECT_TRUE(host.isVisible());
     EXPECT_EQ(f.window->statusText()->text(), uiText(Str::PageNotAvailable));

@@ -10,6 +10,8 @@
 #include "app/MainToolbar.h"
 #include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
+#include "output/PrintPreviewPage.h"
+#include "shell/HostWindow.h"
 #include "settings/Params.h"
 
 #include <QAction>
@@ -71,6 +73,7 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         {"Exact, upper-case extension with a blank", &MainMenu::exportExact, "exact.JPEG ", 0, "jpeg", 1},
         {"Smooth, bitmaps chosen, mixed-case extension", &MainMenu::exportSmooth, "smooth.Bmp", 2, "bmp", 2},
         {"Exact, an icon typed", &MainMenu::exportExact, "icon.ico", 0, "ico", 2},
+        {"Exact, PNG chosen, not remembered as the file type", &MainMenu::exportExact, "picture.png", 3, "png", 2},
     };
     QString expectedFolder = QStringLiteral("/nowhere/earlier");
     int expectedType = 1;
@@ -79,6 +82,9 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         f.chooser.answers = {dir.filePath(QLatin1String(c.typed))};
         f.chooser.exportFilterChosen = c.filterChosen;
         (f.window->menu().*c.command)->trigger();
+        // "Smooth" is the print preview's export: it saves once the preview is rendered.
+        if (auto* preview = qobject_cast<TPreview*>(f.window->largeHost().page()))
+            preview->renderNow();
         ASSERT_FALSE(f.chooser.exportFolders.isEmpty());
         EXPECT_EQ(f.chooser.exportFolders.last(), expectedFolder);
         EXPECT_EQ(f.chooser.exportFiltersOffered.back(), expectedType);

@@ -1,0 +1,72 @@
+#pragma once
+// The print preview (TPreview, page 57 of the large host): the whole sheet as it will print, at its
+// real size on the screen, with crossed-out cards white, and hints beside it. The host's confirm
+// button prints (through the print area page for a sheet of cards); "Export" and the word "export" in
+// the last hint save the picture shown. Opened by File > Export > "Smooth" it shows every card and
+// saves itself as soon as it is ready.
+
+#include "shell/HostPage.h"
+
+#include <QImage>
+#include <QTimer>
+
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace kelmora {
+
+class ItemList;
+
+// The preview is rendered this long after the page opened, so the page shows first.
+constexpr int kPreviewRenderDelayMs = 200;
+
+enum class PreviewState { Preparing, Shown, TooLarge, DocumentClosed };
+
+// The picture the preview shows of `document`: the sheet rendered for the preview with `selection`,
+// reduced with the Triangle filter to the sheet's size on the screen. Null when the sheet is too large
+// to render.
+QImage previewPicture(const ItemList& document, const std::string& selection);
+
+class TPreview : public HostPage {
+    Q_OBJECT
+public:
+    TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent = nullptr);
+
+    QSize preferredSize() const override { return {1000, 700}; }
+    // Print: the host hides and the window's document is printed.
+    bool confirm() override;
+
+    std::int32_t docNumber() const { return docNumber_; }
+    bool exportMode() const { return exportMode_; }
+    PreviewState state() const { return state_; }
+    // The page picture as shown (display size).
+    const QImage& picture() const { return picture_; }
+    QTimer& renderTimer() { return renderTimer_; }
+    // The pending render, now.
+    void renderNow() { render(); }
+    QPushButton* exportButton() const { return exportButton_; }
+    QLabel* exportLink() const { return exportLink_; }
+    QLabel* pageImage() const { return page_; }
+    QLabel* status() const { return status_; }
+    // The export action: the Export dialog, then the picture shown.
+    void exportShown();
+
+private:
+    void render();
+
+    std::int32_t docNumber_;
+    bool exportMode_;
+    PreviewState state_ = PreviewState::Preparing;
+    QImage picture_;
+    QTimer renderTimer_;
+    QScrollArea* scroll_;
+    QLabel* page_;
+    QLabel* status_;
+    QPushButton* exportButton_;
+    QLabel* exportLink_;
+};
+
+} // namespace kelmora

@@ -1,0 +1,354 @@
+// The print area page, the print preview and the speed options on the real main window: a label sheet
+// printed to PDF without the cards crossed out, the warning when no card is left, the preview with the
+// crossed cards white and its export, "Smooth" export of every card after a print selection, and the
+// speed options that change the screen of one window only.
+
+#include "UiTestSupport.h"
+
+#include "RenderDocuments.h"
+#include "app/DocumentView.h"
+#include "app/MainMenu.h"
+#include "app/PrintCommand.h"
+#include "core/DocumentFile.h"
+#include "output/OutputCommands.h"
+#include "output/OutputDocuments.h"
+#include "output/PrintAreaPage.h"
+#include "output/PrintPreviewPage.h"
+#include "output/RenderToBitmap.h"
+#include "output/SpeedPage.h"
+#include "shell/HostWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelmora {
+namespace {
+
+using uitest::MainWindowFixture;
+
+// The label sheet of the output tests (150-pixel labels, 2 rows of 3, a block in each) in a window.
+TSandbox* openLabelSheet(MainWindowFixture& f, const QTemporaryDir& dir) {
+    ItemList doc = outputtest::labelSheet();
+    const QString path = dir.filePath(QStringLiteral("labels.klmr"));
+    EXPECT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    return f.documents().openDocument(path);
+}
+
+// The middle of the block on label (row, column), 0-based, in document pixels at 96 per inch.
+QPoint blockCentre(int row, int column) {
+    return {30 + 75 + column * 180, 30 + 75 + row * 190};
+}
+
+// Which labels show their block on a picture of the sheet at 96 pixels per inch, row by row.
+std::string labelsShown(const QImage& sheet) {
+    std::string shown;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QPoint at = blockCentre(row, column);
+            shown += outputtest::isWhite(sheet, at.x(), at.y()) ? '-' : '#';
+        }
+    return shown;
+}
+
+// The first page of a PDF at 96 pixels per inch.
+QImage pdfPage(const QString& pdf, const QTemporaryDir& dir) {
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-f"),
+                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                       pdf, dir.filePath(QStringLiteral("printed"))});
+    return QImage(dir.filePath(QStringLiteral("printed.png")));
+}
+
+// The print dialog answered by the test: prints on a full page into a PDF file.
+struct PdfPrintDialog {
+    QString pdf;
+    int shown = 0;
+    PdfPrintDialog() {
+        setPrintDialogRunner([this](QPrinter& printer, QWidget*) {
+            ++shown;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setResolution(96);
+            printer.setFullPage(true);
+            return true;
+        });
+    }
+    ~PdfPrintDialog() { setPrintDialogRunner(nullptr); }
+};
+
+template <typename Page>
+Page* shownPage(THostWindow& host) {
+    return qobject_cast<Page*>(host.page());
+}
+
+// Clicks card `index` on the map of the print area page, as the user does.
+void clickCard(TPrsel& page, std::size_t index) {
+    const QRect card = page.cardRect(index);
+    ASSERT_FALSE(card.isEmpty());
+    QTest::mouseClick(page.map(), Qt::LeftButton, {}, card.center() + QPoint(10, 10));
+}
+
+TEST(PrintAreas, ALabelSheetPrintsWithoutTheCardsCrossedOutOnTheMap) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ASSERT_NE(openLabelSheet(f, dir), nullptr);
+    PdfPrintDialog dialog;
+    dialog.pdf = dir.filePath(QStringLiteral("labels.pdf"));
+
+    f.window->menu().print->trigger();
+    auto* page = shownPage<TPrsel>(f.window->smallHost());
+    ASSERT_NE(page, nullptr) << "a sheet of cards asks which cards to print first";
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(f.window->smallHost().windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(f.window->smallHost().confirmButton()->text(), QStringLiteral("Print"));
+    page->layoutNow();
+
+    // A click crosses a card out and a second click brings it back; one on an outline counts.
+    clickCard(*page, 1);
+    EXPECT_EQ(page->workingSelection(), std::string(" x"));
+    clickCard(*page, 1);
+    EXPECT_EQ(page->workingSelection(), std::string("  "));
+    QTest::mouseClick(page->map(), Qt::LeftButton, {}, page->cardRect(0).topLeft() + QPoint(10, 10));
+    clickCard(*page, 5);
+    EXPECT_EQ(page->workingSelection(), std::string("x    x"));
+    const QImage map = page->map()->pixmap().toImage();
+    EXPECT_EQ(map.pixel(page->cardRect(0).topLeft()) & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_EQ(map.pixel(page->cardRect(1).topLeft()) & 0xFFFFFF, 0xFF0000u);
+
+    QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.window->smallHost().isVisible());
+    EXPECT_EQ(dialog.shown, 0) << "the print waits until the page has gone";
+    QTest::qWait(kPrintDelayMs + 200);
+    ASSERT_EQ(dialog.shown, 1);
+    const QImage printed = pdfPage(dialog.pdf, dir);
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_EQ(labelsShown(printed), "-####-");
+    EXPECT_TRUE(f.asker.asked.empty());
+}
+
+TEST(PrintAreas, NoAreasWarnsAndKeepsThePageAllAreasPrintsEveryCard) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = openLabelSheet(f, dir);
+    ASSERT_NE(window, nullptr);
+    window->setPrintAreaSelection("x");
+    PdfPrintDialog dialog;
+    dialog.pdf = dir.filePath(QStringLiteral("labels.pdf"));
+
+    f.window->menu().print->trigger();
+    auto* page = shownPage<TPrsel>(f.window->smallHost());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->workingSelection(), std::string("x")) << "the window's selection is the start";
+    emit page->noAreasLink()->linkActivated(QStringLiteral("link"));
+    QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(f.window->smallHost().isVisible());
+    EXPECT_EQ(f.window->smallHost().page(), page);
+
+    emit page->allAreasLink()->linkActivated(QStringLiteral("link"));
+    QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    QTest::qWait(kPrintDelayMs + 200);
+    ASSERT_EQ(dialog.shown, 1);
+    EXPECT_EQ(labelsShown(pdfPage(dialog.pdf, dir)), "######");
+    EXPECT_EQ(window->printAreaSelection(), std::string(6, ' '));
+}
+
+TEST(PrintAreas, AWindowClosedBeforeTheConfirmPrintsNothing) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = openLabelSheet(f, dir);
+    ASSERT_NE(window, nullptr);
+    PdfPrintDialog dialog;
+    f.window->menu().print->trigger();
+    ASSERT_NE(shownPage<TPrsel>(f.window->smallHost()), nullptr);
+    // Another window becomes the active one, and the sheet's window closes.
+    f.documents().newDocument();
+    window->close();
+    QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    QTest::qWait(kPrintDelayMs + 100);
+    EXPECT_EQ(dialog.shown, 0);
+}
+
+TEST(PrintAreas, FoldsHalveTheCardsCountsBelowOneAreOneAndHugeSheetsAreNotOffered) {
+    uitest::ensureApplication();
+    struct Case {
+        const char* name;
+        const char* rows;
+        const char* columns;
+        bool rowFold;
+        std::int64_t mapRows, mapColumns;
+        std::int32_t cardHeight;
+        bool tooMany;
+    } cases[] = {
+        {"a horizontal fold with 4 rows: 2 rows of double height", "4", "2", true, 2, 2, 200, false},
+        {"rows below one count as one", "-5", "0", false, 1, 1, 100, false},
+        {"more cards than can be chosen", "2147483647", "3", false, 2147483647, 3, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemList doc = outputtest::pixelPage(designGreetingCards,
+                                             {{textPaperWidth, "600"}, {textPaperHeight, "800"},
+                                              {textCardWidth, "150"}, {textCardHeight, "100"},
+                                              {textRows, c.rows}, {textColumns, c.columns}},
+                                             c.rowFold);
+        const PrintAreaSheet sheet = printAreaSheet(doc, {49, 49});
+        EXPECT_EQ(sheet.rows, c.mapRows);
+        EXPECT_EQ(sheet.columns, c.mapColumns);
+        EXPECT_EQ(sheet.cardHeight, c.cardHeight);
+        TPrsel page(66, 0, doc, {});
+        EXPECT_EQ(page.tooManyCards(), c.tooMany);
+        page.resize(600, 400);
+        page.layoutNow();
+        EXPECT_EQ(page.cardRect(0).isEmpty(), c.tooMany);
+    }
+}
+
+TEST(PrintPreview, ShowsTheCrossedCardsWhiteExportsThatAndSmoothExportHasEveryCard) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = openLabelSheet(f, dir);
+    ASSERT_NE(window, nullptr);
+
+    f.window->menu().printPreview->trigger();
+    auto* options = shownPage<TPrsel>(f.window->smallHost());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(f.window->smallHost().confirmButton()->text(), QStringLiteral("Preview"));
+    options->layoutNow();
+    clickCard(*options, 0);
+    clickCard(*options, 4);
+    QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(window->printAreaSelection(), std::string("x   x"));
+
+    auto* preview = shownPage<TPreview>(f.window->largeHost());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->status()->text(), QStringLiteral("The print preview is being prepared..."));
+    EXPECT_FALSE(preview->exportButton()->isEnabled());
+    preview->renderNow();
+    ASSERT_EQ(preview->state(), PreviewState::Shown);
+    EXPECT_EQ(preview->picture().size(), QSize(600, 400)) << "the sheet at its size on the screen";
+    EXPECT_EQ(labelsShown(preview->picture()), "-###-#");
+
+    const QString shown = dir.filePath(QStringLiteral("preview.png"));
+    f.chooser.answers = {shown};
+    QTest::mouseClick(preview->exportButton(), Qt::LeftButton);
+    const QImage written(shown);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB888), preview->picture().convertToFormat(QImage::Format_RGB888));
+
+    // "Smooth" after the print selection: the preview in export mode keeps every card.
+    const QString smooth = dir.filePath(QStringLiteral("smooth.png"));
+    f.chooser.answers = {smooth};
+    f.window->menu().exportSmooth->trigger();
+    auto* exporting = shownPage<TPreview>(f.window->largeHost());
+    ASSERT_NE(exporting, nullptr);
+    EXPECT_TRUE(exporting->exportMode());
+    exporting->renderNow();
+    const QImage smoothed(smooth);
+    ASSERT_FALSE(smoothed.isNull());
+    EXPECT_EQ(labelsShown(smoothed), "######");
+    EXPECT_EQ(smoothed.convertToFormat(QImage::Format_RGB888), exporting->picture().convertToFormat(QImage::Format_RGB888));
+    EXPECT_EQ(window->printAreaSelection(), std::string("x   x")) << "export leaves the print selection alone";
+}
+
+TEST(PrintPreview, APreviewWhoseWindowClosedGoesAwayAndATooLargeSheetCannotExport) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    rendertest::PageSpec spec;
+    spec.designType = designDigitalImages;
+    spec.unit = unitPixels;
+    // 32000 pixels a side is allowed by the preview, but far beyond what a bitmap may hold.
+    spec.texts = {{textPaperWidth, "32000"}, {textPaperHeight, "32000"}};
+    const QString path = dir.filePath(QStringLiteral("huge.klmr"));
+    ItemList doc = rendertest::pageDocument(spec);
+    ASSERT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    TSandbox* huge = f.documents().openDocument(path);
+    ASSERT_NE(huge, nullptr);
+
+    f.window->menu().printPreview->trigger();
+    auto* preview = shownPage<TPreview>(f.window->largeHost());
+    ASSERT_NE(preview, nullptr);
+    preview->renderNow();
+    EXPECT_EQ(preview->state(), PreviewState::TooLarge);
+    EXPECT_EQ(preview->status()->text(), QStringLiteral("The page is too large to preview."));
+    EXPECT_FALSE(preview->exportButton()->isEnabled());
+
+    TSandbox* labels = openLabelSheet(f, dir);
+    ASSERT_NE(labels, nullptr);
+    f.window->menu().exportSmooth->trigger();
+    auto* closing = shownPage<TPreview>(f.window->largeHost());
+    ASSERT_NE(closing, nullptr);
+    labels->close();
+    closing->renderNow();
+    EXPECT_FALSE(f.window->largeHost().isVisible());
+    EXPECT_TRUE(f.chooser.exportFolders.isEmpty()) << "nothing was offered for export";
+}
+
+// A design with one picture over the whole page.
+TSandbox* openPictureDesign(MainWindowFixture& f, const QTemporaryDir& dir, QString& path) {
+    ItemList doc = outputtest::pixelPage(designDigitalImages, {{textPaperWidth, "200"}, {textPaperHeight, "200"}});
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    rendertest::addPicture(doc, 1, u"red.bmp", red);
+    rendertest::addClip(doc, {20, 20}, {180, 180}, 0, 0.0, 1);
+    path = dir.filePath(QStringLiteral("picture.klmr"));
+    EXPECT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    return f.documents().openDocument(path);
+}
+
+bool showsRed(const QImage& image, QPoint at) {
+    return (image.pixel(at) & 0xFFFFFF) == 0xFF0000;
+}
+
+TEST(SpeedOptions, PicturesOffLeaveTheScreenOfOneWindowOnlyNeverTheOutput) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    QString path;
+    TSandbox* other = openLabelSheet(f, dir);
+    ASSERT_NE(other, nullptr);
+    // An unchanged window would be taken over by the next file opened.
+    other->document().header()->header.modified = 1;
+    TSandbox* window = openPictureDesign(f, dir, path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(other, window);
+    window->documentView().finishProgressiveRepaint();
+    ASSERT_TRUE(showsRed(window->canvas().image, window->toCanvas({100, 100})));
+
+    f.window->menu().speed->trigger();
+    auto* page = shownPage<Tspeed>(f.window->smallHost());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(f.window->smallHost().windowTitle(), QStringLiteral("Speed - picture"));
+    EXPECT_EQ(page->hint()->text(),
+              QStringLiteral("You can turn off some time-consuming functions if you want to re-arrange your design "
+                             "without waiting for you PC to re-paint the items on your screen."));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(page->checkBox(i)->isChecked());
+    page->checkBox(0)->click();
+    page->checkBox(2)->click();
+    EXPECT_TRUE(window->speedOptions().showPictures) << "only Apply changes the window";
+    QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(window->speedOptions(), (EditContext::SpeedOptions{false, true, false}));
+    EXPECT_EQ(other->speedOptions(), EditContext::SpeedOptions{});
+    window->documentView().finishProgressiveRepaint();
+    EXPECT_FALSE(showsRed(window->canvas().image, window->toCanvas({100, 100})));
+
+    // Print, preview and export draw every picture whatever the screen shows.
+    const OutputBitmap exact = RenderToBitmap(window->document(), OutputMode::Exact);
+    ASSERT_TRUE(exact.ok());
+    EXPECT_TRUE(showsRed(exact.image, {100, 100}));
+    const QString exported = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(KLMR_PROGRAM), {QStringLiteral("export"), path, exported}), 0);
+    EXPECT_TRUE(showsRed(QImage(exported), {100, 100}));
+}
+
+} // namespace
+} // namespace kelmora

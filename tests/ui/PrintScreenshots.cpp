@@ -1,0 +1,95 @@
+// The documentation's pictures of printing: the print area page of a 2 x 3 label sheet with two labels
+// crossed out, and the print preview it leads to, both reached through File > Print Preview of the
+// main window. Run under an X server (xvfb-run): print_screenshots docs/print
+
+#include "app/DocumentWindows.h"
+#include "app/MainMenu.h"
+#include "app/MainWindow.h"
+#include "core/DocumentFile.h"
+#include "output/OutputDocuments.h"
+#include "output/PrintAreaPage.h"
+#include "output/PrintPreviewPage.h"
+#include "settings/FirstTimeSetup.h"
+#include "settings/RegistryStore.h"
+#include "shell/HostWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool save(QWidget& host, const QString& path) {
+    const QRect frame = host.frameGeometry();
+    const QPixmap shot = host.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const bool ok = (shot.isNull() ? host.grab() : shot).save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace kelmora;
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: print_screenshots OUT_PREFIX\n");
+        return 2;
+    }
+    const QString prefix = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir dir;
+    ItemList sheet = outputtest::labelSheet();
+    const QString path = dir.filePath(QStringLiteral("Labels.klmr"));
+    if (!writeDocument(path.toStdString(), sheet).ok())
+        return 1;
+    RegistryStore store; // in memory: the user's settings stay untouched
+    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
+    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
+    MainWindowOptions options;
+    options.store = &store;
+    TForm1 window(std::move(options));
+    window.startTimer().stop();
+    window.resize(1380, 860);
+    window.show();
+    settle(300);
+    window.documents().openDocument(path);
+    settle(300);
+
+    window.menu().printPreview->trigger();
+    auto* areas = qobject_cast<TPrsel*>(window.smallHost().page());
+    if (!areas) {
+        std::fprintf(stderr, "File > Print Preview showed no print area page\n");
+        return 1;
+    }
+    window.smallHost().resize(760, 520);
+    settle(900);
+    for (std::size_t card : {std::size_t(0), std::size_t(4)})
+        QTest::mouseClick(areas->map(), Qt::LeftButton, {}, areas->cardRect(card).center() + QPoint(10, 10));
+    settle(300);
+    if (!save(window.smallHost(), prefix + QStringLiteral("-areas.png")))
+        return 1;
+
+    QTest::mouseClick(window.smallHost().confirmButton(), Qt::LeftButton);
+    settle(300);
+    if (!qobject_cast<TPreview*>(window.largeHost().page())) {
+        std::fprintf(stderr, "the preview did not open\n");
+        return 1;
+    }
+    window.largeHost().resize(1100, 620);
+    settle(800);
+    return save(window.largeHost(), prefix + QStringLiteral("-preview.png")) ? 0 : 1;
+}
