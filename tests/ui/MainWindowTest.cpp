@@ -97,8 +97,12 @@ TEST(MainWindow, APageThatDoesNotExistYetLeavesTheShownPageAndSaysSo) {
     THostWindow& host = f.window->largeHost();
     HostPage* shown = host.page();
     ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(hostPageFactory(pages::LinePatterns), nullptr) << "the line patterns page has landed: pick another";
+    // The line patterns page as if its subsystem had not landed yet.
+    ASSERT_NE(hostPageFactory(pages::LinePatterns), nullptr);
+    const HostPageFactory linePatterns = *hostPageFactory(pages::LinePatterns);
+    unregisterHostPage(pages::LinePatterns);
     f.window->menu().customizeItems[2]->trigger();
+    registerHostPage(pages::LinePatterns, linePatterns);
     EXPECT_EQ(host.page(), shown);
     EXPECT_TRUE(host.isVisible());
     EXPECT_EQ(f.window->statusText()->text(), uiText(Str::PageNotAvailable));
