@@ -3,6 +3,7 @@
 // customize_screenshots docs/customize
 
 #include "app/MainMenu.h"
+#include "ScreenshotSupport.h"
 #include "app/MainWindow.h"
 #include "customize/CustomListWidgets.h"
 #include "customize/ListPages.h"
@@ -29,21 +30,6 @@ namespace {
 
 using namespace kelmora;
 
-void settle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool save(QWidget& widget, const QString& path) {
-    const QRect r = widget.frameGeometry();
-    const QPixmap shot = widget.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
-    const bool ok = (shot.isNull() ? widget.grab() : shot).save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-    return ok;
-}
-
 void clickRow(CustomListPage& page, int row) {
     QListWidget* rows = page.rows();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
@@ -65,21 +51,14 @@ int main(int argc, char** argv) {
     }
     const QString prefix = QString::fromLocal8Bit(argv[1]);
     RegistryStore store; // in memory: the user's settings stay untouched
-    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
-    MainWindowOptions options;
-    options.store = &store;
-    TForm1 window(std::move(options));
-    window.startTimer().stop();
-    window.resize(1380, 860);
-    window.show();
-    settle(300);
+    const std::unique_ptr<TForm1> shown = kelmora::screenshots::showMainWindow(store);
+    TForm1& window = *shown;
     MainMenu& menu = window.menu();
     bool ok = true;
 
     // Line weights (small host).
     menu.customizeItems[1]->trigger();
-    settle(300);
+    kelmora::screenshots::settle(300);
     if (auto* page = qobject_cast<TThickness*>(window.smallHost().page())) {
         for (const auto& [row, name, value] : {std::tuple{0, "Hairline", "0.3"}, {1, "Poster", "1/8\""}}) {
             clickRow(*page, row);
@@ -90,15 +69,15 @@ int main(int argc, char** argv) {
         }
         QTest::mouseClick(window.smallHost().confirmButton(), Qt::LeftButton);
         menu.customizeItems[1]->trigger();
-        settle(300);
+        kelmora::screenshots::settle(300);
         clickRow(*qobject_cast<TThickness*>(window.smallHost().page()), 1);
-        settle(300);
-        ok &= save(window.smallHost(), prefix + QStringLiteral("-weights.png"));
+        kelmora::screenshots::settle(300);
+        ok &= kelmora::screenshots::saveWindow(window.smallHost(), prefix + QStringLiteral("-weights.png"));
         window.smallHost().hide();
     }
     // Line patterns.
     menu.customizeItems[2]->trigger();
-    settle(300);
+    kelmora::screenshots::settle(300);
     if (auto* page = qobject_cast<TPatterns*>(window.largeHost().page())) {
         clickRow(*page, 0);
         type(page->nameBox(), QStringLiteral("Morse"));
@@ -109,10 +88,10 @@ int main(int argc, char** argv) {
             type(page->segmentBox(n), QString::fromLatin1(lengths[n]));
         QTest::mouseClick(window.largeHost().confirmButton(), Qt::LeftButton);
         menu.customizeItems[2]->trigger();
-        settle(300);
+        kelmora::screenshots::settle(300);
         clickRow(*qobject_cast<TPatterns*>(window.largeHost().page()), 0);
-        settle(300);
-        ok &= save(window.largeHost(), prefix + QStringLiteral("-patterns.png"));
+        kelmora::screenshots::settle(300);
+        ok &= kelmora::screenshots::saveWindow(window.largeHost(), prefix + QStringLiteral("-patterns.png"));
         window.largeHost().hide();
     }
     // Line angles, text angles, font sizes.
@@ -120,29 +99,29 @@ int main(int argc, char** argv) {
         {3, "Steep", "-30", "-line-angles.png"}, {5, "Tilted", "15", "-text-angles.png"}, {4, "Banner", "96", "-font-sizes.png"}};
     for (const auto& [item, name, value, file] : directions) {
         menu.customizeItems[std::size_t(item)]->trigger();
-        settle(300);
+        kelmora::screenshots::settle(300);
         if (auto* page = qobject_cast<TDirections*>(window.largeHost().page())) {
             clickRow(*page, 0);
             type(page->nameBox(), QString::fromLatin1(name));
             type(page->valueBox(), QString::fromLatin1(value));
-            settle(300);
-            ok &= save(window.largeHost(), prefix + QString::fromLatin1(file));
+            kelmora::screenshots::settle(300);
+            ok &= kelmora::screenshots::saveWindow(window.largeHost(), prefix + QString::fromLatin1(file));
             QTest::mouseClick(window.largeHost().confirmButton(), Qt::LeftButton);
         }
     }
     // Shadows (small host).
     menu.customizeItems[6]->trigger();
-    settle(300);
+    kelmora::screenshots::settle(300);
     if (auto* page = qobject_cast<TShadow*>(window.smallHost().page())) {
-        ok &= save(window.smallHost(), prefix + QStringLiteral("-shadows-start.png"));
+        ok &= kelmora::screenshots::saveWindow(window.smallHost(), prefix + QStringLiteral("-shadows-start.png"));
         clickRow(*page, 2);
         type(page->nameBox(), QStringLiteral("Soft"));
         page->slider(0)->setValue(170);
         page->slider(1)->setValue(60);
         page->slider(2)->setValue(128);
         page->lightBox(3)->click();
-        settle(300);
-        ok &= save(window.smallHost(), prefix + QStringLiteral("-shadows.png"));
+        kelmora::screenshots::settle(300);
+        ok &= kelmora::screenshots::saveWindow(window.smallHost(), prefix + QStringLiteral("-shadows.png"));
         QTest::mouseClick(window.smallHost().confirmButton(), Qt::LeftButton);
     }
     // A colour list with its rows open, with a dialog colour and an extra colour after "Customize...".
@@ -154,18 +133,18 @@ int main(int argc, char** argv) {
     colours->setGeometry(10, 10, 220, 24);
     colours->showColour(0x0000FF);
     holder.show();
-    settle(200);
+    kelmora::screenshots::settle(200);
     colours->showPopup();
-    settle(400);
+    kelmora::screenshots::settle(400);
     QWidget* popup = colours->view()->window();
-    ok &= save(*popup, prefix + QStringLiteral("-colour-list.png"));
+    ok &= kelmora::screenshots::saveWindow(*popup, prefix + QStringLiteral("-colour-list.png"));
     colours->hidePopup();
     ShadowList shadows(window.params(), &holder);
     shadows.setGeometry(10, 10, 220, 24);
     shadows.show();
     shadows.showPopup();
-    settle(400);
-    ok &= save(*shadows.view()->window(), prefix + QStringLiteral("-shadow-list.png"));
+    kelmora::screenshots::settle(400);
+    ok &= kelmora::screenshots::saveWindow(*shadows.view()->window(), prefix + QStringLiteral("-shadow-list.png"));
     shadows.hidePopup();
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "settings/FirstTimeSetup.h"
 #include "shell/HostWindow.h"
 #include "app/MainMenu.h"
+#include "ScreenshotSupport.h"
 #include "app/MainWindow.h"
 #include "settings/RegistryStore.h"
 #include "pagesetup/DesignTypeMenu.h"
@@ -25,26 +26,6 @@
 
 #include <cstdio>
 
-namespace {
-
-void settle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool save(QWidget& host, const QString& path) {
-    // The host window as the screen shows it; without a screen to grab, as the widgets paint it.
-    const QPixmap shot = host.screen()->grabWindow(0, host.frameGeometry().x(), host.frameGeometry().y(),
-                                                   host.frameGeometry().width(), host.frameGeometry().height());
-    const bool ok = (shot.isNull() ? host.grab() : shot).save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-    return ok;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     using namespace kelmora;
     QApplication app(argc, argv);
@@ -54,17 +35,10 @@ int main(int argc, char** argv) {
     }
     const QString prefix = QString::fromLocal8Bit(argv[1]);
     RegistryStore store; // in memory: the user's settings stay untouched
-    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
-    MainWindowOptions options;
-    options.store = &store;
-    TForm1 window(std::move(options));
-    window.startTimer().stop();
-    window.resize(1380, 860);
-    window.show();
-    settle(300);
+    const std::unique_ptr<TForm1> shown = kelmora::screenshots::showMainWindow(store);
+    TForm1& window = *shown;
     window.documents().newDocument();
-    settle(300);
+    kelmora::screenshots::settle(300);
 
     // From the program's own menu: File > Page Setup > Current File.
     window.menu().pageSetupCurrent->trigger();
@@ -74,18 +48,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "File > Page Setup showed no page setup\n");
         return 1;
     }
-    settle(500);
+    kelmora::screenshots::settle(500);
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     QPushButton* row = page->menu()->row(designBusinessCards);
     QCursor::setPos(row->mapToGlobal(row->rect().center()));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(row, &enter);
-    settle(500);
-    if (!save(host, prefix + QStringLiteral("-menu.png")))
+    kelmora::screenshots::settle(500);
+    if (!kelmora::screenshots::saveWindow(host, prefix + QStringLiteral("-menu.png")))
         return 1;
 
     QTest::mouseClick(row, Qt::LeftButton);
-    settle(600);
+    kelmora::screenshots::settle(600);
     TPagedim* panel = page->dimensions();
     if (!panel) {
         std::fprintf(stderr, "the dimensions did not show\n");
@@ -96,6 +70,6 @@ int main(int argc, char** argv) {
     panel->quickSelect()->setCurrentIndex(0);
     emit panel->quickSelect()->activated(0);
     QCursor::setPos(host.frameGeometry().bottomRight() + QPoint(50, 50));
-    settle(500);
-    return save(host, prefix + QStringLiteral("-dimensions.png")) ? 0 : 1;
+    kelmora::screenshots::settle(500);
+    return kelmora::screenshots::saveWindow(host, prefix + QStringLiteral("-dimensions.png")) ? 0 : 1;
 }

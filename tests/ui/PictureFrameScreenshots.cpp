@@ -7,6 +7,7 @@
 #include "SamplePictures.h"
 #include "app/DocumentWindows.h"
 #include "app/MainMenu.h"
+#include "ScreenshotSupport.h"
 #include "app/MainWindow.h"
 #include "app/Sandbox.h"
 #include "core/ItemKinds.h"
@@ -31,26 +32,11 @@
 
 namespace {
 
-void settle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool save(QWidget& window, const QString& path) {
-    const QRect frame = window.frameGeometry();
-    const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const bool ok = (shot.isNull() ? window.grab() : shot).save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-    return ok;
-}
-
 void outline(kelmora::ClipCanvas* canvas, QPoint from, QPoint to) {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
     QTest::mouseMove(canvas, to);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, to);
-    settle(50);
+    kelmora::screenshots::settle(50);
 }
 
 } // namespace
@@ -73,17 +59,10 @@ int main(int argc, char** argv) {
         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     }
     RegistryStore store; // in memory: the user's settings stay untouched
-    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
-    MainWindowOptions options;
-    options.store = &store;
-    TForm1 window(std::move(options));
-    window.startTimer().stop();
-    window.resize(1380, 860);
-    window.show();
-    settle(300);
+    const std::unique_ptr<TForm1> shown = kelmora::screenshots::showMainWindow(store);
+    TForm1& window = *shown;
     TSandbox* document = window.documents().newDocument();
-    settle(300);
+    kelmora::screenshots::settle(300);
 
     // From the program's own menu: Insert > Picture, the photo chosen in the Open dialog.
     struct OneAnswer : FileChooser {
@@ -98,7 +77,7 @@ int main(int argc, char** argv) {
         if (kInsertCommands[i].mode == 0)
             window.menu().insertItems[i]->trigger();
     THostWindow& host = window.largeHost();
-    settle(600);
+    kelmora::screenshots::settle(600);
     auto* page = qobject_cast<InsertPicturePage*>(host.page());
     if (!page || page->frame().empty()) {
         std::fprintf(stderr, "Insert > Picture showed no picture\n");
@@ -112,12 +91,12 @@ int main(int argc, char** argv) {
     outline(canvas, {320, 360}, {420, 360});
     QTest::mouseClick(page->button(InsertPicturePage::btSelect), Qt::LeftButton);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, {340, 150});
-    settle(300);
-    if (!save(host, prefix + QStringLiteral("-clips.png")))
+    kelmora::screenshots::settle(300);
+    if (!kelmora::screenshots::saveWindow(host, prefix + QStringLiteral("-clips.png")))
         return 1;
 
     QTest::mouseClick(host.confirmButton(), Qt::LeftButton);
-    settle(800);
+    kelmora::screenshots::settle(800);
     // The clips land cascaded from the page's corner; laid out side by side they make the collage.
     const Point moves[] = {{0, 0}, {300, 0}, {140, 240}};
     std::size_t n = 0;
@@ -125,7 +104,7 @@ int main(int argc, char** argv) {
         if (item.body.kind == ikClip && !item.body.hidden && n < std::size(moves))
             shiftItem(item, moves[n++], document->document().screen());
     document->repaintAll();
-    settle(800);
+    kelmora::screenshots::settle(800);
     window.documents().setFileChooser(nullptr);
-    return save(window, prefix + QStringLiteral("-collage.png")) ? 0 : 1;
+    return kelmora::screenshots::saveWindow(window, prefix + QStringLiteral("-collage.png")) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "app/DocumentWindows.h"
 #include "app/MainMenu.h"
+#include "ScreenshotSupport.h"
 #include "app/MainWindow.h"
 #include "core/DocumentFile.h"
 #include "output/OutputDocuments.h"
@@ -24,25 +25,6 @@
 
 #include <cstdio>
 
-namespace {
-
-void settle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool save(QWidget& host, const QString& path) {
-    const QRect frame = host.frameGeometry();
-    const QPixmap shot = host.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const bool ok = (shot.isNull() ? host.grab() : shot).save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-    return ok;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     using namespace kelmora;
     QApplication app(argc, argv);
@@ -57,17 +39,10 @@ int main(int argc, char** argv) {
     if (!writeDocument(path.toStdString(), sheet).ok())
         return 1;
     RegistryStore store; // in memory: the user's settings stay untouched
-    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
-    MainWindowOptions options;
-    options.store = &store;
-    TForm1 window(std::move(options));
-    window.startTimer().stop();
-    window.resize(1380, 860);
-    window.show();
-    settle(300);
+    const std::unique_ptr<TForm1> shown = kelmora::screenshots::showMainWindow(store);
+    TForm1& window = *shown;
     window.documents().openDocument(path);
-    settle(300);
+    kelmora::screenshots::settle(300);
 
     window.menu().printPreview->trigger();
     auto* areas = qobject_cast<TPrsel*>(window.smallHost().page());
@@ -76,20 +51,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.smallHost().resize(760, 520);
-    settle(900);
+    kelmora::screenshots::settle(900);
     for (std::size_t card : {std::size_t(0), std::size_t(4)})
         QTest::mouseClick(areas->map(), Qt::LeftButton, {}, areas->cardRect(card).center() + QPoint(10, 10));
-    settle(300);
-    if (!save(window.smallHost(), prefix + QStringLiteral("-areas.png")))
+    kelmora::screenshots::settle(300);
+    if (!kelmora::screenshots::saveWindow(window.smallHost(), prefix + QStringLiteral("-areas.png")))
         return 1;
 
     QTest::mouseClick(window.smallHost().confirmButton(), Qt::LeftButton);
-    settle(300);
+    kelmora::screenshots::settle(300);
     if (!qobject_cast<TPreview*>(window.largeHost().page())) {
         std::fprintf(stderr, "the preview did not open\n");
         return 1;
     }
     window.largeHost().resize(1100, 620);
-    settle(800);
-    return save(window.largeHost(), prefix + QStringLiteral("-preview.png")) ? 0 : 1;
+    kelmora::screenshots::settle(800);
+    return kelmora::screenshots::saveWindow(window.largeHost(), prefix + QStringLiteral("-preview.png")) ? 0 : 1;
 }
