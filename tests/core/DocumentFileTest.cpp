@@ -317,7 +317,8 @@ TEST(DocumentFile, PipesDevicesAndFilesWithoutAHeaderAreRefused) {
     const auto write = [&folder](const char* name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = folder + "/" + name;
         std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) // an empty vector's data() may be null, which fwrite must not get
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
         return path;
     };
