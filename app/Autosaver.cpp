@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <new>
+
 namespace kelmora {
 
 namespace {
@@ -72,7 +74,36 @@ void Autosaver::noteActivity(TSandbox* window) {
     if (!state.dirty) {
         state.dirty = true;
         state.firstUnwritten = now;
+        prepareBuffer(window);
     }
+}
+
+// A fresh buffer of tens of megabytes costs the user-interface thread more than the serialisation
+// itself (every page is new to the process), so the worker makes the next snapshot's buffer ready,
+// its pages touched, while the editing pause runs.
+void Autosaver::prepareBuffer(TSandbox* window) {
+    const std::size_t wanted = window->document().size() * kTypicalRecordBytes;
+    if (preparing_ || spare_.capacity() >= wanted)
+        return;
+    preparing_ = true;
+    worker_.start([this, wanted] {
+        auto buffer = std::make_shared<std::vector<std::uint8_t>>();
+        try {
+            buffer->resize(wanted);
+        } catch (const std::bad_alloc&) {
+            // Then the snapshot grows its buffer itself, as it would without this.
+            buffer = std::make_shared<std::vector<std::uint8_t>>();
+        }
+        buffer->clear();
+        QMetaObject::invokeMethod(
+            this,
+            [this, buffer] {
+                preparing_ = false;
+                if (buffer->capacity() > spare_.capacity())
+                    spare_ = std::move(*buffer);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Autosaver::documentSaved(TSandbox* window) {
@@ -117,6 +148,7 @@ void Autosaver::poll() {
         if (!state.hasCopy && !state.dirty) {
             state.dirty = true;
             state.firstUnwritten = state.lastEdit = now;
+            prepareBuffer(window);
         }
         if (!settings_.enabled || !state.dirty || state.inFlight)
             continue;

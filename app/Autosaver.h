@@ -89,6 +89,7 @@ private:
     };
     void writeCopy(TSandbox* window, WindowState& state);
     void removeCopy(WindowState& state);
+    void prepareBuffer(TSandbox* window);
     void reportFailure(const QString& detail);
 
     DocumentWindows& windows_;
@@ -100,8 +101,9 @@ private:
     QTimer pollTimer_;
     QElapsedTimer clock_;
     bool failureReported_ = false;
-    // The bytes of the last copy written, kept for the next snapshot.
+    // The bytes of the last copy written, or a buffer the worker made ready, kept for the next snapshot.
     std::vector<std::uint8_t> spare_;
+    bool preparing_ = false;
 };
 
 } // namespace kelmora

@@ -50,6 +50,31 @@ void BM_AutosaveSnapshotIntoRecycledBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_AutosaveSnapshotIntoRecycledBuffer)->Unit(benchmark::kMillisecond);
 
+// The first copy of a window: the worker made a buffer ready (its pages touched, sized as the
+// autosave sizes it) while the editing pause ran, so the user-interface thread only serialises.
+void BM_AutosaveFirstSnapshotIntoPreparedBuffer(benchmark::State& state) {
+    ItemList& document = largeDocument();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint8_t> snapshot(document.size() * kTypicalRecordBytes);
+        snapshot.clear();
+        state.ResumeTiming();
+        writeDocumentBytes(document, snapshot);
+        bytes = snapshot.size();
+        benchmark::DoNotOptimize(snapshot.data());
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_AutosaveFirstSnapshotIntoPreparedBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveSizeEstimate(benchmark::State& state) {
+    ItemList& document = largeDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(estimateDocumentBytes(document));
+}
+BENCHMARK(BM_AutosaveSizeEstimate)->Unit(benchmark::kMillisecond);
+
 void BM_AutosaveWrite(benchmark::State& state) {
     std::vector<std::uint8_t> snapshot;
     writeDocumentBytes(largeDocument(), snapshot);

@@ -439,7 +439,25 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
 
 } // namespace
 
+std::size_t estimateDocumentBytes(const ItemList& list) {
+    std::size_t bytes = 0;
+    for (const itemRec_t& item : list) {
+        bytes += kBodySize + item.points.size() * sizeof(PointNodeBytes) +
+                 (item.gridX.size() + item.gridY.size()) * sizeof(GridlineBytes);
+        if (item.text)
+            bytes += item.text->size() * 2;
+        if (item.stream)
+            bytes += item.stream->size();
+    }
+    return bytes;
+}
+
 WriteResult writeDocumentBytes(ItemList& list, std::vector<std::uint8_t>& out) {
+    // One allocation instead of a doubling series: for a large document the copies and the fresh pages
+    // of the growing buffer cost more than the serialisation itself. A buffer with room for every
+    // record's body already (a recycled or prepared one) is taken as it is, saving the walk.
+    if (out.capacity() - out.size() < list.size() * kBodySize)
+        out.reserve(out.size() + estimateDocumentBytes(list));
     VectorSink sink{out};
     return serialize(list, sink);
 }

@@ -62,7 +62,13 @@ ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list
 WriteResult writeDocument(const std::string& fileName, ItemList& list, const WriteFaults* faults = nullptr,
                           bool keepPrevious = false);
 
-// The bytes writeDocument would write, for the clipboard and the tests.
+// The bytes writeDocument would write, for the clipboard, the recovery copies and the tests.
 WriteResult writeDocumentBytes(ItemList& list, std::vector<std::uint8_t>& out);
+// About the number of bytes writeDocumentBytes appends (at least as many as the records and their
+// payloads; hidden items counted too): what a buffer needs to hold a copy without growing.
+std::size_t estimateDocumentBytes(const ItemList& list);
+// A record's body and a typical payload: sizes a buffer by the count of records alone, where walking
+// them would cost a pause of its own. Larger payloads (photos) let such a buffer grow.
+constexpr std::size_t kTypicalRecordBytes = 768;
 
 } // namespace kelmora

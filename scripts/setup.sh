@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev libgif-dev libemf2svg-dev libuemf-dev libwmf-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
