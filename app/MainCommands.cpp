@@ -203,7 +203,10 @@ void TForm1::connectMenus() {
     connect(m.redo, &QAction::triggered, this, onDocument([](TSandbox& window) { window.redo(); }));
     connect(m.clearUndoRedo, &QAction::triggered, this,
             onDocument([](TSandbox& window) { window.clearUndoRedo(); }));
-    connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cut(); }));
+    connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cutToClipboard(); }));
+    connect(m.duplicate, &QAction::triggered, this, onDocument([](TSandbox& window) { window.duplicate(); }));
+    connect(m.erase, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cut(); }));
+    connect(m.selectAll, &QAction::triggered, this, onDocument([](TSandbox& window) { window.selectAll(); }));
     connect(m.copy, &QAction::triggered, this, onDocument([](TSandbox& window) { window.copy(); }));
     connect(m.paste, &QAction::triggered, this, onDocument([](TSandbox& window) { window.paste(); }));
     connect(m.copyToClipboard, &QAction::triggered, this,
