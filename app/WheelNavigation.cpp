@@ -23,15 +23,18 @@ constexpr int kLinePixels = 20;
 
 WheelNavigator::WheelNavigator(DocumentView& view, std::function<void(double)> zoomTo)
     : QObject(&view), view_(view), zoomTo_(std::move(zoomTo)) {
-    view.installEventFilter(this);
+    // The canvas and its background first: a wheel event goes on to the parents only if they ignore it.
+    for (QWidget* widget : {static_cast<QWidget*>(view.surface()), view.viewport(), static_cast<QWidget*>(&view)})
+        widget->installEventFilter(this);
 }
 
 bool WheelNavigator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &view_ || event->type() != QEvent::Wheel)
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::Wheel || !widget || (widget != &view_ && !view_.isAncestorOf(widget)))
         return QObject::eventFilter(watched, event);
     auto* wheelEvent = static_cast<QWheelEvent*>(event);
-    const bool used = wheel(wheelEvent->position().toPoint(), wheelEvent->angleDelta(), wheelEvent->pixelDelta(),
-                            wheelEvent->modifiers());
+    const QPoint at = widget->mapTo(&view_, wheelEvent->position().toPoint());
+    const bool used = wheel(at, wheelEvent->angleDelta(), wheelEvent->pixelDelta(), wheelEvent->modifiers());
     // Taken or not, the wheel never goes on to scroll the main window's document area behind.
     wheelEvent->accept();
     return used;

@@ -15,12 +15,14 @@ namespace kelmora {
 QString dialogFolder(const QString& folder) {
     if (folder.trimmed().isEmpty())
         return {};
-    QDir dir(QFileInfo(folder.trimmed()).absoluteFilePath());
-    while (!dir.exists()) {
-        if (!dir.cdUp())
+    QString path = QFileInfo(folder.trimmed()).absoluteFilePath();
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
             return QDir::homePath();
+        path = parent;
     }
-    return dir.absolutePath();
+    return QDir(path).absolutePath();
 }
 
 QString documentFileFilter() {

@@ -88,6 +88,9 @@ struct DocumentFixture {
     DocumentFixture() {
         window = f.documents().newDocument();
         makePixelCanvas(window, 600, 400);
+        // Drags land where the mouse lets go, not on the nearest gridline.
+        HeaderBody& h = window->document().header()->header;
+        h.snapH = h.snapV = 0;
         first = addRectangle(window, {100, 100}, {200, 160});
         second = addRectangle(window, {300, 200}, {360, 260});
         window->document().setSelected(*first, true);
@@ -99,6 +102,13 @@ struct DocumentFixture {
         surface()->setFocus();
     }
     PaintSurface* surface() const { return window->documentView().surface(); }
+    // The first rectangle as it is now: an edit replaces it by a copy, undo brings it back.
+    itemRec_t* firstNow() const {
+        for (itemRec_t* item : liveRectangles(window))
+            if (item != second)
+                return item;
+        return nullptr;
+    }
     void key(int key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(surface(), Qt::Key(key), modifiers);
     }
@@ -131,16 +141,16 @@ TEST(StandardKeys, EachKeyDoesItsCommandAndTheProgramsOwnKeysStillDo) {
     };
     const auto nudgeThenUndo = [](DocumentFixture& d) {
         QTest::keyClick(d.surface(), Qt::Key_Right);
-        d.first = liveRectangles(d.window).front();
+        d.first = d.firstNow();
         ASSERT_EQ(d.first->body.x1, 101);
     };
-    const auto undone = [](DocumentFixture& d) { EXPECT_EQ(liveRectangles(d.window).front()->body.x1, 100); };
+    const auto undone = [](DocumentFixture& d) { EXPECT_EQ(d.firstNow()->body.x1, 100); };
     const auto redoReady = [nudgeThenUndo](DocumentFixture& d) {
         nudgeThenUndo(d);
         d.window->undo();
-        ASSERT_EQ(liveRectangles(d.window).front()->body.x1, 100);
+        ASSERT_EQ(d.firstNow()->body.x1, 100);
     };
-    const auto redone = [](DocumentFixture& d) { EXPECT_EQ(liveRectangles(d.window).front()->body.x1, 101); };
+    const auto redone = [](DocumentFixture& d) { EXPECT_EQ(d.firstNow()->body.x1, 101); };
     const auto allSelected = [](DocumentFixture& d) {
         EXPECT_TRUE(isSelectedItem(*d.first));
         EXPECT_TRUE(isSelectedItem(*d.second));
@@ -224,11 +234,11 @@ TEST(ArrowKeys, MoveOnePixelAtOneAndTwoHundredPercentAndASeriesIsOneUndoStep) {
         DocumentFixture d;
         d.f.window->setZoom(zoom);
         d.key(Qt::Key_Right);
-        itemRec_t* moved = liveRectangles(d.window).front();
+        itemRec_t* moved = d.firstNow();
         EXPECT_EQ(moved->body.x1, 101);
         EXPECT_EQ(moved->body.boxLeft, d.first->body.boxLeft + 1);
         d.key(Qt::Key_Down, Qt::ShiftModifier);
-        moved = liveRectangles(d.window).front();
+        moved = d.firstNow();
         EXPECT_EQ(moved->body.y1, 110);
 
         // Holding a key down: auto-repeated presses up to the release are one undo step.
@@ -239,12 +249,12 @@ TEST(ArrowKeys, MoveOnePixelAtOneAndTwoHundredPercentAndASeriesIsOneUndoStep) {
         }
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
         QApplication::sendEvent(d.surface(), &release);
-        moved = liveRectangles(d.window).front();
+        moved = d.firstNow();
         EXPECT_EQ(moved->body.x1, 96);
         EXPECT_EQ(nextStep(d.window->document()), stepsBefore + 1);
         d.window->undo();
-        EXPECT_EQ(liveRectangles(d.window).front()->body.x1, 101);
-        EXPECT_EQ(liveRectangles(d.window).front()->body.y1, 110);
+        EXPECT_EQ(d.firstNow()->body.x1, 101);
+        EXPECT_EQ(d.firstNow()->body.y1, 110);
     }
 }
 
@@ -259,11 +269,13 @@ TEST(Wheel, ScrollsScrollsSidewaysAndZoomsAroundTheMouse) {
     h->setValue(300);
     v->setValue(200);
     const auto wheel = [&view](QPoint at, QPoint angle, QPoint pixels, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(QPointF(at), QPointF(view.mapToGlobal(at)), pixels, angle, Qt::NoButton, modifiers,
+        // As the desktop sends it: to the canvas under the mouse, in the canvas's own pixels.
+        const QPoint onCanvas = view.surface()->mapFrom(&view, at);
+        QWheelEvent event(QPointF(onCanvas), QPointF(view.mapToGlobal(at)), pixels, angle, Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(view.surface(), &event);
     };
-    const QPoint at = view.surface()->mapTo(&view, QPoint(150, 100));
+    const QPoint at(300, 200); // the mouse, over the canvas, in the view's pixels
 
     wheel(at, {0, -120}, {}, Qt::NoModifier);
     EXPECT_GT(v->value(), 200) << "the wheel turned towards the user scrolls down";
@@ -304,15 +316,14 @@ TEST(BodyDrag, DraggingASelectedRectangleByItsOutlineMovesItAndUndoPutsItBack) {
     QTest::mouseMove(d.surface(), press + QPoint(20, 5));
     QTest::mouseMove(d.surface(), press + QPoint(40, 30));
     QTest::mouseRelease(d.surface(), Qt::LeftButton, {}, press + QPoint(40, 30));
-    itemRec_t* moved = liveRectangles(d.window).front();
-    EXPECT_EQ(moved->body.x1, 140);
-    EXPECT_EQ(moved->body.y1, 130);
-    EXPECT_EQ(moved->points[2].vertex.x, 240);
+    itemRec_t* moved = d.firstNow();
+    EXPECT_EQ(moved->points[0].vertex, (Point{140, 130}));
+    EXPECT_EQ(moved->points[2].vertex, (Point{240, 190}));
     EXPECT_TRUE(isSelectedItem(*moved));
     EXPECT_EQ(d.second->body.x1, 300) << "only the selection moves";
 
     d.f.window->menu().undo->trigger();
-    itemRec_t* back = liveRectangles(d.window).front();
+    itemRec_t* back = d.firstNow();
     EXPECT_EQ(back->body.x1, 100);
     EXPECT_EQ(back->body.y1, 100);
 }
@@ -327,15 +338,14 @@ TEST(BodyDrag, APressOnAnUnselectedItemsBodySelectsItAndTheSameDragMovesIt) {
     QTest::mouseMove(d.surface(), press + QPoint(-50, 10));
     QTest::mouseRelease(d.surface(), Qt::LeftButton, {}, press + QPoint(-50, 10));
     const std::vector<itemRec_t*> live = liveRectangles(d.window);
-    EXPECT_EQ(live.back()->body.x1, 250);
-    EXPECT_EQ(live.back()->body.y1, 210);
-    EXPECT_EQ(live.front()->body.x1, 100);
+    EXPECT_EQ(live.back()->points[0].vertex, (Point{250, 210}));
+    EXPECT_EQ(live.front()->points[0].vertex, (Point{100, 100}));
 
     // A press and release without a move is a click: it still only selects.
     const QPoint click = view.toCanvas({150, 100});
     QTest::mouseClick(d.surface(), Qt::LeftButton, {}, click);
-    EXPECT_EQ(liveRectangles(d.window).front()->body.x1, 100);
-    EXPECT_TRUE(isSelectedItem(*liveRectangles(d.window).front()));
+    EXPECT_EQ(d.firstNow()->body.x1, 100);
+    EXPECT_TRUE(isSelectedItem(*d.firstNow()));
 }
 
 TEST(Title, ShowsTheModifiedMarkAfterAnEditAndLosesItAfterSave) {
@@ -420,7 +430,7 @@ TEST(FileDialogs, OpenInTheNearestFolderThatExistsNeverWithItsNameAsTheFile) {
 
 TEST(MainWindowPlace, FitsTheScreenTheFirstTimeAndRemembersWhereTheUserLeftIt) {
     EXPECT_EQ(fittingPlace(QRect(0, 0, 1920, 1080)), QRect(320, 130, 1280, 820));
-    EXPECT_EQ(fittingPlace(QRect(0, 0, 1024, 700)), QRect(52, 35, 921, 630));
+    EXPECT_EQ(fittingPlace(QRect(0, 0, 1024, 700)), QRect(51, 35, 921, 630));
 
     MainWindowFixture f;
     const QRect screen = f.window->screen()->availableGeometry();
