@@ -18,8 +18,12 @@
 #include "edit/Selection.h"
 #include "settings/QtText.h"
 #include "shell/FileChooser.h"
+#include "shell/HostPages.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QKeyEvent>
@@ -383,6 +387,22 @@ TEST(GestureHints, TheStatusLineSaysWhatTheNextClickDoesWhileTheToolWaitsForIt) 
     QTest::mouseClick(d.surface(), Qt::LeftButton, {}, QPoint(400, 100));
     QTest::mouseClick(d.surface(), Qt::LeftButton, {}, QPoint(450, 100));
     EXPECT_EQ(status->text(), uiText(Str::HintStarInner));
+}
+
+TEST(UserGuide, IsBuiltIntoAPageWhosePicturesLieBesideIt) {
+    uitest::ensureApplication();
+    const QUrl guide = userGuideUrl();
+    ASSERT_TRUE(guide.isLocalFile());
+    QFile page(guide.toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    int pictures = 0;
+    for (const QString& name : {QStringLiteral("guide/postcard-100.png"), QStringLiteral("guide/business-cards-100.png"),
+                                QStringLiteral("guide/labels-areas.png")}) {
+        EXPECT_TRUE(html.contains(name)) << name.toStdString();
+        pictures += QFileInfo(QFileInfo(page).dir().filePath(name)).isFile() ? 1 : 0;
+    }
+    EXPECT_EQ(pictures, 3);
 }
 
 TEST(Icons, EveryIconOfTheResourcesLoads) {
