@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -22,8 +23,15 @@ int main(int argc, char* argv[]) {
     QTextDocument document;
     document.setMarkdown(QString::fromUtf8(in.readAll()), QTextDocument::MarkdownDialectGitHub);
     QString html = document.toHtml();
-    // A readable column in a browser, whatever the window's width.
-    html.replace(QStringLiteral("<body "), QStringLiteral("<body style=\"max-width: 60em; margin: auto;\" "));
+    // A readable column in a browser, whatever the window's width, in the browser's own text size.
+    const qsizetype body = html.indexOf(QStringLiteral("<body style=\""));
+    if (body >= 0) {
+        const qsizetype end = html.indexOf(QLatin1Char('>'), body);
+        QString tag = html.mid(body, end - body);
+        tag.replace(QRegularExpression(QStringLiteral(" ?font-size:[^;]*;")), QString());
+        tag.replace(QStringLiteral("<body style=\""), QStringLiteral("<body style=\"max-width: 60em; margin: auto;"));
+        html.replace(body, end - body, tag);
+    }
     QFile out(arguments[2]);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(html.toUtf8()) < 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(arguments[2]));
