@@ -11,10 +11,10 @@ namespace kelmora {
 
 namespace {
 
-// Keys typed into the main window's own fields stay there.
+// Keys typed into the main window's own fields stay there, and so do the arrow keys of its slider.
 bool isTextField(const QWidget* widget) {
     return qobject_cast<const QLineEdit*>(widget) || widget->inherits("QAbstractSpinBox") ||
-           widget->inherits("QComboBox") || widget->inherits("QTextEdit");
+           widget->inherits("QComboBox") || widget->inherits("QTextEdit") || widget->inherits("QAbstractSlider");
 }
 
 } // namespace
