@@ -45,11 +45,14 @@ bool SelectionNudger::nudge(int dx, int dy) {
         inSeries_ = false;
         return false;
     }
-    if (!inSeries_) {
+    // A series goes on only while its own copies are the selection (an undo or a click in between
+    // ends it even when the key's release never arrived).
+    if (!inSeries_ || firstSelectedStep(document) != seriesStep_) {
         // The first press of a series lifts the selection into a step of its own; the copies stay
         // selected, so the rest of the series moves them on within that step.
         replaceSelected(document, false, context_.editHooks(), true);
         inSeries_ = true;
+        seriesStep_ = firstSelectedStep(document);
     }
     for (itemRec_t* item : document.selectedItems())
         if (isLive(*item) || item->body.kind == ikGroup)

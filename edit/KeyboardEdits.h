@@ -9,6 +9,8 @@
 
 #include <Qt>
 
+#include <cstdint>
+
 namespace kelmora {
 
 class EditContext;
@@ -33,6 +35,7 @@ public:
 private:
     EditContext& context_;
     bool inSeries_ = false;
+    std::int32_t seriesStep_ = -1; // the edit step of the series' copies
 };
 
 // The direction of an arrow key, (0, 0) for any other key.

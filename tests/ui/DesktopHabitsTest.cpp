@@ -259,6 +259,19 @@ TEST(ArrowKeys, MoveOnePixelAtOneAndTwoHundredPercentAndASeriesIsOneUndoStep) {
         d.window->undo();
         EXPECT_EQ(d.firstNow()->body.x1, 101);
         EXPECT_EQ(d.firstNow()->body.y1, 110);
+
+        // An undo in the middle of a held key ends its series: the next press is a step of its own,
+        // never a change of the records the undo brought back.
+        selectOnly(d.window->document(), d.firstNow());
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(d.surface(), &held);
+        d.window->undo();
+        selectOnly(d.window->document(), d.firstNow());
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(d.surface(), &repeated);
+        EXPECT_EQ(d.firstNow()->body.y1, 109);
+        d.window->undo();
+        EXPECT_EQ(d.firstNow()->body.y1, 110);
     }
 }
 
