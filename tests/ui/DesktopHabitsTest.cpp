@@ -20,6 +20,7 @@
 #include "shell/FileChooser.h"
 #include "shell/HostPages.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -230,6 +231,27 @@ TEST(StandardKeys, CtrlAOnAnOpenSplineStillAddsPointsInsteadOfSelectingAll) {
     d.key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(d.f.window->mode(), modes::ReeditSpline);
     EXPECT_FALSE(isSelectedItem(*d.second));
+}
+
+TEST(StandardKeys, WhileTypingBackspaceAndCtrlVEditTheTextNotTheItems) {
+    DocumentFixture d;
+    d.window->copy(); // items on the internal clipboard too: Ctrl+V must still paste text
+    QGuiApplication::clipboard()->setText(QStringLiteral("ABC"));
+    d.f.window->setMode(modes::TextTool);
+    const QPoint at = d.window->toCanvas({120, 300});
+    QTest::mouseMove(d.surface(), at);
+    QTest::mouseClick(d.surface(), Qt::LeftButton, {}, at);
+    QTest::keyClicks(d.surface(), QStringLiteral("Hello"));
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_V, Qt::ControlModifier);
+    const itemRec_t* typed = nullptr;
+    for (itemRec_t& item : d.window->document())
+        if (item.body.kind == ikText && isLive(item))
+            typed = &item;
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(getText(*typed), u"HellABC");
+    EXPECT_EQ(liveRectangles(d.window).size(), 2u) << "no item erased or pasted";
+    EXPECT_FALSE(d.window->placing());
 }
 
 TEST(ArrowKeys, MoveOnePixelAtOneAndTwoHundredPercentAndASeriesIsOneUndoStep) {
