@@ -28,6 +28,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSvgRenderer>
@@ -501,7 +502,7 @@ TEST(MainWindowPlace, FitsTheScreenTheFirstTimeAndRemembersWhereTheUserLeftIt) {
     EXPECT_EQ(again.geometry().size(), QSize(500, 400));
 }
 
-TEST(MainWindowPlace, NewDocumentsOpenMaximizedWhenTheActiveOneIs) {
+TEST(MainWindowPlace, NewDocumentsOpenMaximizedWhenTheActiveOneOrTheMainWindowIs) {
     MainWindowFixture f;
     TSandbox* first = f.documents().newDocument();
     auto* firstFrame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
@@ -509,6 +510,14 @@ TEST(MainWindowPlace, NewDocumentsOpenMaximizedWhenTheActiveOneIs) {
     firstFrame->showMaximized();
     TSandbox* second = f.documents().newDocument();
     EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(second->parentWidget())->isMaximized());
+
+    // With every document window back to normal, a maximized main window still opens them maximized.
+    for (QMdiSubWindow* frame : f.window->mdiArea()->subWindowList())
+        frame->showNormal();
+    f.window->showMaximized();
+    ASSERT_TRUE(f.window->isMaximized());
+    TSandbox* third = f.documents().newDocument();
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(third->parentWidget())->isMaximized());
 }
 
 } // namespace
