@@ -1,4 +1,5 @@
 #include "app/DocumentWindows.h"
+#include "app/WindowPlacement.h"
 
 #include "app/DocumentView.h"
 #include "app/Sandbox.h"
@@ -73,6 +74,7 @@ TSandbox* DocumentWindows::createWindow(std::int32_t docNumber) {
     QMdiSubWindow* frame = host_.mdiArea()->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->resize(720, 520);
+    placeNewDocumentFrame(*host_.mdiArea(), *frame);
     return window;
 }
 
@@ -330,9 +332,14 @@ bool DocumentWindows::closeAll() {
         confirmAll();
         return true;
     }
+    // The question names the documents, so that the user knows what a "No" throws away.
+    QString names;
+    for (TSandbox* window : windows())
+        if (window->isModified())
+            names += QStringLiteral("\n    ") + window->title();
     const int answer = messageAsker().ask(
         uiText(Str::AppTitle),
-        uiText(Str::DocModifiedNotSaved) + QLatin1Char('\n') + uiText(Str::DocSaveTheFiles),
+        uiText(Str::DocModifiedNotSaved) + names + QStringLiteral("\n\n") + uiText(Str::DocSaveTheFiles),
         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No) {
         confirmAll();

@@ -55,7 +55,7 @@ bool savePicture(const QImage& image, const QString& full) {
 
 QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int& filterIndex) {
     const QStringList filters = exportFilters();
-    QFileDialog dialog(parent, uiText(Str::ExportDialogTitle), folder);
+    QFileDialog dialog(parent, uiText(Str::ExportDialogTitle), dialogFolder(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks "Replace the existing file?" itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

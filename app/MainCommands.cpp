@@ -6,7 +6,9 @@
 #include "customize/CustomListWidgets.h"
 #include "output/OutputCommands.h"
 #include "settings/ColourLists.h"
+#include "shell/HostPages.h"
 #include "shell/HostWindow.h"
+#include "shell/Messages.h"
 
 #include "app/ExportCommand.h"
 #include "app/Sandbox.h"
@@ -19,6 +21,7 @@
 #include "shell/SidePanels.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
@@ -203,7 +206,10 @@ void TForm1::connectMenus() {
     connect(m.redo, &QAction::triggered, this, onDocument([](TSandbox& window) { window.redo(); }));
     connect(m.clearUndoRedo, &QAction::triggered, this,
             onDocument([](TSandbox& window) { window.clearUndoRedo(); }));
-    connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cut(); }));
+    connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cutToClipboard(); }));
+    connect(m.duplicate, &QAction::triggered, this, onDocument([](TSandbox& window) { window.duplicate(); }));
+    connect(m.erase, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cut(); }));
+    connect(m.selectAll, &QAction::triggered, this, onDocument([](TSandbox& window) { window.selectAll(); }));
     connect(m.copy, &QAction::triggered, this, onDocument([](TSandbox& window) { window.copy(); }));
     connect(m.paste, &QAction::triggered, this, onDocument([](TSandbox& window) { window.paste(); }));
     connect(m.copyToClipboard, &QAction::triggered, this,
@@ -274,6 +280,12 @@ void TForm1::connectMenus() {
     // Help.
     connect(m.showAll, &QAction::triggered, this, [this] { setAllHints(true); });
     connect(m.showNone, &QAction::triggered, this, [this] { setAllHints(false); });
+    connect(m.userGuide, &QAction::triggered, this, [] {
+        const QUrl guide = userGuideUrl();
+        if (guide.isEmpty() || !QDesktopServices::openUrl(guide))
+            messageAsker().ask(uiText(Str::AppTitle), uiText(Str::UserGuideMissing) + QLatin1Char(' ') + guide.toString(),
+                               QMessageBox::Warning, QMessageBox::Ok);
+    });
     connect(m.about, &QAction::triggered, this, [this] { openPage(pages::About, false); });
 }
 

@@ -3,6 +3,7 @@
 #include "settings/QtText.h"
 #include "settings/RecentFiles.h"
 #include "shell/SidePanels.h"
+#include "app/StandardKeys.h"
 #include "app/ZoomSteps.h"
 
 #include <QAction>
@@ -83,6 +84,9 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     cut = item(edit, Str::MenuCut, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     copy = item(edit, Str::MenuCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert));
     paste = item(edit, Str::MenuPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    duplicate = item(edit, Str::MenuDuplicate);
+    erase = item(edit, Str::MenuErase);
+    selectAll = item(edit, Str::MenuSelectAll);
     copyToClipboard = item(edit, Str::MenuCopyToClipboard);
     copyToClipboard->setVisible(false);
     edit->addSeparator();
@@ -135,7 +139,9 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     showNone = item(hints, Str::MenuShowNone);
     showAll->setCheckable(true);
     showNone->setCheckable(true);
+    userGuide = item(help, Str::MenuUserGuide);
     about = item(help, Str::MenuAbout);
+    applyStandardKeys(*this);
 }
 
 void MainMenu::rebuildRecentFiles(const reopenarr_t& recent) {

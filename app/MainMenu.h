@@ -52,6 +52,7 @@ public:
     QAction *printPreview, *print, *exportExact, *exportSmooth, *screenshot, *exit;
 
     QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
+    QAction *duplicate, *erase, *selectAll;
     std::array<QAction*, 16> insertItems{}; // in the order of kInsertCommands
     std::array<QAction*, 9> zoomItems{};    // in the order of kZoomMenuPercents
 
@@ -62,7 +63,7 @@ public:
     QAction* speed;
     // Colors, Line Weights, Line Patterns, Alignments, Font sizes, Text angles, Shadows.
     std::array<QAction*, 7> customizeItems{};
-    QAction *showAll, *showNone, *about;
+    QAction *showAll, *showNone, *userGuide, *about;
 
 signals:
     void recentFileChosen(int index);

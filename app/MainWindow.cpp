@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/WindowPlacement.h"
 
 #include "app/ExportCommand.h"
 #include "app/MainMenu.h"
@@ -38,6 +39,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -64,6 +66,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     // The keyboard hook: keys go to the active document before any widget sees them (eventFilter).
     qApp->installEventFilter(this);
     setWindowTitle(uiText(Str::AppTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kelmora.svg")));
     const QLocale locale;
     decimalSeparator_ = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().front();
     thousandsSeparator_ =
@@ -157,7 +160,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     commandsChanged();
     showGridSettings();
     setMode(modes::Pointer, false);
-    resize(1280, 820);
+    restoreMainWindowPlace(*this, *options_.store);
 
     createHosts();
     startUp();
@@ -399,8 +402,10 @@ void TForm1::commandsChanged() {
     procs_->button(6)->setEnabled(undo);
     procs_->button(7)->setEnabled(redo);
     menu_->clearUndoRedo->setEnabled(open);
-    for (QAction* action : {menu_->cut, menu_->copy, menu_->joinItems, menu_->splitGroup})
+    for (QAction* action : {menu_->cut, menu_->copy, menu_->joinItems, menu_->splitGroup, menu_->duplicate,
+                            menu_->erase})
         action->setEnabled(selection);
+    menu_->selectAll->setEnabled(open);
     for (int number : {12, 13, 14, 16, 35, 36})
         procs_->button(number)->setEnabled(selection);
     menu_->paste->setEnabled(paste);
@@ -600,6 +605,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     exitConfirmed_ = true;
     hostX_->hide();
     hostY_->hide();
+    rememberMainWindowPlace(*this, *options_.store);
     // Saved here rather than when the window goes, so that a failure can still be told, once.
     if (!parametersSaved_) {
         parametersSaved_ = true;
@@ -609,21 +615,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
                                QMessageBox::Warning, QMessageBox::Ok);
     }
     event->accept();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    // Keys typed into the main window's own fields, and the canvas's own key events, stay where they are.
-    if (!widget || widget->window() != this || qobject_cast<QLineEdit*>(widget) ||
-        widget->inherits("QAbstractSpinBox") || widget->inherits("QComboBox") ||
-        widget->inherits("QTextEdit") || widget->inherits("kelmora::PaintSurface"))
-        return QMainWindow::eventFilter(watched, event);
-    TSandbox* window = activeDocument();
-    if (window && window->forwardCanvasKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace kelmora

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -127,6 +128,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key the canvas gives a meaning of its own (typing, a spline re-edit) outranks the menu's
+    // shortcut on it; a key release ends a series of arrow-key nudges.
+    bool canvasKeyBeforeShortcut(QObject* watched, QKeyEvent* event);
 
 private:
     void buildMenus();

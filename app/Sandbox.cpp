@@ -1,6 +1,8 @@
 #include "app/Sandbox.h"
 
 #include "app/DocumentView.h"
+#include "app/WheelNavigation.h"
+#include "edit/KeyboardEdits.h"
 #include "app/DocumentWindows.h"
 #include "app/PaintSurface.h"
 #include "core/Clipboard.h"
@@ -65,6 +67,10 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
     view_ = std::make_unique<DocumentView>(document_, standardPaintHooks(), this);
+    new WheelNavigator(*view_, [this](double zoom) {
+        setZoom(zoom);
+        host().zoomChanged(zoom);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_.get());
@@ -184,6 +190,7 @@ void TSandbox::pageChanged() {
 void TSandbox::documentEdited() {
     if (itemRec_t* header = document_.header())
         header->header.modified = 1;
+    showModified();
     host().commandsChanged();
 }
 
@@ -241,10 +248,19 @@ QString TSandbox::title() const {
 }
 
 void TSandbox::updateTitle() {
-    setWindowTitle(title());
+    const QString marked = title() + QStringLiteral("[*]");
+    setWindowTitle(marked);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->setWindowTitle(title());
+        frame->setWindowTitle(marked);
+    showModified();
     host().documentWindowsChanged();
+}
+
+void TSandbox::showModified() {
+    const bool modified = isModified();
+    setWindowModified(modified);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->setWindowModified(modified);
 }
 
 bool TSandbox::isModified() const {
@@ -383,7 +399,27 @@ void TSandbox::paste() {
     afterPaste(pasted);
 }
 
-void TSandbox::afterPaste(const PasteResult& pasted) {
+void TSandbox::cutToClipboard() {
+    if (!hasSelection())
+        return;
+    copy();
+    cut();
+}
+
+void TSandbox::duplicate() {
+    prepareCommand();
+    if (!hasSelection())
+        return;
+    afterPaste(duplicateSelection(document_, hooks_), false);
+}
+
+void TSandbox::selectAll() {
+    prepareCommand();
+    editor_->selectAll();
+    host().commandsChanged();
+}
+
+void TSandbox::afterPaste(const PasteResult& pasted, bool followMouse) {
     if (!pasted.pasted)
         return;
     Rect area{};
@@ -405,7 +441,8 @@ void TSandbox::afterPaste(const PasteResult& pasted) {
     else if (!std::any_of(pasted.items.begin(), pasted.items.end(),
                           [](const itemRec_t* i) { return i->body.kind == ikArc; }))
         host().setMode(modes::LinesSelected);
-    editor_->placement().begin(pasted.items);
+    if (followMouse)
+        editor_->placement().begin(pasted.items);
     afterCommand();
 }
 
@@ -591,6 +628,15 @@ bool TSandbox::forwardCanvasMouse(QMouseEvent* event) {
         return false;
     }
     return true;
+}
+
+void TSandbox::forwardCanvasKeyRelease(QKeyEvent* event) {
+    if (keyboardActive_)
+        editor_->keyRelease(event->key(), event->isAutoRepeat());
+}
+
+bool TSandbox::canvasClaimsKey(QKeyEvent* event) const {
+    return keyboardActive_ && editor_->claimsKey(event->key(), event->modifiers());
 }
 
 bool TSandbox::forwardCanvasKey(QKeyEvent* event) {

@@ -100,6 +100,12 @@ public:
     void cut();
     void copy();
     void paste();
+    // Ctrl+X: Copy, then Cut, so that the items can be pasted again.
+    void cutToClipboard();
+    // Ctrl+D: the selection copied and pasted where it is, one undo step; the clipboard stays.
+    void duplicate();
+    // Ctrl+A: every item.
+    void selectAll();
     // A design file pastes its items; a picture file waits for the insert-picture frame.
     void insertFile(const QString& path);
     // Puts the last selection area of the canvas on the system clipboard as an image, right after the
@@ -128,6 +134,9 @@ public:
     // placement of pasted items while it runs). Returns whether the event was used.
     bool forwardCanvasMouse(QMouseEvent* event);
     bool forwardCanvasKey(QKeyEvent* event);
+    void forwardCanvasKeyRelease(QKeyEvent* event);
+    // Whether the canvas has a meaning of its own for this key now, ahead of the menu shortcuts.
+    bool canvasClaimsKey(QKeyEvent* event) const;
     void paintCanvasOverlay(QPainter& painter, const QRect& exposed);
 
     // The pasted items follow the mouse from their centre until the next click.
@@ -161,7 +170,9 @@ private:
     void installHooks();
     void prepareCommand();
     void afterCommand();
-    void afterPaste(const PasteResult& pasted);
+    void afterPaste(const PasteResult& pasted, bool followMouse = true);
+    // The unsaved-changes mark of the title ([*]) follows the document.
+    void showModified();
     void eraseItems(const std::vector<const itemRec_t*>& items);
     void drawItems(const std::vector<const itemRec_t*>& items);
     void markersDue();

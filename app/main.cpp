@@ -7,9 +7,11 @@
 #include "app/Screenshot.h"
 #include "app/SingleInstance.h"
 #include "recovery/RecoveryStore.h"
+#include "settings/FileTypeRegistration.h"
 #include "settings/QtText.h"
 
 #include <QApplication>
+#include <QIcon>
 
 
 int main(int argc, char* argv[]) {
@@ -17,6 +19,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(uiText(Str::AppTitle));
     QApplication::setApplicationVersion(QStringLiteral(KELMORA_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kelmora.svg")));
+    // Wayland desktops find the program's icon through its desktop entry.
+    QGuiApplication::setDesktopFileName(fileTypeClassName());
     const QStringList arguments = QApplication::arguments();
 
     if (arguments.size() >= 4 && arguments[1] == QStringLiteral("--screenshot"))

@@ -2,7 +2,9 @@
 
 #include "core/Clipboard.h"
 #include "core/ListQueries.h"
+#include "core/ListEditing.h"
 #include "core/Modes.h"
+#include "edit/BodyHit.h"
 #include "edit/HandleEditor.h"
 #include "edit/InsertTools.h"
 #include "edit/PastePlacement.h"
@@ -17,6 +19,9 @@ namespace {
 
 // The pause after a double-click during which the canvas takes no presses or releases.
 constexpr int kDoubleClickPauseMs = 200;
+// A press on an item's body becomes a move once the mouse has gone this far (canvas pixels), so that a
+// click with a trembling hand still only selects.
+constexpr int kBodyDragThreshold = 3;
 
 bool isHandleDrag(EditState state) {
     return state != EditState::Idle && state != EditState::AreaSelection;
@@ -101,6 +106,7 @@ void CanvasEditor::startAreaSelection(QPoint canvasPixel, Qt::KeyboardModifiers 
 }
 
 void CanvasEditor::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    nudger_.endSeries();
     const bool areaPress = button == Qt::LeftButton && (modifiers & Qt::ControlModifier);
     if (CanvasTool* holder = tools_.holder()) {
         holder->mousePress(p, button, modifiers);
@@ -134,6 +140,47 @@ void CanvasEditor::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModi
         return;
     }
     pressedIdle_ = true;
+    armBodyDrag(p, modifiers);
+}
+
+void CanvasEditor::armBodyDrag(QPoint p, Qt::KeyboardModifiers modifiers) {
+    bodyDrag_ = {};
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
+        return;
+    ItemList& document = context_.document();
+    itemRec_t* item = itemUnderPress(document, context_.toDocument(p), markerSize().width, context_.view());
+    if (!item)
+        return;
+    if (!isSelectedItem(*item)) {
+        // A press on an item that is not selected selects it at once, so the same drag moves it.
+        selectOnly(document, item);
+        // A member brings its whole group along, as a click on it does.
+        if (const std::int32_t group = item->body.groupId; group != 0)
+            for (itemRec_t& other : document)
+                if (other.body.groupId == group && (isLive(other) || other.body.kind == ikGroup))
+                    document.setSelected(other, true);
+        context_.setMode(modeAfterClick(document, ClickResult{item, false}, context_.mode()));
+        refreshMarkers();
+        bodyDrag_.selectedAtPress = true;
+    }
+    bodyDrag_.armed = true;
+    bodyDrag_.press = p;
+}
+
+bool CanvasEditor::startBodyDrag(QPoint p, Qt::MouseButtons buttons) {
+    if (!bodyDrag_.armed || !(buttons & Qt::LeftButton))
+        return false;
+    if ((p - bodyDrag_.press).manhattanLength() < kBodyDragThreshold)
+        return true;
+    bodyDrag_.armed = false;
+    if (!handles_->begin(bodyMoveCode(context_.document()), bodyDrag_.press))
+        return false;
+    pressedIdle_ = false;
+    state_ = EditState::ShapeHandleDrag;
+    markers_.clear();
+    context_.updateOverlay();
+    handles_->move(p);
+    return true;
 }
 
 void CanvasEditor::mouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -155,6 +202,8 @@ void CanvasEditor::mouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardMod
             tool->mouseMove(p, buttons, modifiers);
         return;
     }
+    if (startBodyDrag(p, buttons))
+        return;
     handles_->mouseAt(p);
     const MarkerHit hit = markers_.hitTest(context_.document(), p);
     context_.setCursor(hit.hit() ? hit.cursor : Qt::ArrowCursor);
@@ -187,9 +236,14 @@ void CanvasEditor::mouseRelease(QPoint p, Qt::MouseButton button, Qt::KeyboardMo
             tool->mouseRelease(p, button, modifiers);
         return;
     }
+    const bool selectedAtPress = bodyDrag_.selectedAtPress;
+    bodyDrag_ = {};
     if (!pressedIdle_ || button != Qt::LeftButton)
         return;
     pressedIdle_ = false;
+    // The press selected the item already; a click selection now would say the same again.
+    if (selectedAtPress)
+        return;
     ItemList& document = context_.document();
     const ClickResult result = selection_->click(context_.toDocument(p), modifiers & Qt::ShiftModifier,
                                                  context_.view(), markerSize().width);
@@ -222,19 +276,7 @@ void CanvasEditor::mouseDoubleClick(QPoint p) {
         for (itemRec_t& item : document) {
             if (!isLive(item) || item.body.kind != ikClip)
                 continue;
-            const std::array<PointF, 4> frame = pictureFrameCorners(item);
-            int sign = 0;
-            bool inside = true;
-            for (std::size_t i = 0; i < 4 && inside; ++i) {
-                const PointF a = frame[i], b = frame[(i + 1) % 4];
-                const double cross = (b.x - a.x) * (at.y - a.y) - (b.y - a.y) * (at.x - a.x);
-                const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-                if (s != 0 && sign != 0 && s != sign)
-                    inside = false;
-                if (s != 0)
-                    sign = s;
-            }
-            if (inside && (!top || item.body.stackOrder > top->body.stackOrder))
+            if (insideFrame(pictureFrameCorners(item), at) && (!top || item.body.stackOrder > top->body.stackOrder))
                 top = &item;
         }
         if (!top)
@@ -259,16 +301,30 @@ bool CanvasEditor::keyPress(int key, Qt::KeyboardModifiers modifiers, const QStr
         return tool->keyPress(key, modifiers) || tool->typeText(text);
     if (key == Qt::Key_Delete && anchors_->deleteKey())
         return true;
+    if (!arrowDirection(key).any())
+        nudger_.endSeries();
     if (toolMode()) {
         if (CanvasTool* tool = activeTool(); tool && tool->keyPress(key, modifiers))
             return true;
         if (CanvasTool* tool = activeTool(); tool && !text.isEmpty() && tool->typeText(text))
             return true;
+        // Escape that the tool had no use for puts the tool down.
+        if (key == Qt::Key_Escape && !isHandleDrag(state_)) {
+            context_.setMode(modes::Pointer);
+            return true;
+        }
     } else if (handles_->keyPress(key, modifiers)) {
+        return true;
+    } else if (selectionKey(key, modifiers)) {
         return true;
     }
     if (key != Qt::Key_Delete)
         return false;
+    eraseSelection();
+    return true;
+}
+
+void CanvasEditor::eraseSelection() {
     ItemList& document = context_.document();
     markers_.clear();
     if (cutSelection(document, context_.editHooks())) {
@@ -278,7 +334,59 @@ bool CanvasEditor::keyPress(int key, Qt::KeyboardModifiers modifiers, const QStr
     context_.setCursor(Qt::ArrowCursor);
     context_.setMode(modes::Pointer);
     refreshMarkers();
-    return true;
+}
+
+bool CanvasEditor::selectionKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (isHandleDrag(state_) || state_ == EditState::AreaSelection)
+        return false;
+    if (const NudgeDirection d = arrowDirection(key); d.any()) {
+        const int step = nudgeStep(context_.view().zoom, modifiers & Qt::ShiftModifier);
+        if (!nudger_.nudge(d.dx * step, d.dy * step))
+            return false;
+        refreshMarkers();
+        return true;
+    }
+    if (key == Qt::Key_Backspace && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        eraseSelection();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        deselectAll(context_.document());
+        state_ = EditState::Idle;
+        context_.setMode(modes::Pointer);
+        refreshMarkers();
+        return true;
+    }
+    return false;
+}
+
+void CanvasEditor::keyRelease(int key, bool autoRepeat) {
+    if (!autoRepeat && arrowDirection(key).any())
+        nudger_.endSeries();
+}
+
+bool CanvasEditor::claimsKey(int key, Qt::KeyboardModifiers modifiers) const {
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool editingKey = key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Delete ||
+                            key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (CanvasTool* tool = activeTool(); tool && tool->takesKeys())
+        // Typing takes every plain key, and Ctrl+V pastes text into it; the other Ctrl keys stay commands.
+        return !control || key == Qt::Key_V;
+    if (tools_.holder() || toolBusy() || isHandleDrag(state_))
+        return editingKey;
+    if (key == Qt::Key_Delete && anchors_->picked())
+        return true;
+    return splineKeyApplies(context_.document(), context_.mode(), key, modifiers);
+}
+
+bool CanvasEditor::selectAll() {
+    if (toolBusy() || tools_.holder() || isHandleDrag(state_))
+        return false;
+    nudger_.endSeries();
+    const bool any = selectAllItems(context_.document());
+    context_.setMode(modeAfterArea(context_.document()));
+    refreshMarkers();
+    return any;
 }
 
 void CanvasEditor::paintOverlay(QPainter& painter, QRect exposed) {

@@ -11,6 +11,7 @@
 #include "edit/CanvasToolTable.h"
 #include "edit/EditContext.h"
 #include "edit/GridAnchors.h"
+#include "edit/KeyboardEdits.h"
 #include "edit/Markers.h"
 #include "edit/Selection.h"
 
@@ -66,6 +67,13 @@ public:
     // The window's key-down handler with the key event's text; true when the key was used. A key the
     // tools do not take as a key goes to them as typed text.
     bool keyPress(int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
+    // A key was let go; the release of an arrow key (not an auto-repeat) ends a series of nudges.
+    void keyRelease(int key, bool autoRepeat);
+    // Whether the canvas gives this key a meaning of its own now (typing, a spline re-edit, a shape
+    // being drawn, a picked gridline), so that a menu shortcut on the same key must leave it alone.
+    bool claimsKey(int key, Qt::KeyboardModifiers modifiers) const;
+    // Select All: every item; the mode follows the selection.
+    bool selectAll();
     // Text committed by an input method (dead keys, compose sequences, other scripts).
     bool inputMethodCommit(const QString& text);
     // Markers, the area outline and the tools' previews, over the canvas (canvas pixels).
@@ -105,6 +113,14 @@ private:
     bool toolMode() const;
     void startAreaSelection(QPoint canvasPixel, Qt::KeyboardModifiers modifiers);
     MarkerSize markerSize() const;
+    // The keys of the pointer and item-selected modes: arrows nudge, Escape and Delete or Backspace.
+    bool selectionKey(int key, Qt::KeyboardModifiers modifiers);
+    void eraseSelection();
+    // A press in the idle state on an item's outline or body: the item is selected (when it was not)
+    // and a move of the selection waits for the mouse to go a few pixels.
+    void armBodyDrag(QPoint canvasPixel, Qt::KeyboardModifiers modifiers);
+    // True while the armed move takes this mouse move (it may have started the drag).
+    bool startBodyDrag(QPoint canvasPixel, Qt::MouseButtons buttons);
 
     EditContext& context_;
     CanvasEditorHooks hooks_;
@@ -115,10 +131,16 @@ private:
     std::unique_ptr<Selection> selection_;
     std::unique_ptr<GridAnchorEditor> anchors_;
     MarkerSet markers_;
+    SelectionNudger nudger_{context_};
     EditState state_ = EditState::Idle;
     bool pressedIdle_ = false;      // a press in the idle state awaits its release
     bool ignoreUntilTimer_ = false; // after a double-click
     QPoint lastPress_;
+    struct BodyDrag {
+        bool armed = false;
+        bool selectedAtPress = false;
+        QPoint press;
+    } bodyDrag_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -5,9 +5,11 @@
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
 #include "edit/EditContext.h"
+#include "edit/GestureHints.h"
 #include "edit/GridSnap.h"
 #include "edit/InsertToolsGeometry.h"
 #include "render/Colour.h"
+#include "settings/QtText.h"
 #include "render/ItemPainters.h"
 #include "render/PaintPipeline.h"
 #include "render/ShapeGeometry.h"
@@ -170,6 +172,7 @@ void InsertTool::fireHold() {
     else
         firstClick_ = pressPoint_;
     clickCount_ = 1;
+    showGestureHint();
 }
 
 void InsertTool::mouseMove(QPoint canvasPixel, Qt::MouseButtons, Qt::KeyboardModifiers) {
@@ -271,6 +274,17 @@ void InsertTool::click(Point at, Qt::KeyboardModifiers modifiers) {
             clickPointList(at, modifiers);
         break;
     }
+    showGestureHint();
+}
+
+void InsertTool::showGestureHint() {
+    // Only a hint of the tool's own is taken away again; other texts on the status line stay.
+    const std::optional<Str> hint = engaged() ? gestureHint(tool_, clickCount_) : std::nullopt;
+    if (hint)
+        context_.showStatus(uiText(*hint));
+    else if (hintShown_)
+        context_.showStatus(QString());
+    hintShown_ = hint.has_value();
 }
 
 void InsertTool::clickLine(Point at) {
@@ -613,6 +627,7 @@ void InsertTool::resetCreation() {
     firstClick_ = secondClick_ = Point{};
     preview_.discard();
     guide_.discard();
+    showGestureHint();
 }
 
 void InsertTool::cancel() {
@@ -709,6 +724,7 @@ bool InsertTool::extendSelected(QPoint mouse) {
     recomputeCurve(toolShapeStyle());
     drawPreview();
     context_.setMode(modes::ReeditSpline);
+    showGestureHint();
     return true;
 }
 

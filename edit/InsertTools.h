@@ -121,6 +121,8 @@ private:
     // Previews.
     void erasePreview();
     void drawPreview();
+    // The status-bar hint of the gesture the tool waits for, or none.
+    void showGestureHint();
     void drawLinePreview(Point end, Point mouse);
     void drawGuide(Point from, Point to);
     void showRect(QRect rect);
@@ -136,6 +138,7 @@ private:
     EditClock clock_;
     int tool_ = 0;
     int clickCount_ = 0;
+    bool hintShown_ = false;
     Point firstClick_;
     Point secondClick_;
     Point pressPoint_;

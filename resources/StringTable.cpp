@@ -551,6 +551,19 @@ std::string_view str(Str id) {
     case Str::ProgressCancel: return "Cancel";
     case Str::ExportFilterPng: return "PNG Image Files (*.png)";
     case Str::ExportFilterPdf: return "PDF Documents (*.pdf)";
+    case Str::MenuSelectAll: return "Select All";
+    case Str::MenuDuplicate: return "Duplicate";
+    case Str::MenuErase: return "Erase";
+    case Str::MenuUserGuide: return "User Guide";
+    case Str::UserGuideMissing: return "The user guide could not be found:";
+    case Str::HintRectangleHeight: return "Click again to set the rectangle's height.";
+    case Str::HintSquareSize: return "Click again to set the size of the square.";
+    case Str::HintStarInner: return "Move the mouse to set the star's inner radius, then click.";
+    case Str::HintSplineEnd: return "Click to add points; press Enter to end, Backspace to take the last point back.";
+    case Str::HintTriangleThird: return "Click again to place the triangle's third corner.";
+    case Str::HintEllipseSecond: return "Move the mouse to set the ellipse's width, then click.";
+    case Str::HintArcEnd: return "Move the mouse to set where it ends, then click.";
+    case Str::HintMoveSelection: return "Drag a selected item to move it; the arrow keys move it by one pixel, Shift+arrow by ten.";
     }
     return {};
 }

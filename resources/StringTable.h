@@ -605,6 +605,20 @@ enum class Str : int {
     ProgressCancel = 6432,
     ExportFilterPng = 6433,
     ExportFilterPdf = 6434,
+    // Standard keys, the user guide and the tools' gesture hints.
+    MenuSelectAll = 7000,
+    MenuDuplicate = 7001,
+    MenuErase = 7002,
+    MenuUserGuide = 7003,
+    UserGuideMissing = 7004,
+    HintRectangleHeight = 7010,
+    HintSquareSize = 7011,
+    HintStarInner = 7012,
+    HintSplineEnd = 7013,
+    HintTriangleThird = 7014,
+    HintEllipseSecond = 7015,
+    HintArcEnd = 7016,
+    HintMoveSelection = 7017,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

@@ -4,12 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelmora {
 
@@ -78,7 +80,24 @@ RegistrationTarget RegistrationTarget::forThisUser() {
                              ? QCoreApplication::applicationFilePath()
                              : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     target.mimeDatabaseTool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    // The icons are resources of the desktop program; a program without them registers none.
+    for (auto [path, icon] : {std::pair{QStringLiteral(":/icons/kelmora.svg"), &target.appIcon},
+                              std::pair{QStringLiteral(":/icons/klmr-document.svg"), &target.documentIcon}}) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            *icon = file.readAll();
+    }
     return target;
+}
+
+QString RegistrationTarget::appIconPath() const {
+    return dataHome + QStringLiteral("/icons/hicolor/scalable/apps/") + fileTypeClassName() + QStringLiteral(".svg");
+}
+
+QString RegistrationTarget::documentIconPath() const {
+    QString name = kContentType;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return dataHome + QStringLiteral("/icons/hicolor/scalable/mimetypes/") + name + QStringLiteral(".svg");
 }
 
 QString RegistrationTarget::mimePackagePath() const {
@@ -117,10 +136,11 @@ QString desktopEntryText(const QString& programPath) {
                           "Type=Application\n"
                           "Name=%1\n"
                           "Exec=%2 -open %f\n"
+                          "Icon=%4\n"
                           "MimeType=%3;\n"
                           "NoDisplay=true\n"
                           "Terminal=false\n")
-        .arg(uiText(Str::AppTitle), program, kContentType);
+        .arg(uiText(Str::AppTitle), program, kContentType, fileTypeClassName());
 }
 
 std::int32_t writeFileTypeRegistration(const RegistrationTarget& target) {
@@ -129,6 +149,10 @@ std::int32_t writeFileTypeRegistration(const RegistrationTarget& target) {
         result = kMimePackageFailed;
     if (!writeFileAtomically(target.desktopEntryPath(), desktopEntryText(target.programPath)))
         result = kDesktopEntryFailed;
+    for (auto [path, icon] : {std::pair{target.appIconPath(), &target.appIcon},
+                              std::pair{target.documentIconPath(), &target.documentIcon}})
+        if (!icon->isEmpty() && !writeFileAtomically(path, QString::fromUtf8(*icon)))
+            result = kDesktopEntryFailed;
     if (!target.mimeDatabaseTool.isEmpty() && !runMimeDatabaseTool(target))
         result = kMimeDatabaseFailed;
     return result;

@@ -13,6 +13,7 @@
 //                                                         [open("FILE")] on its local server
 //   update-mime-database mime (only when installed)  37   the desktop's MIME database learns .klmr
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -36,11 +37,18 @@ struct RegistrationTarget {
     QString dataHome;         // $XDG_DATA_HOME, else ~/.local/share
     QString programPath;      // full path of the program's executable
     QString mimeDatabaseTool; // update-mime-database; empty when it is not installed
+    // The program's icon and the documents' icon (SVG); an empty one is not installed.
+    QByteArray appIcon;
+    QByteArray documentIcon;
 
     // The running program, for the current user.
     static RegistrationTarget forThisUser();
     QString mimePackagePath() const;
     QString desktopEntryPath() const;
+    // In the hicolor theme of the user's data folder: the program's icon under the desktop entry's
+    // icon name, the documents' icon under the name of their content type.
+    QString appIconPath() const;
+    QString documentIconPath() const;
 };
 
 // The product name with every blank replaced by a dot: "Kelmora.Toolbox".

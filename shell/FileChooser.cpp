@@ -3,12 +3,27 @@
 #include "pictures/PictureCodecs.h"
 #include "settings/QtText.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
 
 namespace kelmora {
+
+QString dialogFolder(const QString& folder) {
+    if (folder.trimmed().isEmpty())
+        return {};
+    QString path = QFileInfo(folder.trimmed()).absoluteFilePath();
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return QDir::homePath();
+        path = parent;
+    }
+    return QDir(path).absolutePath();
+}
 
 QString documentFileFilter() {
     return uiText(Str::DocFilterAllFiles) + QStringLiteral(";;") + uiText(Str::DocFilterKelmoraFiles);
@@ -43,7 +58,7 @@ QString FileChooser::pictureOrDesignFileName(QWidget* parent, const QString& fol
                                              int& filterIndex) {
     static const std::array<const char*, 7> suffixes{"jpg", "gif", "bmp", "ico", "emf", "wmf", "klmr"};
     const QStringList filters = pictureOrDesignFilters();
-    QFileDialog dialog(parent, uiText(Str::DocDialogOpen), folder);
+    QFileDialog dialog(parent, uiText(Str::DocDialogOpen), dialogFolder(folder));
     dialog.setNameFilters(filters);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (filterIndex >= 1 && filterIndex <= 7) {
@@ -58,7 +73,7 @@ QString FileChooser::pictureOrDesignFileName(QWidget* parent, const QString& fol
 }
 
 QString QtFileChooser::openFileName(QWidget* parent, const QString& folder, const QString& preset) {
-    QFileDialog dialog(parent, uiText(Str::DocDialogOpen), folder, documentFileFilter());
+    QFileDialog dialog(parent, uiText(Str::DocDialogOpen), dialogFolder(folder), documentFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("klmr"));
@@ -71,7 +86,7 @@ QString QtFileChooser::openFileName(QWidget* parent, const QString& folder, cons
 }
 
 QString QtFileChooser::saveFileName(QWidget* parent, const QString& folder, const QString& preset) {
-    QFileDialog dialog(parent, uiText(Str::DocDialogSaveAs), folder, documentFileFilter());
+    QFileDialog dialog(parent, uiText(Str::DocDialogSaveAs), dialogFolder(folder), documentFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks "Replace the existing file?" itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -35,6 +35,11 @@ public:
     QString saveFileName(QWidget* parent, const QString& folder, const QString& preset) override;
 };
 
+// The folder a file dialog opens in: `folder` itself, or its nearest parent that exists. A file
+// dialog given a folder that does not exist (a fresh account without "Documents") would put the
+// folder's name into the file name field, and Enter would then write a file of that name.
+QString dialogFolder(const QString& folder);
+
 // The filter of the Open and Save As dialogs, and the entry selected in it.
 QString documentFileFilter();
 QString documentSelectedFilter();

@@ -32,7 +32,10 @@ AboutPage::AboutPage(QWidget* parent) : HostPage(parent) {
 
 bool AboutPage::confirm() {
     emit hideHostRequested();
-    const QUrl documentation = documentationUrl();
+    // Until the program has a home page of its own, the web button opens the user guide.
+    QUrl documentation = userGuideUrl();
+    if (documentation.isEmpty())
+        documentation = documentationUrl();
     if (!documentation.isEmpty())
         QDesktopServices::openUrl(documentation);
     return true;
@@ -44,6 +47,19 @@ QUrl documentationUrl() {
         programFolder + QStringLiteral("/../share/doc/kelmora/README.md"),
         programFolder + QStringLiteral("/README.md"),
         QStringLiteral(KELMORA_SOURCE_README),
+    };
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return QUrl::fromLocalFile(QFileInfo(candidate).canonicalFilePath());
+    return {};
+}
+
+QUrl userGuideUrl() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QStringList candidates{
+        programFolder + QStringLiteral("/../share/doc/kelmora/user-guide.html"),
+        programFolder + QStringLiteral("/docs/user-guide.html"),
+        QStringLiteral(KELMORA_BUILT_GUIDE),
     };
     for (const QString& candidate : candidates)
         if (QFileInfo(candidate).isFile())

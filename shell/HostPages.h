@@ -15,6 +15,9 @@ namespace kelmora {
 // documentation that comes with the program (installed beside it, or the README of the source tree it
 // was built from). Empty when there is none.
 QUrl documentationUrl();
+// The user guide made into HTML when the program was built (installed beside it, or in the build
+// folder it was run from). Empty when there is none.
+QUrl userGuideUrl();
 
 class AboutPage : public HostPage {
     Q_OBJECT

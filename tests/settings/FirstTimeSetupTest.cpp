@@ -212,6 +212,29 @@ TEST_F(Registration, TheSetupsOwnWritesCarryCodesOneToThree) {
     EXPECT_EQ(finishSetup(other, 2, target_), 0);
 }
 
+TEST_F(Registration, TheIconsGoIntoTheUsersHicolorThemeUnderTheNamesTheDesktopLooksFor) {
+    target_.mimeDatabaseTool.clear();
+    // Without icons (a program without the desktop program's resources) no theme folder is made.
+    EXPECT_EQ(writeFileTypeRegistration(target_), 0);
+    EXPECT_FALSE(QFileInfo::exists(target_.dataHome + QStringLiteral("/icons")));
+
+    target_.appIcon = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    target_.documentIcon = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\"/>";
+    EXPECT_EQ(writeFileTypeRegistration(target_), 0);
+    EXPECT_EQ(target_.appIconPath(),
+              target_.dataHome + QStringLiteral("/icons/hicolor/scalable/apps/Kelmora.Toolbox.svg"));
+    EXPECT_EQ(target_.documentIconPath(),
+              target_.dataHome + QStringLiteral("/icons/hicolor/scalable/mimetypes/application-x-kelmora.svg"));
+    EXPECT_EQ(readText(target_.appIconPath()).toUtf8(), target_.appIcon);
+    EXPECT_EQ(readText(target_.documentIconPath()).toUtf8(), target_.documentIcon);
+    EXPECT_TRUE(readText(target_.desktopEntryPath()).contains(QStringLiteral("\nIcon=Kelmora.Toolbox\n")));
+
+    // A theme folder that cannot be made is reported like the desktop entry it belongs to.
+    QDir(target_.dataHome + QStringLiteral("/icons")).removeRecursively();
+    writeText(target_.dataHome + QStringLiteral("/icons"), "in the way");
+    EXPECT_EQ(writeFileTypeRegistration(target_), 36);
+}
+
 TEST_F(Registration, TheUpdateToolRefreshesTheUsersMimeDatabase) {
     target_.mimeDatabaseTool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (target_.mimeDatabaseTool.isEmpty())

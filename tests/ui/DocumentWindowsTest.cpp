@@ -304,7 +304,7 @@ TEST(DocumentWindows, CloseAllAsksOnceAndSavesEveryModifiedDocumentOnYes) {
     ASSERT_EQ(f.asker.asked.size(), 1u);
     EXPECT_EQ(f.asker.asked[0].text,
               QStringLiteral("One or more files were modified, but the changes have not "
-                             "been saved.\nDo you want to save the files?"));
+                             "been saved.\n    Untitled 1\n    Untitled 3\n\nDo you want to save the files?"));
     EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Warning);
 
     f.asker.answers = {QMessageBox::Yes};

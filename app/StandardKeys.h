@@ -1,0 +1,23 @@
+#pragma once
+// The keys every Linux desktop program has taught its users, put beside the program's own shortcuts
+// on the Edit menu's commands: the desktop's standard binding is the one the menu shows, the
+// program's own keys keep working.
+
+#include <QKeySequence>
+#include <QList>
+
+#include <initializer_list>
+
+namespace kelmora {
+
+class MainMenu;
+
+// The desktop's bindings of `standard`, then `usual` (the common keys, for desktops whose theme
+// binds none), then the program's own `specified` keys; each sequence once.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey standard, std::initializer_list<QKeySequence> usual,
+                                 std::initializer_list<QKeySequence> specified = {});
+
+// Sets the Edit menu's shortcuts: Undo, Redo, Cut, Copy, Paste, Select All, Duplicate and Erase.
+void applyStandardKeys(MainMenu& menu);
+
+} // namespace kelmora
