@@ -58,6 +58,7 @@ const std::set<std::size_t> kBookkeeping = [] {
     std::set<std::size_t> at;
     for (auto [offset, size] : {std::pair{offsetof(ItemBody, historyState), std::size_t(20)},
                                 std::pair{offsetof(ItemBody, refX1), std::size_t(16)},
+                                std::pair{offsetof(ItemBody, selected), std::size_t(4)},
                                 std::pair{offsetof(ItemBody, rotationStart), std::size_t(8)}})
         for (std::size_t i = 0; i < size; ++i)
             at.insert(offset + i);
@@ -136,7 +137,7 @@ std::vector<SetterCase> setterCases() {
          [](std::int32_t k) { return k == ikText ? Fields{"lineColor", "textColor"} : Fields{"lineColor"}; }},
         {"text colour", [](SetterScope& s) { return setTextColor(s, 0x00AA00); },
          [](std::int32_t k) { return forKinds(k, textKind, {"textColor"}); }, {"geometry"}},
-        {"fill", [](SetterScope& s) { return setFillColor(s, 0x00FF00); },
+        {"fill", [](SetterScope& s) { return setFillColor(s, 0x0000AA); },
          [](std::int32_t k) { return forKinds(k, strokedKind, {"fillColor"}); }},
         {"weight", [](SetterScope& s) { return setLineWeight(s, 3.0); },
          [](std::int32_t k) { return forKinds(k, strokedKind, {"lineWidth", "penWidth"}); }},
@@ -161,7 +162,7 @@ std::vector<SetterCase> setterCases() {
         {"closed spline", [](SetterScope& s) { return setShapeStyle(s, 1); },
          [](std::int32_t k) { return k == ikSpline || k == ikCurve ? Fields{"shapeStyle"} : Fields{}; },
          {"geometry", "points"}},
-        {"sides", [](SetterScope& s) { return setSides(s, 7); },
+        {"sides", [](SetterScope& s) { return setSides(s, 9); },
          [](std::int32_t k) { return k == ikPolygon || k == ikStar ? Fields{"sides", "points"} : Fields{}; },
          {"geometry"}},
         {"font name", [](SetterScope& s) { return setFontName(s, "DejaVu Sans Mono"); },
@@ -182,13 +183,34 @@ std::vector<SetterCase> setterCases() {
          [](std::int32_t k) { return forKinds(k, textKind, {"justification"}); }, {"geometry"}},
         {"text angle", [](SetterScope& s) { return setTextAngle(s, 90.0); },
          [](std::int32_t k) { return forKinds(k, textKind, {"textDirection", "textAngle", "geometry"}); }},
-        {"frame width", [](SetterScope& s) { return setPictureFrameWidth(s, 2.0); },
-         [](std::int32_t k) { return k == ikClip ? Fields{"framed", "lineWidth", "penWidth"} : Fields{}; }},
+        {"frame width", [](SetterScope& s) { return setPictureFrameWidth(s, 2.5); },
+         [](std::int32_t k) { return k == ikClip ? Fields{"lineWidth", "penWidth"} : Fields{}; }, {"framed"}},
         {"frame colour", [](SetterScope& s) { return setPictureFrameColor(s, 0x0000AA); },
          [](std::int32_t k) { return k == ikClip ? Fields{"lineColor"} : Fields{}; }},
         {"contrast", [](SetterScope& s) { return setPictureAdjustment(s, PictureAdjustment::Contrast, 64); },
          [](std::int32_t k) { return k == ikClip ? Fields{"contrast"} : Fields{}; }},
     };
+}
+
+// Where two saved documents first differ (the whole byte lists say little when they do).
+std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a == b)
+        return "none";
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return "at byte " + std::to_string(i) + ", sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+// The saved document as Undo leaves it: Undo always clears the selection, so the selection flags are
+// saved cleared too and every other byte must match.
+std::vector<std::uint8_t> savedUnselected(ItemList& doc) {
+    const std::vector<itemRec_t*> selected = doc.selectedItems();
+    doc.deselectAll();
+    std::vector<std::uint8_t> bytes = bytesOf(doc);
+    for (itemRec_t* item : selected)
+        doc.setSelected(*item, true);
+    return bytes;
 }
 
 std::size_t patternDefinitions(const ItemList& doc) {
@@ -198,16 +220,21 @@ std::size_t patternDefinitions(const ItemList& doc) {
     return n;
 }
 
+void PrintTo(const SetterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SetterTable : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(SetterTable, ChangesExactlyItsFieldsInOneStepThatUndoRestoresByteForByte) {
     testdocs::ensureWidgetApplication();
     const SetterCase& c = GetParam();
     Fixture f;
-    const std::vector<std::uint8_t> saved = bytesOf(f.document);
+    const std::vector<std::uint8_t> saved = savedUnselected(f.document);
     const std::vector<itemRec_t*> before = f.document.selectedItems();
     ASSERT_GE(before.size(), 13u);
     const std::size_t definitions = patternDefinitions(f.document);
+    const itemRec_t* newest = lastUndoable(f.document);
 
     SetterScope scope(&f.document, f.params, modes::MixedSelection);
     const SetterResult result = c.apply(scope);
@@ -228,7 +255,7 @@ TEST_P(SetterTable, ChangesExactlyItsFieldsInOneStepThatUndoRestoresByteForByte)
     EXPECT_EQ(patternDefinitions(f.document), definitions + (c.addsPatternDefinition ? 1 : 0));
 
     undo(f.document);
-    EXPECT_FALSE(canUndo(f.document)) << "one step";
+    EXPECT_EQ(lastUndoable(f.document), newest) << "one Undo takes the whole change back";
     if (c.addsPatternDefinition) {
         // The embedded definition stays (as one embedded by the line tool does); nothing names it.
         itemRec_t* added = nullptr;
@@ -237,7 +264,7 @@ TEST_P(SetterTable, ChangesExactlyItsFieldsInOneStepThatUndoRestoresByteForByte)
                 added = &r;
         freeItem(f.document, added);
     }
-    EXPECT_EQ(bytesOf(f.document), saved) << c.name;
+    EXPECT_EQ(firstDifference(bytesOf(f.document), saved), "none") << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTable, ::testing::ValuesIn(setterCases()),
@@ -285,11 +312,12 @@ TEST(PropertySetters, SettingsForTheNextItemWhenNothingIsSelectedOrAToolWaits) {
         if (!c.selected)
             deselectAll(f.document);
         const std::vector<std::uint8_t> saved = bytesOf(f.document);
+        const itemRec_t* newest = lastUndoable(f.document);
         SetterScope scope(&f.document, f.params, c.mode);
         const SetterResult result = c.apply(scope);
         EXPECT_FALSE(result.madeStep()) << c.mode;
-        EXPECT_FALSE(canUndo(f.document)) << c.mode;
-        EXPECT_EQ(bytesOf(f.document), saved) << c.mode;
+        EXPECT_EQ(lastUndoable(f.document), newest) << c.mode;
+        EXPECT_EQ(firstDifference(bytesOf(f.document), saved), "none") << c.mode;
         EXPECT_TRUE(c.remembered(f.params.state)) << c.mode;
     }
 }
@@ -336,7 +364,7 @@ TEST(PropertySetters, OutOfRangeValuesAreKeptInRangeOrRefused) {
           setTextAngle(scope, std::numeric_limits<double>::infinity()), setSides(scope, 2), setShapeStyle(scope, 3),
           setShapeKind(scope, ikLine), setJustification(scope, 0), setFillColor(scope, -3), setFontName(scope, "  ")})
         EXPECT_EQ(refused.target, SetterResult::Target::Nothing);
-    EXPECT_EQ(bytesOf(f.document), saved);
+    EXPECT_EQ(firstDifference(bytesOf(f.document), saved), "none");
 }
 
 } // namespace

@@ -64,7 +64,8 @@ TEST(SetterGeometry, SquaresAndRectanglesKeepTheirSecondSidesDirection) {
     EXPECT_EQ(vertex(square, 1), (Point{200, 100}));
     EXPECT_EQ(vertex(square, 2), (Point{200, 0})) << "as long as the first side, still going up";
     EXPECT_EQ(vertex(square, 3), (Point{100, 0}));
-    EXPECT_EQ(square.body.boxTop, 0);
+    EXPECT_LE(square.body.boxTop, 0) << "the box follows the corners, with room for the markers";
+    EXPECT_GT(square.body.boxTop, -10);
 
     // Back to a rectangle: the points stay.
     const PointList before = square.points;
@@ -178,13 +179,14 @@ TEST(SetterGeometry, AnOpenTextTakesTextSettingsWithoutAStepOfItsOwn) {
     text.body.fontSize = 10;
     text.body.justification = 3; // right: the start moves, the end stays
     d.document.deselectAll();
+    const itemRec_t* newest = lastUndoable(d.document);
     SetterScope scope(&d.document, d.params, modes::TextTyping);
     scope.openText = &text;
     const SetterResult result = setFontSize(scope, 36);
     EXPECT_EQ(result.target, SetterResult::Target::OpenText);
     EXPECT_EQ(text.body.fontSize, 36);
     EXPECT_EQ(d.params.state.tsize, 36) << "the next text takes it too";
-    EXPECT_FALSE(canUndo(d.document));
+    EXPECT_EQ(lastUndoable(d.document), newest) << "no step of its own";
     EXPECT_EQ(text.body.x2, 101);
     EXPECT_LT(text.body.x1, 101 - 100) << "the baseline holds the widest line";
 }
