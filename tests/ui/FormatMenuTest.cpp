@@ -49,7 +49,12 @@ TEST(FormatMenu, SitsBeforeToolsAndChangesTheSelectionInOneUndoStep) {
     addSelected(*window, ikLine, {20, 20}, {200, 120});
     addSelected(*window, ikText, {40, 200}, {240, 200});
     f.window->setMode(modes::MixedSelection, false);
+    // Undo clears the selection: the document is compared with its selection cleared.
+    const std::vector<itemRec_t*> selection = doc.selectedItems();
+    doc.deselectAll();
     const std::vector<std::uint8_t> before = testdocs::bytesOf(doc);
+    for (itemRec_t* item : selection)
+        doc.setSelected(*item, true);
 
     const QList<QAction*> bar = f.window->menuBar()->actions();
     const auto format = std::find(bar.begin(), bar.end(), f.window->formatMenu().menuAction());
@@ -87,7 +92,9 @@ TEST(FormatMenu, WhileTheTextToolWaitsTextCommandsOnlySetTheNextText) {
     TSandbox* window = f.documents().newDocument();
     itemRec_t* text = addSelected(*window, ikText, {40, 200}, {240, 200});
     const std::int32_t size = text->body.fontSize;
+    const itemRec_t* newest = lastUndoable(window->document());
     f.window->setMode(modes::TextTool, false);
+    ASSERT_EQ(firstSelected(window->document()), text) << "the text stays selected while the tool waits";
     QAction* big = actionNamed(f.window->formatMenu().size, "36");
     ASSERT_NE(big, nullptr);
     big->trigger();
@@ -95,7 +102,7 @@ TEST(FormatMenu, WhileTheTextToolWaitsTextCommandsOnlySetTheNextText) {
     EXPECT_EQ(f.window->params().state.tsize, 36);
     EXPECT_EQ(f.window->params().state.tbold, 700);
     EXPECT_EQ(text->body.fontSize, size) << "the text that stayed selected is not restyled";
-    EXPECT_FALSE(canUndo(window->document()));
+    EXPECT_EQ(lastUndoable(window->document()), newest) << "no step";
 }
 
 TEST(FormatMenu, AUsersPatternEntryIsOfferedAndEmbeddedForTheSelection) {
