@@ -151,13 +151,27 @@ void FormatMenu::rebuildFonts() {
     }
 }
 
-// The style checks show the next text's settings, which the text panel shows too.
+// The style checks show the selected text's styles, or the next text's where no text is selected (as
+// the text panel does).
 void FormatMenu::showTextChecks() {
     const currentState_t& st = params_.state;
-    bold->setChecked(st.tbold >= kBoldWeight);
-    italic->setChecked(st.toptions.italic != 0);
-    underline->setChecked(st.toptions.underline != 0);
-    strikeOut->setChecked(st.toptions.strikeOut != 0);
+    textOptions_t options = st.toptions;
+    std::int32_t weight = st.tbold;
+    const EditContext* window = context_.activeWindow ? context_.activeWindow() : nullptr;
+    const int mode = context_.mode ? context_.mode() : 0;
+    if (window && !isNewItemMode(mode)) {
+        for (const itemRec_t* item : window->document().selectedItems()) {
+            if (item->body.kind != ikText)
+                continue;
+            options = {item->body.italic, item->body.underline, item->body.strikeOut, item->body.justification};
+            weight = item->body.fontWeight;
+            break;
+        }
+    }
+    bold->setChecked(weight >= kBoldWeight);
+    italic->setChecked(options.italic != 0);
+    underline->setChecked(options.underline != 0);
+    strikeOut->setChecked(options.strikeOut != 0);
 }
 
 FormatMenu* installFormatMenu(QMenuBar* bar, QAction* before, TParams& params, FormatMenuContext context) {
