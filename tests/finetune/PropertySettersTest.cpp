@@ -120,9 +120,6 @@ struct SetterCase {
 Fields forKinds(std::int32_t kind, const std::function<bool(std::int32_t)>& concerns, Fields fields) {
     return concerns(kind) ? fields : Fields{};
 }
-bool strokedKind(std::int32_t k) {
-    return k == ikText || k == ikLine || isShape(k);
-}
 bool lineOrShape(std::int32_t k) {
     return k == ikLine || isShape(k);
 }
@@ -138,15 +135,15 @@ std::vector<SetterCase> setterCases() {
         {"text colour", [](SetterScope& s) { return setTextColor(s, 0x00AA00); },
          [](std::int32_t k) { return forKinds(k, textKind, {"textColor"}); }, {"geometry"}},
         {"fill", [](SetterScope& s) { return setFillColor(s, 0x0000AA); },
-         [](std::int32_t k) { return forKinds(k, strokedKind, {"fillColor"}); }},
+         [](std::int32_t k) { return forKinds(k, lineOrShape, {"fillColor"}); }},
         {"weight", [](SetterScope& s) { return setLineWeight(s, 3.0); },
-         [](std::int32_t k) { return forKinds(k, strokedKind, {"lineWidth", "penWidth"}); }},
+         [](std::int32_t k) { return forKinds(k, lineOrShape, {"lineWidth", "penWidth"}); }},
         {"outline weight", [](SetterScope& s) { return setOutlineWeight(s, 1.5); },
-         [](std::int32_t k) { return forKinds(k, strokedKind, {"outlineWidth"}); }},
+         [](std::int32_t k) { return forKinds(k, lineOrShape, {"outlineWidth"}); }},
         {"built-in pattern", [](SetterScope& s) { return setLinePattern(s, 3); },
-         [](std::int32_t k) { return forKinds(k, strokedKind, {"linePattern"}); }},
+         [](std::int32_t k) { return forKinds(k, lineOrShape, {"linePattern"}); }},
         {"custom pattern 11", [](SetterScope& s) { return setLinePattern(s, 16, 11); },
-         [](std::int32_t k) { return forKinds(k, strokedKind, {"linePattern"}); }, {}, true},
+         [](std::int32_t k) { return forKinds(k, lineOrShape, {"linePattern"}); }, {}, true},
         {"direction", [](SetterScope& s) { return setDirection(s, 0.0); },
          [](std::int32_t k) { return forKinds(k, [](std::int32_t x) { return x == ikLine; }, {"direction", "geometry"}); }},
         {"surface", [](SetterScope& s) { return setSurface(s, 127); },

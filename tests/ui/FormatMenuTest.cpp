@@ -70,12 +70,12 @@ TEST(FormatMenu, SitsBeforeToolsAndChangesTheSelectionInOneUndoStep) {
         if (item->body.kind == ikText)
             EXPECT_EQ(item->body.textColor, 0x0000FF);
     }
-    // Weight "Heavy" (2 mm) on both.
+    // Weight "Heavy" (2 mm): the line takes it; a text draws no weight and keeps its own.
     QAction* heavy = actionNamed(f.window->formatMenu().weight, uiText(Str::WeightHeavy));
     ASSERT_NE(heavy, nullptr);
     heavy->trigger();
     for (itemRec_t* item : doc.selectedItems())
-        EXPECT_DOUBLE_EQ(item->body.lineWidth, 2.0);
+        EXPECT_EQ(item->body.lineWidth == 2.0, item->body.kind == ikLine) << kindName(item->body.kind);
     EXPECT_TRUE(f.window->menu().undo->isEnabled());
 
     // Two commands, two steps: two Undos give the document back as it was.
