@@ -37,9 +37,43 @@ FormatMenu::FormatMenu(TParams& params, FormatMenuContext context, QWidget* pare
                 [this, mm] { run([mm](SetterScope& s) { return setLineWeight(s, mm); }); });
     }
 
+    std::vector<std::pair<QString, double>> outlines{{uiText(kOutlineWeightNames[0]), 0.0}};
+    for (const NamedValue& w : kLineWeights)
+        outlines.push_back({uiText(w.name), w.value});
+    outlineWeight = valueMenu(Str::FormatOutlineWeight, outlines,
+                              [](SetterScope& s, double mm) { return setOutlineWeight(s, mm); });
+
     pattern = addMenu(uiText(Str::FormatPattern));
     connect(pattern, &QMenu::aboutToShow, this, &FormatMenu::rebuildPatterns);
     rebuildPatterns();
+
+    std::vector<std::pair<QString, double>> directions;
+    for (const NamedValue& d : kLineDirections)
+        directions.push_back({uiText(d.name), d.value});
+    direction = valueMenu(Str::FormatDirection, directions, [](SetterScope& s, double deg) { return setDirection(s, deg); });
+
+    shape = addMenu(uiText(Str::FormatShape));
+    for (auto [name, kind] : {std::pair{Str::InsertSquare, ikSquare}, std::pair{Str::InsertRectangle, ikRectangle},
+                              std::pair{Str::InsertCircle, ikCircle}, std::pair{Str::InsertEllipse, ikEllipse},
+                              std::pair{Str::InsertPie, ikPie}, std::pair{Str::InsertArc, ikArc}}) {
+        const std::int32_t k = kind;
+        connect(shape->addAction(uiText(name)), &QAction::triggered, this,
+                [this, k] { run([k](SetterScope& s) { return setShapeKind(s, k); }); });
+    }
+    shape->addSeparator();
+    // Splines and curves share the three closing modes.
+    for (auto [name, style] : {std::pair{Str::FormatOpenSpline, 0}, std::pair{Str::FormatClosedSpline, 1},
+                               std::pair{Str::FormatSolidShape, 2}, std::pair{Str::FormatOpenCurve, 0},
+                               std::pair{Str::FormatClosedCurve, 1}, std::pair{Str::FormatOblongShape, 2}}) {
+        const std::int32_t st = style;
+        connect(shape->addAction(uiText(name)), &QAction::triggered, this,
+                [this, st] { run([st](SetterScope& s) { return setShapeStyle(s, st); }); });
+    }
+    std::vector<std::pair<QString, double>> sideCounts;
+    for (int n = 3; n <= 12; ++n)
+        sideCounts.push_back({QString::number(n), n});
+    sides = valueMenu(Str::FormatSides, sideCounts,
+                      [](SetterScope& s, double n) { return setSides(s, std::int32_t(n)); });
 
     addSeparator();
     font = addMenu(uiText(Str::FormatFont));
@@ -48,6 +82,12 @@ FormatMenu::FormatMenu(TParams& params, FormatMenuContext context, QWidget* pare
     for (int points : kFontSizeChoices)
         connect(size->addAction(QString::number(points)), &QAction::triggered, this,
                 [this, points] { run([points](SetterScope& s) { return setFontSize(s, points); }); });
+
+    std::vector<std::pair<QString, double>> charsets;
+    for (const NamedValue& c : kCharacterSets)
+        charsets.push_back({uiText(c.name), c.value});
+    charset = valueMenu(Str::FormatCharacterSet, charsets,
+                        [](SetterScope& s, double code) { return setCharset(s, std::int32_t(code)); });
 
     const auto check = [this](Str name, auto setter) {
         QAction* action = addAction(uiText(name));
@@ -71,6 +111,9 @@ FormatMenu::FormatMenu(TParams& params, FormatMenuContext context, QWidget* pare
     justifyLeft = justify(Str::FormatLeft, 1);
     justifyCentre = justify(Str::FormatCentre, 2);
     justifyRight = justify(Str::FormatRight, 3);
+
+    // A text's angle: "Any angle" takes the preset away and leaves the text where it is.
+    textAngle = valueMenu(Str::FormatTextAngle, directions, [](SetterScope& s, double deg) { return setTextAngle(s, deg); });
 
     textColor = addAction(uiText(Str::FormatTextColor));
     connect(textColor, &QAction::triggered, this, [this] { chooseColour(setTextColor, params_.state.tcolor); });
@@ -96,12 +139,29 @@ FormatMenu::FormatMenu(TParams& params, FormatMenuContext context, QWidget* pare
                 [this, depth] { run([depth](SetterScope& s) { return setSurface(s, depth); }); });
     }
 
+    pictureFrame = valueMenu(Str::FormatPictureFrame, outlines,
+                             [](SetterScope& s, double mm) { return setPictureFrameWidth(s, mm); });
+    pictureFrame->addSeparator();
+    frameColor = pictureFrame->addAction(uiText(Str::FormatFrameColor));
+    connect(frameColor, &QAction::triggered, this, [this] { chooseColour(setPictureFrameColor, params_.state.frcolor); });
+
     addSeparator();
     applyTextSettings = addAction(uiText(Str::FormatApplyTextSettings));
     connect(applyTextSettings, &QAction::triggered, this,
             [this] { run([](SetterScope& s) { return applyCurrentTextSettings(s); }); });
 
     connect(this, &QMenu::aboutToShow, this, &FormatMenu::showTextChecks);
+}
+
+QMenu* FormatMenu::valueMenu(Str title, const std::vector<std::pair<QString, double>>& entries,
+                             const std::function<SetterResult(SetterScope&, double)>& setter) {
+    QMenu* menu = addMenu(uiText(title));
+    for (const auto& [name, value] : entries) {
+        const double v = value;
+        connect(menu->addAction(name), &QAction::triggered, this,
+                [this, setter, v] { run([&setter, v](SetterScope& s) { return setter(s, v); }); });
+    }
+    return menu;
 }
 
 void FormatMenu::run(const std::function<SetterResult(SetterScope&)>& call) {

@@ -3,11 +3,14 @@
 // next item) from the menu bar. Each command only picks a value and hands it to its setter through
 // the active document window's EditContext.
 
+#include "resources/StringTable.h"
 #include "settings/Params.h"
 
 #include <QMenu>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QMenuBar;
 
@@ -27,12 +30,16 @@ public:
     FormatMenu(TParams& params, FormatMenuContext context, QWidget* parent = nullptr);
 
     QAction *color, *textColor, *fillSolid, *fillClear, *fillOther, *bold, *italic, *underline, *strikeOut;
-    QAction *justifyLeft, *justifyCentre, *justifyRight, *applyTextSettings;
-    QMenu *fill, *weight, *pattern, *font, *size, *justification, *shadow, *surface;
+    QAction *justifyLeft, *justifyCentre, *justifyRight, *applyTextSettings, *frameColor;
+    QMenu *fill, *weight, *outlineWeight, *pattern, *direction, *shape, *sides, *font, *size, *charset;
+    QMenu *justification, *textAngle, *shadow, *surface, *pictureFrame;
 
 private:
     void run(const std::function<struct SetterResult(struct SetterScope&)>& call);
     void chooseColour(const std::function<SetterResult(SetterScope&, std::int32_t)>& setter, std::int32_t initial);
+    // A submenu whose entries each run the setter with their value.
+    QMenu* valueMenu(Str title, const std::vector<std::pair<QString, double>>& entries,
+                     const std::function<SetterResult(SetterScope&, double)>& setter);
     void rebuildPatterns();
     void rebuildFonts();
     void showTextChecks();

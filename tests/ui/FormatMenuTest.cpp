@@ -105,6 +105,31 @@ TEST(FormatMenu, WhileTheTextToolWaitsTextCommandsOnlySetTheNextText) {
     EXPECT_EQ(lastUndoable(window->document()), newest) << "no step";
 }
 
+TEST(FormatMenu, DirectionAndShapeRebuildTheSelectedItems) {
+    MainWindowFixture f;
+    TSandbox* window = f.documents().newDocument();
+    ItemList& doc = window->document();
+    addSelected(*window, ikLine, {100, 100}, {160, 180});
+    f.window->setMode(modes::LinesSelected, false);
+    QAction* horizontal = actionNamed(f.window->formatMenu().direction, uiText(Str::DirectionHorizontal));
+    ASSERT_NE(horizontal, nullptr);
+    horizontal->trigger();
+    const ItemBody& line = firstSelected(doc)->body;
+    EXPECT_EQ(line.y1, line.y2);
+    EXPECT_EQ(line.x2 - line.x1, 100) << "the length stays";
+
+    deselectAll(doc);
+    itemRec_t* rect = addSelected(*window, ikRectangle, {200, 200}, {300, 240});
+    rect->points = {PointNode{{200, 200}}, PointNode{{300, 200}}, PointNode{{300, 240}}, PointNode{{200, 240}}};
+    f.window->setMode(modes::RectanglesSelected, false);
+    QAction* square = actionNamed(f.window->formatMenu().shape, uiText(Str::InsertSquare));
+    ASSERT_NE(square, nullptr);
+    square->trigger();
+    const itemRec_t* made = firstSelected(doc);
+    EXPECT_EQ(made->body.kind, ikSquare);
+    EXPECT_EQ(made->points.at(2).vertex, (Point{300, 300}));
+}
+
 TEST(FormatMenu, AUsersPatternEntryIsOfferedAndEmbeddedForTheSelection) {
     MainWindowFixture f;
     custPatternRec_t& entry = f.window->params().lists.patterns[9];
