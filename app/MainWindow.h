@@ -25,6 +25,7 @@ class QMdiSubWindow;
 
 namespace kelmora {
 
+class FormatMenu;
 class MainMenu;
 class ModeSwitcher;
 class RecoverySession;
@@ -88,6 +89,7 @@ public:
     DocumentWindows& documents() { return *documents_; }
     TSandbox* activeDocument() const;
     MainMenu& menu() { return *menu_; }
+    FormatMenu& formatMenu() { return *formatMenu_; }
     TProcs& toolbar() { return *procs_; }
     ModeSwitcher& modes() { return *modes_; }
     TFormX& largeHost() { return *hostX_; }
@@ -158,6 +160,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QWidget* panelArea_ = nullptr;
     MainMenu* menu_ = nullptr;
+    FormatMenu* formatMenu_ = nullptr;
     TProcs* procs_ = nullptr;
     ModeSwitcher* modes_ = nullptr;
     QLabel* statusText_ = nullptr;

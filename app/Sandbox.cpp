@@ -198,6 +198,20 @@ void TSandbox::updateOverlay() {
     view_->updateOverlay();
 }
 
+itemRec_t* TSandbox::openText() const {
+    return textTool_ && textTool_->open() ? textTool_->openText() : nullptr;
+}
+
+void TSandbox::hideTextCaret() {
+    if (textTool_)
+        textTool_->hideCaret();
+}
+
+void TSandbox::showTextCaret() {
+    if (textTool_)
+        textTool_->showCaret();
+}
+
 int TSandbox::mode() const {
     return windows_.host().mode();
 }
