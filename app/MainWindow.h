@@ -33,6 +33,7 @@ class TFormX;
 class TFormY;
 class TParams;
 class TProcs;
+struct FineTuneTarget;
 
 // The one-shot timers of the main window, in milliseconds.
 constexpr int kHintTimerMs = 100;
@@ -156,6 +157,8 @@ private:
     MainMenu* menu_ = nullptr;
     TProcs* procs_ = nullptr;
     ModeSwitcher* modes_ = nullptr;
+    // What the fine-tune panels may reach: the settings and the active document.
+    std::unique_ptr<FineTuneTarget> fineTune_;
     QLabel* statusText_ = nullptr;
     TFormX* hostX_ = nullptr;
     TFormY* hostY_ = nullptr;

@@ -68,6 +68,10 @@ public:
     const EditHooks& editHooks() override { return hooks_; }
     // With the window's picture, shadow and 3-D painters.
     void paintItemOnCanvas(const itemRec_t& item, bool quick) override;
+    bool transformSelection(SelectionTransform transform) override;
+    void joinSelection() override { joinItems(); }
+    void splitSelection() override { splitGroup(); }
+    itemRec_t* openText() override;
 
     const ItemList& document() const { return document_; }
     DocumentView& documentView() { return *view_; }
