@@ -263,11 +263,11 @@ void storeShapeBox(itemRec_t& item, const Rect& box, const ScreenResolution& scr
     item.body.angle = angle;
 }
 
-namespace {
-
 std::int32_t penFor(double weightMm, const ScreenResolution& screen) {
     return std::max(1, roundHalfEven(weightMm * screen.pxPerMmX()));
 }
+
+namespace {
 
 void applyShadow(ItemBody& b, const shadowBytes_t& shadow, std::int32_t surface) {
     b.shadowElevation = shadow.elevation;
@@ -299,6 +299,28 @@ void applyShapeSettings(itemRec_t& item, const currentState_t& state, std::int32
     b.penWidth = penFor(state.polywidth, screen);
 }
 
+std::int32_t embedPatternDefinition(ItemList& document, const custPatternRec_t& custom) {
+    // Pattern definitions are numbered downwards from -1, below every one the document holds.
+    std::int32_t lowest = 0;
+    for (const itemRec_t& record : document)
+        if (record.body.subState == subPatternDef)
+            lowest = std::min(lowest, record.body.kind);
+    itemRec_t* definition = createItem(document, lowest - 1);
+    document.setHistoryState(*definition, 0);
+    document.setSubState(*definition, subPatternDef);
+    PatternDefBody& pattern = definition->pattern;
+    // The defaults of a new record share these bytes in the item layout; a definition holds only lengths.
+    // Cleared as bytes: the packed lengths may sit at odd addresses, where no reference may bind.
+    std::memset(reinterpret_cast<unsigned char*>(&pattern) + offsetof(PatternDefBody, segments), 0,
+                sizeof(PatternDefBody::segments));
+    std::fill(std::begin(pattern.reserved216), std::end(pattern.reserved216), std::uint8_t(0));
+    const std::int32_t count = std::clamp(custom.count, 0, kPatternLengthCount);
+    for (std::int32_t i = 0; i < count; ++i)
+        pattern.segments[i] = custom.lengthsMm[std::size_t(i)];
+    pattern.segmentCount = count;
+    return definition->body.kind;
+}
+
 void applyLineSettings(ItemList& document, itemRec_t& line, const TParams& params) {
     const currentState_t& state = params.state;
     ItemBody& b = line.body;
@@ -317,26 +339,7 @@ void applyLineSettings(ItemList& document, itemRec_t& line, const TParams& param
     const std::int32_t tab = state.linePatternTab;
     if (tab < 1 || tab > kCustomEntryCount)
         return;
-    // Pattern definitions are numbered downwards from -1, below every one the document holds.
-    std::int32_t lowest = 0;
-    for (const itemRec_t& record : document)
-        if (record.body.subState == subPatternDef)
-            lowest = std::min(lowest, record.body.kind);
-    const custPatternRec_t& custom = params.lists.patterns[std::size_t(tab - 1)];
-    itemRec_t* definition = createItem(document, lowest - 1);
-    document.setHistoryState(*definition, 0);
-    document.setSubState(*definition, subPatternDef);
-    PatternDefBody& pattern = definition->pattern;
-    // The defaults of a new record share these bytes in the item layout; a definition holds only lengths.
-    // Cleared as bytes: the packed lengths may sit at odd addresses, where no reference may bind.
-    std::memset(reinterpret_cast<unsigned char*>(&pattern) + offsetof(PatternDefBody, segments), 0,
-                sizeof(PatternDefBody::segments));
-    std::fill(std::begin(pattern.reserved216), std::end(pattern.reserved216), std::uint8_t(0));
-    const std::int32_t count = std::clamp(custom.count, 0, kPatternLengthCount);
-    for (std::int32_t i = 0; i < count; ++i)
-        pattern.segments[i] = custom.lengthsMm[std::size_t(i)];
-    pattern.segmentCount = count;
-    b.linePattern = definition->body.kind;
+    b.linePattern = embedPatternDefinition(document, params.lists.patterns[std::size_t(tab - 1)]);
 }
 
 } // namespace kelmora

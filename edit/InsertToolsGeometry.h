@@ -71,6 +71,13 @@ Rect editBox(const itemRec_t& item, const BoxGrowth& growth);
 // A shape's corners x1..y2 become the box, with the box fields, keeping its angle.
 void storeShapeBox(itemRec_t& item, const Rect& box, const ScreenResolution& screen);
 
+// A line or outline weight in millimetres as the stored pen width in pixels: at least 1.
+std::int32_t penFor(double weightMm, const ScreenResolution& screen);
+
+// Appends a pattern definition record holding the custom pattern's lengths, numbered below every
+// definition the document holds, and returns its kind (the value a line's pattern names it by).
+std::int32_t embedPatternDefinition(ItemList& document, const custPatternRec_t& custom);
+
 // The attributes of a new shape from the settings: outline colour and weight, fill, pattern 0, any
 // direction, sides, the closing mode, tension, shadow and 3-D surface.
 void applyShapeSettings(itemRec_t& item, const currentState_t& state, std::int32_t shapeStyle,

@@ -7,6 +7,7 @@
 #include "core/Modes.h"
 #include "edit/EditContext.h"
 #include "edit/InsertToolsGeometry.h"
+#include "finetune/TextRule.h"
 #include "render/Canvas.h"
 #include "render/PaintPipeline.h"
 #include "render/TextRenderer.h"
@@ -27,8 +28,6 @@ namespace {
 
 // A press that moves this far (canvas pixels) before its release drags out a text box.
 constexpr int kDragThreshold = 3;
-// The largest font size a new text takes from the settings; larger sizes only cost time and memory.
-constexpr std::int32_t kMaxFontSize = 1638;
 
 double textTheta(const ItemBody& b) {
     return b.textAngle / 10.0 * kPi / 180.0;
@@ -135,7 +134,7 @@ void TextTool::makeText(Point start, Point end, bool byTyping) {
     document.setHistoryState(*item, 1);
     ItemBody& b = item->body;
     b.replaces = 0;
-    b.fontSize = std::clamp(st.tsize, 1, kMaxFontSize);
+    b.fontSize = std::clamp(st.tsize, 1, kMaxTextFontSize);
     b.textColor = st.tcolor;
     b.textDirection = st.tdir;
     b.fontWeight = st.tbold;
@@ -483,36 +482,7 @@ void TextTool::applyEdit(const std::u16string& text, int linesAdded) {
 }
 
 void TextTool::applyTextRule(itemRec_t& item) const {
-    ItemBody& b = item.body;
-    const ScreenResolution& screen = context_.document().screen();
-    // Both sides in document units at scale 1, whatever the zoom.
-    const FontMeasure measure(item, screen);
-    int widest = 0;
-    for (const QString& line : TextLines(item))
-        widest = std::max(widest, measure.width(line));
-    const Point start{b.x1, b.y1}, end{b.x2, b.y2};
-    const double length = distance(start, end);
-    if (widest <= length)
-        return;
-    const double theta = textTheta(b);
-    const auto offset = [&](Point p, double by) {
-        const PointF d = along(theta, by);
-        return Point{roundHalfEven(p.x + d.x), roundHalfEven(p.y + d.y)};
-    };
-    Point p1 = start, p2 = end;
-    switch (b.justification) {
-    case 3: p1 = offset(end, -widest); break;
-    case 2: {
-        const double grow = (widest - length) / 2.0;
-        p1 = offset(start, -grow);
-        p2 = offset(end, grow);
-        break;
-    }
-    default: p2 = offset(start, widest); break;
-    }
-    const std::int32_t angle = b.textAngle;
-    setDefiningPoints(item, p1, p2, screen);
-    b.textAngle = angle;
+    keepTextBoxAroundLines(item, context_.document().screen());
 }
 
 // The caret --------------------------------------------------------------------------------------
