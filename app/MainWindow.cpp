@@ -25,6 +25,7 @@
 #include "settings/QtText.h"
 #include "settings/RecentFiles.h"
 #include "settings/RegistryStore.h"
+#include "finetune/FormatMenu.h"
 #include "settings/ScreenInfo.h"
 #include "shell/HostPage.h"
 #include "shell/HostPages.h"
@@ -99,6 +100,9 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     documents_ = std::make_unique<DocumentWindows>(*this);
 
     menu_ = new MainMenu(menuBar());
+    formatMenu_ = installFormatMenu(menuBar(), menu_->tools->menuAction(), *params_,
+                                    {[this]() -> EditContext* { return activeDocument(); }, [this] { return mode(); },
+                                     [this] { commandsChanged(); }});
     menu_->rebuildRecentFiles(params_->state.reopen);
     menu_->showHints(params_->state.hintFlags);
     QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);

@@ -24,6 +24,7 @@ class QMdiSubWindow;
 
 namespace kelmora {
 
+class FormatMenu;
 class MainMenu;
 class ModeSwitcher;
 class RecoverySession;
@@ -88,6 +89,7 @@ public:
     DocumentWindows& documents() { return *documents_; }
     TSandbox* activeDocument() const;
     MainMenu& menu() { return *menu_; }
+    FormatMenu& formatMenu() { return *formatMenu_; }
     TProcs& toolbar() { return *procs_; }
     ModeSwitcher& modes() { return *modes_; }
     TFormX& largeHost() { return *hostX_; }
@@ -155,6 +157,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QWidget* panelArea_ = nullptr;
     MainMenu* menu_ = nullptr;
+    FormatMenu* formatMenu_ = nullptr;
     TProcs* procs_ = nullptr;
     ModeSwitcher* modes_ = nullptr;
     // What the fine-tune panels may reach: the settings and the active document.

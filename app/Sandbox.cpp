@@ -197,6 +197,20 @@ void TSandbox::updateOverlay() {
     view_->updateOverlay();
 }
 
+itemRec_t* TSandbox::openText() const {
+    return textTool_ && textTool_->open() ? textTool_->openText() : nullptr;
+}
+
+void TSandbox::hideTextCaret() {
+    if (textTool_)
+        textTool_->hideCaret();
+}
+
+void TSandbox::showTextCaret() {
+    if (textTool_)
+        textTool_->showCaret();
+}
+
 int TSandbox::mode() const {
     return windows_.host().mode();
 }
@@ -523,10 +537,6 @@ bool TSandbox::transformSelection(SelectionTransform transform) {
     const bool done = editor_->handleEditor().transformSelection(transform);
     afterCommand();
     return done;
-}
-
-itemRec_t* TSandbox::openText() {
-    return textTool_ ? textTool_->openText() : nullptr;
 }
 
 void TSandbox::splitGroup() {

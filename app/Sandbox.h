@@ -66,12 +66,14 @@ public:
     bool endTextEntry();
     QPoint scrollPosition() const override;
     const EditHooks& editHooks() override { return hooks_; }
+    itemRec_t* openText() const override;
+    void hideTextCaret() override;
+    void showTextCaret() override;
     // With the window's picture, shadow and 3-D painters.
     void paintItemOnCanvas(const itemRec_t& item, bool quick) override;
     bool transformSelection(SelectionTransform transform) override;
     void joinSelection() override { joinItems(); }
     void splitSelection() override { splitGroup(); }
-    itemRec_t* openText() override;
 
     const ItemList& document() const { return document_; }
     DocumentView& documentView() { return *view_; }

@@ -119,8 +119,11 @@ public:
         documentEdited();
         repaintAll();
     }
-    // The text open for typing or editing in place, if any.
-    virtual itemRec_t* openText() { return nullptr; }
+    // The text the text tool has open for typing or editing (null: none). The text setters change it
+    // in place; its caret goes while it is changed and repainted, and comes back after.
+    virtual itemRec_t* openText() const { return nullptr; }
+    virtual void hideTextCaret() {}
+    virtual void showTextCaret() {}
 
     // What the list operations call back (end an edit in progress, erase and draw items, repaint,
     // command enabling).

@@ -96,30 +96,6 @@ EditContext* FineTunePanel::selectionDocument() const {
     return target_.activeDocument();
 }
 
-SetterScope FineTunePanel::scopeFor(EditContext* document) const {
-    SetterScope scope(document ? &document->document() : nullptr, params(), mode_);
-    if (document) {
-        scope.zoom = document->view().zoom;
-        scope.markerSize = params().appearance.handleSize;
-        scope.openText = document->openText();
-        scope.hooks = document->editHooks();
-    }
-    return scope;
-}
-
-void FineTunePanel::showResult(EditContext& document, const SetterResult& result) {
-    using Target = SetterResult::Target;
-    if (result.target == Target::Nothing || result.target == Target::Settings)
-        return;
-    if (result.madeStep() || result.target == Target::OpenText)
-        document.documentEdited();
-    if (result.repaintAll || result.textChanged)
-        document.repaintAll();
-    else if (result.areaValid)
-        document.repaintDocumentRect(result.area);
-    document.updateOverlay();
-}
-
 void FineTunePanel::apply(const Setter& setter, const std::function<void()>& remember) {
     if (building_)
         return;
@@ -128,13 +104,9 @@ void FineTunePanel::apply(const Setter& setter, const std::function<void()>& rem
         // No document, or nothing selected: the items stay as they are and so do the settings.
         if (!document || document->document().selectedItems().empty())
             return;
-        SetterScope scope = scopeFor(document);
-        showResult(*document, setter(scope));
+        applyToWindow(document, params(), mode_, setter);
     } else {
-        SetterScope scope = scopeFor(document);
-        const SetterResult result = setter(scope);
-        if (document)
-            showResult(*document, result);
+        applyToWindow(document, params(), mode_, setter);
         if (remember)
             remember();
     }

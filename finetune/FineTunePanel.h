@@ -4,6 +4,7 @@
 // the rebuild guard, and the one place a choice becomes an undo step.
 
 #include "finetune/PropertySetters.h"
+#include "finetune/SetterWindow.h"
 #include "finetune/SelectionSummary.h"
 #include "core/Modes.h"
 #include "shell/SidePanels.h"
@@ -73,10 +74,6 @@ protected:
     void apply(const Setter& setter, const std::function<void()>& remember = {});
     // A command on the selection of the active document (mirror, join, ...): nothing without one.
     void onSelection(const std::function<void(EditContext&)>& command);
-    // The scope the setters act in: the active document (or none), the settings and the panel's mode.
-    SetterScope scopeFor(EditContext* document) const;
-    // Repaints what a setter changed and marks the document edited when it made a step.
-    static void showResult(EditContext& document, const SetterResult& result);
     EditContext* selectionDocument() const;
 
     // Shows `row`, or no row, without reporting a change.

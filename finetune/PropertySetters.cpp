@@ -10,13 +10,10 @@ namespace kelmora {
 
 namespace {
 
+// Weights, fills and patterns belong to lines and shapes: a text draws none of them, and a picture's
+// frame has setters of its own.
 bool isLineOrShape(std::int32_t kind) {
     return kind == ikLine || isShape(kind);
-}
-
-// Lines, shapes and texts: everything but a picture, whose frame has setters of its own.
-bool isStroked(std::int32_t kind) {
-    return kind == ikText || isLineOrShape(kind);
 }
 
 bool validWeight(double mm) {
@@ -106,7 +103,7 @@ SetterResult setFillColor(SetterScope& scope, std::int32_t fill) {
         return {};
     SetterSpec spec;
     spec.item = [fill](itemRec_t& item, const ScreenResolution&) {
-        if (!isStroked(item.body.kind))
+        if (!isLineOrShape(item.body.kind))
             return false;
         item.body.fillColor = fill;
         return true;
@@ -123,7 +120,7 @@ SetterResult setLineWeight(SetterScope& scope, double weightMm) {
         return {};
     SetterSpec spec;
     spec.item = [weightMm](itemRec_t& item, const ScreenResolution& screen) {
-        if (!isStroked(item.body.kind))
+        if (!isLineOrShape(item.body.kind))
             return false;
         item.body.lineWidth = weightMm;
         item.body.penWidth = penFor(weightMm, screen);
@@ -141,7 +138,7 @@ SetterResult setOutlineWeight(SetterScope& scope, double weightMm) {
         return {};
     SetterSpec spec;
     spec.item = [weightMm](itemRec_t& item, const ScreenResolution&) {
-        if (!isStroked(item.body.kind))
+        if (!isLineOrShape(item.body.kind))
             return false;
         item.body.outlineWidth = weightMm;
         return true;
@@ -163,7 +160,7 @@ SetterResult setLinePattern(SetterScope& scope, std::int32_t listIndex, std::int
     bool embedded = false;
     SetterSpec spec;
     spec.item = [&](itemRec_t& item, const ScreenResolution&) {
-        if (!isStroked(item.body.kind))
+        if (!isLineOrShape(item.body.kind))
             return false;
         if (custom && !embedded) {
             stored = embedPatternDefinition(*scope.document, *custom);

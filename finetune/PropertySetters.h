@@ -88,16 +88,16 @@ bool isNewItemMode(int mode);
 SetterResult setColor(SetterScope& scope, std::int32_t colour);
 // "Color" of text: `textColor` of the selected texts.
 SetterResult setTextColor(SetterScope& scope, std::int32_t colour);
-// "Fill Color": `fillColor` (kFillSolid, kFillClear or a colour) of the selected lines, shapes and
-// texts; a picture's frame is not filled.
+// "Fill Color": `fillColor` (kFillSolid, kFillClear or a colour) of the selected lines and shapes;
+// a picture's frame is not filled.
 SetterResult setFillColor(SetterScope& scope, std::int32_t fill);
 // "Weight" of lines, "Outline Weight" of shapes: `lineWidth` in millimetres (negative or not finite
-// is refused) and `penWidth` = max(1, round(weight x pixels per millimetre)) of the selected lines,
-// shapes and texts; never a picture's frame, which has its own setter.
+// is refused) and `penWidth` = max(1, round(weight x pixels per millimetre)) of the selected lines
+// and shapes; never a picture's frame, which has its own setter.
 SetterResult setLineWeight(SetterScope& scope, double weightMm);
-// "Outline Weight" of lines: `outlineWidth` in millimetres.
+// "Outline Weight" of lines: `outlineWidth` in millimetres, of the selected lines and shapes.
 SetterResult setOutlineWeight(SetterScope& scope, double weightMm);
-// "Pattern": the pattern list's row `listIndex`. Rows 0..5 are the built-in patterns, stored as they
+// "Pattern" of the selected lines and shapes: the pattern list's row `listIndex`. Rows 0..5 are the built-in patterns, stored as they
 // are; a user's entry `customEntry` (1..12) is embedded as a pattern definition record and its kind is
 // stored. Any other choice stores 0 (solid). The settings keep `linePattern` = listIndex and
 // `linePatternTab` = customEntry (0 for a built-in row).
