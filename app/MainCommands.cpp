@@ -202,8 +202,17 @@ void TForm1::connectMenus() {
     connect(m.exit, &QAction::triggered, this, &QWidget::close);
 
     // Edit.
-    connect(m.undo, &QAction::triggered, this, onDocument([](TSandbox& window) { window.undo(); }));
-    connect(m.redo, &QAction::triggered, this, onDocument([](TSandbox& window) { window.redo(); }));
+    // The side panel shows the selection as the undo or redo left it.
+    connect(m.undo, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+        window.undo();
+        if (SidePanel* panel = modes_->currentPanel())
+            panel->rebuild(modes_->mode());
+    }));
+    connect(m.redo, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+        window.redo();
+        if (SidePanel* panel = modes_->currentPanel())
+            panel->rebuild(modes_->mode());
+    }));
     connect(m.clearUndoRedo, &QAction::triggered, this,
             onDocument([](TSandbox& window) { window.clearUndoRedo(); }));
     connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cutToClipboard(); }));

@@ -15,6 +15,7 @@
 #include "customize/CustomizePages.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
+#include "finetune/FineTunePanels.h"
 #include "output/OutputCommands.h"
 #include "pagesetup/PageSetupPage.h"
 #include "pictures/InsertPicturePage.h"
@@ -114,6 +115,9 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     panelArea_->setPalette(panelPalette);
     panelArea_->setAutoFillBackground(true);
     modes_ = new ModeSwitcher(panelArea_);
+    fineTune_ = std::make_unique<FineTuneTarget>(FineTuneTarget{
+        *params_, [this]() -> EditContext* { return activeDocument(); }, [this](int mode) { setMode(mode, false); }});
+    installFineTunePanels(*modes_, *fineTune_);
     connect(modes_, &ModeSwitcher::toolboxCreated, this, [this](TToolbox* toolbox) {
         connect(toolbox, &TToolbox::insertRequested, this, [this](int mode) {
             if (mode == 0)

@@ -35,6 +35,7 @@ class TFormX;
 class TFormY;
 class TParams;
 class TProcs;
+struct FineTuneTarget;
 
 // The one-shot timers of the main window, in milliseconds.
 constexpr int kHintTimerMs = 100;
@@ -163,6 +164,8 @@ private:
     FormatMenu* formatMenu_ = nullptr;
     TProcs* procs_ = nullptr;
     ModeSwitcher* modes_ = nullptr;
+    // What the fine-tune panels may reach: the settings and the active document.
+    std::unique_ptr<FineTuneTarget> fineTune_;
     QLabel* statusText_ = nullptr;
     TFormX* hostX_ = nullptr;
     TFormY* hostY_ = nullptr;

@@ -12,8 +12,10 @@
 #include "core/ListQueries.h"
 #include "core/Modes.h"
 #include "edit/CanvasEditor.h"
+#include "edit/HandleEditor.h"
 #include "edit/TextTool.h"
 #include "edit/PastePlacement.h"
+#include "finetune/PictureTurns.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
 #include "pictures/InsertPicturePage.h"
@@ -85,6 +87,10 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     };
     editorHooks.startTextEditing = [this](itemRec_t& text) { textTool_->startEditing(text); };
     editor_ = std::make_unique<CanvasEditor>(*this, std::move(editorHooks));
+    // Pictures outside groups mirror, flip and turn by their own rule: signs, source corners, turn.
+    editor_->handleEditor().transformPicture = [this](itemRec_t& picture, SelectionTransform transform) {
+        turnPicture(picture, transform, document_.screen());
+    };
     TextToolHooks textHooks;
     textHooks.hideMarkers = [this] { editor_->markers().clear(); updateOverlay(); };
     textHooks.showMarkers = [this] { editor_->refreshMarkers(); };
@@ -561,6 +567,13 @@ void TSandbox::joinItems() {
     view_->repaintAll(true);
     afterCommand();
     host().setMode(modes::MixedSelection);
+}
+
+bool TSandbox::transformSelection(SelectionTransform transform) {
+    prepareCommand();
+    const bool done = editor_->handleEditor().transformSelection(transform);
+    afterCommand();
+    return done;
 }
 
 void TSandbox::splitGroup() {

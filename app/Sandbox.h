@@ -71,6 +71,9 @@ public:
     void showTextCaret() override;
     // With the window's picture, shadow and 3-D painters.
     void paintItemOnCanvas(const itemRec_t& item, bool quick) override;
+    bool transformSelection(SelectionTransform transform) override;
+    void joinSelection() override { joinItems(); }
+    void splitSelection() override { splitGroup(); }
 
     const ItemList& document() const { return document_; }
     DocumentView& documentView() { return *view_; }

@@ -28,6 +28,14 @@ ColourDialogRunner& dialogRunner() {
 
 using Row = std::pair<QString, QIcon>;
 
+// An entry's value as its checks give it, never as it happens to stand in memory: an angle below 0
+// would read as "Any angle" and a font size of 0 or a billion would reach the text renderer.
+std::optional<double> checkedValue(custDirectionRec_t entry, DirectionKind kind) {
+    if (!entry.present || !parseAngleOrSize(entry, kind))
+        return std::nullopt;
+    return entry.value;
+}
+
 Row textRow(Str name) {
     return {uiText(name), QIcon()};
 }
@@ -118,6 +126,12 @@ void CustomListBox::rowActivated(int row) {
     }
     previous_ = row;
     emit chosen(row);
+}
+
+void CustomListBox::showRow(int row) {
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(row < count() ? row : -1);
+    previous_ = currentIndex();
 }
 
 void CustomListBox::restorePrevious() {
@@ -264,7 +278,7 @@ std::optional<double> AngleList::angleAt(int row) const {
     if (row >= 0 && row < int(kLineDirections.size()))
         return kLineDirections[std::size_t(row)].value;
     if (const int entry = entryAt(row))
-        return entries()[std::size_t(entry - 1)].value;
+        return checkedValue(entries()[std::size_t(entry - 1)], DirectionKind::Angle);
     return std::nullopt;
 }
 
@@ -289,7 +303,8 @@ std::optional<int> FontSizeList::sizeAt(int row) const {
     if (row >= 0 && row < int(kFontSizeChoices.size()))
         return kFontSizeChoices[std::size_t(row)];
     if (const int entry = entryAt(row))
-        return int(std::lround(params_.lists.fontSizes[std::size_t(entry - 1)].value));
+        if (const auto size = checkedValue(params_.lists.fontSizes[std::size_t(entry - 1)], DirectionKind::FontSize))
+            return int(std::lround(*size));
     return std::nullopt;
 }
 

@@ -55,6 +55,9 @@ public:
     // Builds the rows again from the parameters (after the Customize page was saved); keeps the row
     // shown when it still exists.
     virtual void reload() = 0;
+    // The panel shows `row` (-1: none, for a selection whose values differ) without a `chosen`
+    // signal; "Customize..." comes back to it.
+    void showRow(int row);
 
 signals:
     void chosen(int row);

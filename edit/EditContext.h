@@ -6,6 +6,7 @@
 #include "core/EditHooks.h"
 #include "core/Geometry.h"
 #include "core/ItemList.h"
+#include "core/ListEditing.h"
 #include "render/PaintPipeline.h"
 #include "render/RenderView.h"
 #include "settings/Params.h"
@@ -18,6 +19,9 @@
 #include <string>
 
 namespace kelmora {
+
+// The selection commands of the "Mirror", "Flip" and two "Rotate" buttons.
+enum class SelectionTransform { Mirror, Flip, TurnCounterClockwise, TurnClockwise };
 
 class EditContext {
 public:
@@ -97,6 +101,24 @@ public:
     }
     virtual void setSpeedOptions(const SpeedOptions& options) { (void)options; }
 
+    // The selection commands the fine-tune panels offer, each one undo step, as the window's own
+    // menus and buttons run them. Mirror, flip and quarter turns: false when nothing was selected or
+    // the window has no editor to do it.
+    virtual bool transformSelection(SelectionTransform transform) {
+        (void)transform;
+        return false;
+    }
+    // "Join items" and "Split group".
+    virtual void joinSelection() {
+        joinGroup(document(), editHooks());
+        documentEdited();
+        repaintAll();
+    }
+    virtual void splitSelection() {
+        splitGroup(document(), editHooks());
+        documentEdited();
+        repaintAll();
+    }
     // The text the text tool has open for typing or editing (null: none). The text setters change it
     // in place; its caret goes while it is changed and repainted, and comes back after.
     virtual itemRec_t* openText() const { return nullptr; }

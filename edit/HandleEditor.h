@@ -10,6 +10,7 @@
 
 #include "core/ItemRecord.h"
 #include "edit/CanvasTool.h"
+#include "edit/EditContext.h"
 #include "edit/SaveUnder.h"
 
 #include <QPoint>
@@ -25,8 +26,6 @@ namespace kelmora {
 
 class EditContext;
 class InsertTool;
-
-enum class SelectionTransform { Mirror, Flip, TurnCounterClockwise, TurnClockwise };
 
 class HandleEditor : public HandleTool {
 public:

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <list>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -129,12 +132,81 @@ QImage sourcePicture(const RenderView& view, const itemRec_t& clip) {
     return source ? orientedPicture(*source, clip.body) : QImage();
 }
 
-// Scaling, colour adjustments and the item's own mirror and flip, shared by both clip shapes.
-QImage scaledPicture(const QImage& crop, QSize target, const ItemBody& b) {
-    QImage scaled(target, QImage::Format_RGB888);
-    if (scaled.isNull())
+// Resampling a large photo is the dearest step of a picture's repaint, and a change of its colours,
+// frame or shadow (every one an edit that replaces the item, and its cache with it) leaves that step's
+// result as it was. So the screen keeps its last resampled crops, by picture stream, crop, orientation
+// and size: such a change only adjusts the colours again. Output, at its own scale, never uses them.
+struct ResampledKey {
+    DataStream stream; // held, so that its address stays this picture's while the entry lives
+    std::int32_t clipShape = 0;
+    std::int32_t srcX1 = 0, srcY1 = 0, srcX2 = 0, srcY2 = 0;
+    std::int32_t flipX = 1, flipY = 1, quarterTurn = 0;
+    QSize target;
+    bool operator==(const ResampledKey& o) const {
+        return stream.get() == o.stream.get() && clipShape == o.clipShape && srcX1 == o.srcX1 && srcY1 == o.srcY1 &&
+               srcX2 == o.srcX2 && srcY2 == o.srcY2 && flipX == o.flipX && flipY == o.flipY &&
+               quarterTurn == o.quarterTurn && target == o.target;
+    }
+};
+
+class ResampledCrops {
+public:
+    QImage find(const ResampledKey& key) {
+        const std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->first == key) {
+                entries_.splice(entries_.begin(), entries_, it);
+                return it->second;
+            }
         return {};
-    Resample(crop, scaled, ResampleFilter::Mitchell);
+    }
+    void add(const ResampledKey& key, const QImage& image) {
+        const std::lock_guard lock(mutex_);
+        const std::int64_t size = image.sizeInBytes();
+        if (size > kBudget)
+            return;
+        entries_.emplace_front(key, image);
+        bytes_ += size;
+        while (bytes_ > kBudget) {
+            bytes_ -= entries_.back().second.sizeInBytes();
+            entries_.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::int64_t kBudget = std::int64_t(256) << 20;
+    std::mutex mutex_;
+    std::list<std::pair<ResampledKey, QImage>> entries_;
+    std::int64_t bytes_ = 0;
+};
+
+ResampledCrops& resampledCrops() {
+    static ResampledCrops crops;
+    return crops;
+}
+
+// Scaling, colour adjustments and the item's own mirror and flip, shared by both clip shapes. `crop`
+// cuts the clip's part from the decoded picture; it is only called when no resampled crop is kept.
+QImage scaledPicture(const RenderView& view, const itemRec_t& clip, QSize target, const std::function<QImage()>& crop) {
+    const ItemBody& b = clip.body;
+    std::optional<ResampledKey> key;
+    if (!view.output && view.document)
+        if (const itemRec_t* source = pictureSourceOf(*view.document, b.pictureId); source && source->stream)
+            key = ResampledKey{source->stream, b.clipShape, b.srcX1, b.srcY1, b.srcX2, b.srcY2,
+                               b.flipX,        b.flipY,     b.quarterTurn, target};
+    QImage scaled = key ? resampledCrops().find(*key) : QImage();
+    if (scaled.isNull()) {
+        const QImage cut = crop();
+        if (cut.isNull())
+            return {};
+        scaled = QImage(target, QImage::Format_RGB888);
+        if (scaled.isNull())
+            return {};
+        Resample(cut, scaled, ResampleFilter::Mitchell);
+        if (key)
+            resampledCrops().add(*key, scaled);
+    }
+    // The kept crop is shared: the first write below gives this picture its own pixels.
     AdjustColours(scaled, b.saturation, b.contrast, b.lightness);
     MirrorFlip(scaled, signOf(b.scaleX), signOf(b.scaleY));
     return scaled;
@@ -162,11 +234,8 @@ QImage rectangularCrop(const RenderView& view, const itemRec_t& clip) {
 std::optional<FinishedPicture> buildRectangular(const RenderView& view, const itemRec_t& clip,
                                                 const PictureCacheKey& key) {
     const ItemBody& b = clip.body;
-    const QImage crop = rectangularCrop(view, clip);
-    if (crop.isNull())
-        return std::nullopt;
-
-    QImage scaled = scaledPicture(crop, QSize(key.targetWidth, key.targetHeight), b);
+    QImage scaled = scaledPicture(view, clip, QSize(key.targetWidth, key.targetHeight),
+                                  [&] { return rectangularCrop(view, clip); });
     if (scaled.isNull())
         return std::nullopt;
     const bool rotated = key.rotation != 0.0;
@@ -207,19 +276,21 @@ std::optional<FinishedPicture> buildRound(const RenderView& view, const itemRec_
     const int r = roundHalfEven(sourceRadius);
     if (2 * r <= 2 || !fits(2 * r, 2 * r))
         return std::nullopt;
-    const QImage picture = sourcePicture(view, clip);
-    if (picture.isNull())
-        return std::nullopt;
-    // The square around the circle; whatever of it lies outside the picture stays white.
-    QImage crop = filledBitmap(QSize(2 * r, 2 * r), qRgb(255, 255, 255));
-    const QRect square(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r);
-    const QRect inside = square.intersected(picture.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        std::copy_n(picture.constScanLine(y) + 3 * std::size_t(inside.left()),
-                    3 * std::size_t(inside.width()),
-                    crop.scanLine(y - square.top()) + 3 * std::size_t(inside.left() - square.left()));
-
-    QImage scaled = scaledPicture(crop, QSize(key.targetWidth, key.targetHeight), b);
+    const auto cutSquare = [&]() -> QImage {
+        const QImage picture = sourcePicture(view, clip);
+        if (picture.isNull())
+            return {};
+        // The square around the circle; whatever of it lies outside the picture stays white.
+        QImage crop = filledBitmap(QSize(2 * r, 2 * r), qRgb(255, 255, 255));
+        const QRect square(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r);
+        const QRect inside = square.intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            std::copy_n(picture.constScanLine(y) + 3 * std::size_t(inside.left()),
+                        3 * std::size_t(inside.width()),
+                        crop.scanLine(y - square.top()) + 3 * std::size_t(inside.left() - square.left()));
+        return crop;
+    };
+    QImage scaled = scaledPicture(view, clip, QSize(key.targetWidth, key.targetHeight), cutSquare);
     if (scaled.isNull())
         return std::nullopt;
     if (key.rotation != 0.0) {

@@ -1,0 +1,104 @@
+#pragma once
+// What every fine-tune panel shares: the narrow way to the selection (the active document's
+// EditContext and the settings, never the window), the title and the two-tab strip, labelled rows,
+// the rebuild guard, and the one place a choice becomes an undo step.
+
+#include "finetune/PropertySetters.h"
+#include "finetune/SetterWindow.h"
+#include "finetune/SelectionSummary.h"
+#include "core/Modes.h"
+#include "shell/SidePanels.h"
+
+#include <array>
+#include <functional>
+
+class QBoxLayout;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace kelmora {
+
+class CustomListBox;
+class EditContext;
+class TParams;
+
+// What the panels may reach: the settings and the active document window's edit context.
+struct FineTuneTarget {
+    TParams& params;
+    std::function<EditContext*()> activeDocument;
+    // The main window's mode (the spline tool becomes the solid tool when its shape is filled).
+    std::function<void(int mode)> setMode;
+    // The tab each panel group had open last (1 or 2), so that a panel made again opens it again.
+    std::array<int, 8> openTabs{1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+class FineTunePanel : public SidePanel {
+    Q_OBJECT
+public:
+    FineTunePanel(FineTuneTarget& target, PanelGroup group, QWidget* parent);
+
+    int builtMode() const { return mode_; }
+    QLabel* titleLabel() const { return title_; }
+    QTabBar* tabBar() const { return tabs_; }
+    const SelectionSummary& summary() const { return summary_; }
+    void rebuild(int mode) final;
+
+protected:
+    // Fills the lists for `mode_`: the settings in tool modes, `summary_` in selected modes.
+    virtual void build() = 0;
+    // The modes whose lists show the selection (the others show the settings for the next item).
+    virtual bool selectedMode(int mode) const = 0;
+
+    bool inSelectedMode() const { return selectedMode(mode_); }
+    TParams& params() const { return target_.params; }
+    // Adds the two tabs; pages are then filled through form(0) and form(1).
+    void addTabs(Str first, Str second);
+    QFormLayout* form(int tab) const { return forms_[std::size_t(tab)]; }
+    QBoxLayout* column() const { return column_; }
+    // A labelled row on `tab`; returns the label, so the row can be hidden with its widget.
+    QLabel* addRow(int tab, Str label, QWidget* field);
+    static void showRow(QLabel* label, QWidget* field, bool shown);
+    QToolButton* addButton(QBoxLayout* row, const QString& glyph, Str hint);
+
+    // True while the lists are being filled: their change signals are the panel's own doing.
+    bool building() const { return building_; }
+    using Setter = std::function<SetterResult(SetterScope&)>;
+    // A choice on the panel, through its setter: in tool modes it changes the settings for the next
+    // item (and `remember` keeps the panel's own list positions); in selected modes it changes the
+    // active document's selection as one undo step, or nothing when no item is selected. The window
+    // is repainted where the setter says, and the panel shows the outcome.
+    void apply(const Setter& setter, const std::function<void()>& remember = {});
+    // A command on the selection of the active document (mirror, join, ...): nothing without one.
+    void onSelection(const std::function<void(EditContext&)>& command);
+    EditContext* selectionDocument() const;
+
+    // Shows `row`, or no row, without reporting a change.
+    static void showListRow(QComboBox* list, int row);
+    // Rows whose value matches, or -1.
+    static int rowOfWeight(const class WeightList& list, double weight);
+    static int rowOfAngle(const class AngleList& list, double angle);
+    static int rowOfShadow(const class ShadowList& list, ShadowValue shadow);
+
+    FineTuneTarget& target_;
+    int mode_ = 0;
+    SelectionSummary summary_;
+
+private:
+    PanelGroup group_;
+    bool building_ = false;
+    QBoxLayout* column_;
+    QLabel* title_;
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    std::array<QFormLayout*, 2> forms_{};
+};
+
+// The surface list ("Flat", "Round") and its values.
+QComboBox* makeSurfaceList(QWidget* parent);
+int rowOfSurface(std::int32_t surface);
+
+} // namespace kelmora
