@@ -24,6 +24,7 @@ class QMdiSubWindow;
 
 namespace kelmora {
 
+class GuidanceController;
 class MainMenu;
 class ModeSwitcher;
 class RecoverySession;
@@ -78,6 +79,8 @@ public:
     void zoomChanged(double zoom) override;
     bool insertPicture(TSandbox* window, const QString& path) override;
     void scheduleHint(int page) override;
+    void requestGuidance(EditContext& window, int page, int otherwiseMode, const itemRec_t* item) override;
+    int canvasMode() const override;
     void documentSaved(TSandbox* window) override;
     void documentClosed(TSandbox* window) override;
 
@@ -89,6 +92,7 @@ public:
     MainMenu& menu() { return *menu_; }
     TProcs& toolbar() { return *procs_; }
     ModeSwitcher& modes() { return *modes_; }
+    GuidanceController& guidance() { return *guidance_; }
     TFormX& largeHost() { return *hostX_; }
     TFormY& smallHost() { return *hostY_; }
     PlacementTable& placements() { return placements_; }
@@ -146,6 +150,7 @@ private:
     void startTimerFired();
     void lastWindowTimerFired();
     void hintTimerFired();
+    void installGuidance(QWidget* historyParent);
 
     MainWindowOptions options_;
     std::unique_ptr<RegistryStore> ownStore_;
@@ -156,6 +161,7 @@ private:
     MainMenu* menu_ = nullptr;
     TProcs* procs_ = nullptr;
     ModeSwitcher* modes_ = nullptr;
+    GuidanceController* guidance_ = nullptr;
     QLabel* statusText_ = nullptr;
     TFormX* hostX_ = nullptr;
     TFormY* hostY_ = nullptr;
@@ -166,6 +172,8 @@ private:
 
     double zoom_ = 1.0;
     int pendingHintPage_ = 20;
+    // The mode before the last guidance page was shown; the canvas goes on working in it meanwhile.
+    int modeBeforePage_ = 20;
     int lastTool_ = 0;
     QChar decimalSeparator_;
     QChar thousandsSeparator_;

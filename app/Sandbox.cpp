@@ -192,7 +192,11 @@ void TSandbox::updateOverlay() {
 }
 
 int TSandbox::mode() const {
-    return windows_.host().mode();
+    return windows_.host().canvasMode();
+}
+
+void TSandbox::requestGuidance(int page, int otherwiseMode, const itemRec_t* item) {
+    windows_.host().requestGuidance(*this, page, otherwiseMode, item);
 }
 
 void TSandbox::setMode(int mode) {
@@ -363,12 +367,8 @@ void TSandbox::cut() {
     view_->repaintAll(true);
     setCursor(Qt::ArrowCursor);
     afterCommand();
-    // Hint switch 6 shows the page about a deletion; otherwise the pointer, after the event is done.
-    const bool hint = params().state.hintFlags[5] != 0;
-    if (hint)
-        host().scheduleHint(kCutGuidancePage);
-    else
-        QTimer::singleShot(kHintDelayMs, this, [this] { host().setMode(modes::Pointer); });
+    // The page about a deletion while its hint switch is on; otherwise the pointer, after the event.
+    requestGuidance(kCutGuidancePage, modes::Pointer);
 }
 
 void TSandbox::copy() {

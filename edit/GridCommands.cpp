@@ -54,6 +54,15 @@ GridChoice gridChoiceOf(const HeaderBody& header, GridMenu menu) {
                   : GridChoice::None;
 }
 
+namespace {
+
+// The guidance pages about the grid, its anchors and snapping.
+constexpr int kGridGuidancePage = 1028;
+constexpr int kSnapGuidancePage = 1029;
+constexpr int kAnchorsGuidancePage = 1042;
+
+} // namespace
+
 void chooseGrid(EditContext& window, GridMenu menu, GridChoice choice) {
     itemRec_t* header = window.document().header();
     if (!header)
@@ -96,10 +105,21 @@ void installGridCommands(TParams& params, std::function<EditContext*(std::int32_
     MainCommandHooks& hooks = mainCommandHooks();
     hooks.gridChoice = [](EditContext& window, GridMenu menu, GridChoice choice) {
         chooseGrid(window, menu, choice);
+        // Switching a grid, its anchors or a two-way snap on explains how they work.
+        if (menu == GridMenu::Grid && choice != GridChoice::None)
+            window.requestGuidance(kGridGuidancePage);
+        else if (menu == GridMenu::Anchors && choice != GridChoice::None)
+            window.requestGuidance(kAnchorsGuidancePage);
+        else if (menu == GridMenu::Snap && choice == GridChoice::Both)
+            window.requestGuidance(kSnapGuidancePage);
     };
     hooks.gridReset = [](EditContext& window, GridChoice axes) { resetGridAxes(window, axes); };
     hooks.gridButton = [](EditContext& window, bool on) { pressGridButton(window, GridMenu::Grid, on); };
-    hooks.snapButton = [](EditContext& window, bool on) { pressGridButton(window, GridMenu::Snap, on); };
+    hooks.snapButton = [](EditContext& window, bool on) {
+        pressGridButton(window, GridMenu::Snap, on);
+        if (on)
+            window.requestGuidance(kSnapGuidancePage);
+    };
     registerHostPage(pages::GridNewFiles, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
         return new TGridSnapPage(params, nullptr, parent);
     });

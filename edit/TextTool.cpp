@@ -23,6 +23,9 @@
 
 namespace kelmora {
 
+// The page shown beside a new line of text.
+constexpr int kTextGuidancePage = 1035;
+
 namespace {
 
 // A press that moves this far (canvas pixels) before its release drags out a text box.
@@ -191,6 +194,8 @@ void TextTool::makeText(Point start, Point end, bool byTyping) {
     context_.setMode(modes::TextTyping);
     showStatus();
     context_.updateOverlay();
+    // The text page stays beside the text being typed.
+    context_.requestGuidance(kTextGuidancePage, 0, item);
 }
 
 void TextTool::startEditing(itemRec_t& text) {

@@ -1,0 +1,86 @@
+// The step history on the real main window. refreshHistoryButtons looks through 1,000 steps whose
+// selections are all gone (the worst case: no step can be brought back, so every one is asked about),
+// and a mode change records its step however many steps the session has made before it.
+
+#include "app/MainWindow.h"
+#include "app/Sandbox.h"
+#include "core/ListEditing.h"
+#include "core/ListQueries.h"
+#include "core/Modes.h"
+#include "guidance/GuidanceController.h"
+#include "settings/FirstTimeSetup.h"
+#include "settings/Params.h"
+#include "settings/RegistryStore.h"
+#include "support/TestDocuments.h"
+#include "support/WidgetApplication.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace kelmora {
+namespace {
+
+struct Session {
+    RegistryStore store;
+    std::unique_ptr<TForm1> window;
+    TSandbox* document = nullptr;
+
+    explicit Session(std::size_t items) {
+        testdocs::ensureWidgetApplication("kelmora-guidance-bench");
+        store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
+        store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
+        MainWindowOptions options;
+        options.store = &store;
+        window = std::make_unique<TForm1>(std::move(options));
+        window->startTimer().stop();
+        document = window->documents().newDocument();
+        ItemList& list = document->document();
+        list = testdocs::largeDocument(items, list.screen());
+        document->documentLoaded();
+    }
+    ~Session() { document->document().header()->header.modified = 0; }
+};
+
+void BM_RefreshHistoryButtons(benchmark::State& state) {
+    Session session(std::size_t(state.range(1)));
+    ItemList& list = session.document->document();
+    // Each step selects one item, which is then deselected for good: its tag selects nothing later.
+    std::vector<itemRec_t*> items;
+    for (itemRec_t& item : list)
+        if (item.body.subState == subItem && isDrawable(item.body.kind))
+            items.push_back(&item);
+    for (int i = 0; i < state.range(0); ++i) {
+        selectOnly(list, items[std::size_t(i) % items.size()]);
+        session.window->setMode(i % 2 ? modes::MixedSelection : modes::CirclesSelected, false);
+        items[std::size_t(i) % items.size()]->tags.clear();
+    }
+    deselectAll(list);
+    for (auto _ : state)
+        session.window->guidance().refreshHistoryButtons();
+    state.counters["steps"] = double(session.window->guidance().history().steps().size());
+}
+BENCHMARK(BM_RefreshHistoryButtons)->Args({1000, 1000})->Unit(benchmark::kMillisecond);
+
+void BM_ModeChangeRecordsItsStep(benchmark::State& state) {
+    Session session(1000);
+    TParams& params = session.window->params();
+    // Alternating tools with a new colour each time: every change is a step of its own.
+    const int tools[2] = {modes::LineTool, modes::TextTool};
+    std::int32_t colour = 0;
+    for (int i = 0; i < state.range(0); ++i) {
+        params.state.lineColor = ++colour;
+        session.window->setMode(tools[i % 2], false);
+    }
+    int next = 0;
+    for (auto _ : state) {
+        params.state.lineColor = ++colour;
+        session.window->setMode(tools[next], false);
+        next = 1 - next;
+    }
+    state.counters["steps"] = double(session.window->guidance().history().steps().size());
+}
+BENCHMARK(BM_ModeChangeRecordsItsStep)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kelmora
