@@ -409,7 +409,11 @@ void TForm1::installGuidance(QWidget* historyParent) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
             mdiArea_->setActiveSubWindow(frame);
     };
-    s.showSelection = [](EditContext& context) {
+    s.showSelection = [this](EditContext& context) {
+        // With its item selected the canvas works as the pointer's, under a page too: the markers
+        // move and stretch the item.
+        if (isGuidanceMode(mode()))
+            modeBeforePage_ = modes::Pointer;
         if (auto* window = dynamic_cast<TSandbox*>(&context); window && window->editor()) {
             window->editor()->enterTool(modes::Pointer);
             window->editor()->refreshMarkers();

@@ -201,7 +201,7 @@ void GuidanceController::apply(const Step& step) {
             }
         }
     }
-    restoreStepSettings(step, services_.params->state);
+    restoreStepSettings(step, services_.params->state, services_.params->lists.patterns);
     refreshHistoryButtons();
     dontRecord_ = true;
     services_.enterMode(step.mode);

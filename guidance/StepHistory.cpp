@@ -54,14 +54,20 @@ bool sameToolStep(const Step& step, int mode, const currentState_t& state) {
 
 } // namespace
 
-void restoreStepSettings(const Step& step, currentState_t& s) {
+void restoreStepSettings(const Step& step, currentState_t& s, const custPattern_t& patterns) {
     if (step.mode == modes::LineTool) {
         const StepLineSettings& l = step.line;
         s.lineColor = l.lineColor;
         s.lineWidth = l.lineWidth;
         s.lineWidthTab = l.lineWidthTab;
-        s.linePattern = l.linePattern;
-        s.linePatternTab = l.linePatternTab;
+        // Patterns up to 5 are built in; the others name an entry of the user's list.
+        const int entry = l.linePatternTab;
+        const bool customGone = l.linePattern > 5 && (entry < 1 || entry > kCustomEntryCount ||
+                                                      patterns[std::size_t(entry - 1)].count <= 0);
+        if (!customGone) {
+            s.linePattern = l.linePattern;
+            s.linePatternTab = l.linePatternTab;
+        }
         s.lineDirection = l.lineDirection;
         s.lineDirectionTab = l.lineDirectionTab;
         s.lineFill = l.lineFill;

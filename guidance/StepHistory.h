@@ -5,6 +5,7 @@
 // step can still be brought back (its document open, its selection still there) is asked through a
 // query that only reads, so that looking never changes a document.
 
+#include "settings/CustomLists.h"
 #include "settings/Params.h"
 
 #include <cstdint>
@@ -74,8 +75,9 @@ bool isSelectionStepMode(int mode);
 bool isRecordedMode(int mode);
 
 // Brings the settings of a step back into the parameters: the line tool's for 98, the shape tools'
-// for 100..199, the text tool's for 300; other modes leave the settings alone.
-void restoreStepSettings(const Step& step, currentState_t& state);
+// for 100..199, the text tool's for 300; other modes leave the settings alone. A custom line pattern
+// that has since been taken out of `patterns` stays as it is now.
+void restoreStepSettings(const Step& step, currentState_t& state, const custPattern_t& patterns);
 
 class StepHistory {
 public:

@@ -91,12 +91,26 @@ TEST(StepHistory, StepsKeepTheSettingsOfTheirTool) {
     const Step step = h.steps().back();
     EXPECT_EQ(step.text.tfont.size(), kStepFontNameLength);
 
+    custPattern_t patterns{};
     currentState_t now;
     now.lineColor = 0x123456;
-    restoreStepSettings(step, now);
+    restoreStepSettings(step, now, patterns);
     EXPECT_EQ(now.polycolor, 0x00FF00);
     EXPECT_EQ(now.polyfill, -2);
     EXPECT_EQ(now.lineColor, 0x123456) << "a shape step leaves the line tool's own settings";
+
+    // A line step with the user's pattern 2: brought back while the entry exists, else left as it is.
+    state.linePattern = 6;
+    state.linePatternTab = 2;
+    h.recordStep(modes::LineTool, false, -1, -1, state);
+    for (const int count : {2, 0}) {
+        patterns[1].count = count;
+        currentState_t later;
+        restoreStepSettings(h.steps().back(), later, patterns);
+        EXPECT_EQ(later.lineColor, 0x0000FF);
+        EXPECT_EQ(later.linePattern, count ? 6 : 0) << count;
+        EXPECT_EQ(later.linePatternTab, count ? 2 : 0) << count;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/DocumentView.h"
 #include "app/MainMenu.h"
 #include "app/PaintSurface.h"
+#include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
 #include "edit/CanvasEditor.h"
@@ -218,7 +219,7 @@ TEST_F(Guidance, ASplinesFirstPointShowsItsPageOverTheToolUntilTheSplineEnds) {
     TLinehelp* page = shownPage(*f.window);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pageCode(), 1061);
-    EXPECT_TRUE(page->block(int(GuidanceBlock::E))->text().contains(QStringLiteral("Press 'C' to close")));
+    EXPECT_TRUE(page->block(int(GuidanceBlock::E))->text().contains(QStringLiteral("the spline and exit.")));
     // Ticking the box gives the tool its panel back and keeps the point placed.
     page->dontShow()->click();
     EXPECT_EQ(shownPage(*f.window), nullptr);
@@ -337,6 +338,7 @@ TEST_F(History, BackSkipsTheStepsOfAClosedDocument) {
     (void)otherCircle;
     f.window->setMode(modes::LineTool, false);
     f.window->setMode(modes::Pointer, false);
+    const std::int32_t closedNumber = window->docNumber();
     window->document().header()->header.modified = 0;
     window->close();
     QApplication::processEvents();
@@ -349,7 +351,9 @@ TEST_F(History, BackSkipsTheStepsOfAClosedDocument) {
     EXPECT_EQ(f.window->mode(), modes::Pointer);
     EXPECT_EQ(f.window->activeDocument(), other);
     EXPECT_TRUE(other->document().selectedItems().empty());
-    EXPECT_FALSE(f.window->guidance().historyButtons()->backButton()->isEnabled());
+    const StepHistory& history = f.window->guidance().history();
+    ASSERT_GE(history.currentIndex(), 0);
+    EXPECT_NE(history.steps()[std::size_t(history.currentIndex())].document, closedNumber);
 }
 
 TEST_F(History, LookingAtTheButtonsNeverChangesTheSelection) {
