@@ -12,6 +12,7 @@
 #include "edit/CanvasEditor.h"
 #include "edit/TextTool.h"
 #include "edit/PastePlacement.h"
+#include "guidance/GuidancePages.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
 #include "pictures/InsertPicturePage.h"
@@ -44,8 +45,6 @@ namespace kelmora {
 
 namespace {
 
-// The guidance page a cut shows while its hint switch (number 6) is on.
-constexpr int kCutGuidancePage = 1038;
 
 // The one internal clipboard of the run.
 ItemList& sharedClipboard() {
@@ -368,7 +367,7 @@ void TSandbox::cut() {
     setCursor(Qt::ArrowCursor);
     afterCommand();
     // The page about a deletion while its hint switch is on; otherwise the pointer, after the event.
-    requestGuidance(kCutGuidancePage, modes::Pointer);
+    requestGuidance(guidance::UndoRedoPage, modes::Pointer);
 }
 
 void TSandbox::copy() {

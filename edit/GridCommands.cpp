@@ -3,6 +3,7 @@
 #include "edit/EditContext.h"
 #include "edit/GridAnchors.h"
 #include "edit/GridSnapPage.h"
+#include "guidance/GuidancePages.h"
 #include "settings/QtText.h"
 #include "shell/HostPage.h"
 #include "shell/HostPageTable.h"
@@ -54,15 +55,6 @@ GridChoice gridChoiceOf(const HeaderBody& header, GridMenu menu) {
                   : GridChoice::None;
 }
 
-namespace {
-
-// The guidance pages about the grid, its anchors and snapping.
-constexpr int kGridGuidancePage = 1028;
-constexpr int kSnapGuidancePage = 1029;
-constexpr int kAnchorsGuidancePage = 1042;
-
-} // namespace
-
 void chooseGrid(EditContext& window, GridMenu menu, GridChoice choice) {
     itemRec_t* header = window.document().header();
     if (!header)
@@ -107,18 +99,18 @@ void installGridCommands(TParams& params, std::function<EditContext*(std::int32_
         chooseGrid(window, menu, choice);
         // Switching a grid, its anchors or a two-way snap on explains how they work.
         if (menu == GridMenu::Grid && choice != GridChoice::None)
-            window.requestGuidance(kGridGuidancePage);
+            window.requestGuidance(guidance::GridPage);
         else if (menu == GridMenu::Anchors && choice != GridChoice::None)
-            window.requestGuidance(kAnchorsGuidancePage);
+            window.requestGuidance(guidance::AnchorsPage);
         else if (menu == GridMenu::Snap && choice == GridChoice::Both)
-            window.requestGuidance(kSnapGuidancePage);
+            window.requestGuidance(guidance::SnapPage);
     };
     hooks.gridReset = [](EditContext& window, GridChoice axes) { resetGridAxes(window, axes); };
     hooks.gridButton = [](EditContext& window, bool on) { pressGridButton(window, GridMenu::Grid, on); };
     hooks.snapButton = [](EditContext& window, bool on) {
         pressGridButton(window, GridMenu::Snap, on);
         if (on)
-            window.requestGuidance(kSnapGuidancePage);
+            window.requestGuidance(guidance::SnapPage);
     };
     registerHostPage(pages::GridNewFiles, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
         return new TGridSnapPage(params, nullptr, parent);

@@ -721,7 +721,7 @@ bool InsertTool::extendSelected(QPoint mouse) {
     recomputeCurve(toolShapeStyle());
     drawPreview();
     context_.setMode(tool_);
-    context_.requestGuidance(tool_ == modes::ReeditCurve ? 1075 : 1074);
+    context_.requestGuidance(tool_ == modes::ReeditCurve ? guidance::CurveReeditPage : guidance::SplineReeditPage);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Modes.h"
 #include "edit/EditContext.h"
 #include "edit/InsertToolsGeometry.h"
+#include "guidance/GuidancePages.h"
 #include "render/Canvas.h"
 #include "render/PaintPipeline.h"
 #include "render/TextRenderer.h"
@@ -22,9 +23,6 @@
 #include <cmath>
 
 namespace kelmora {
-
-// The page shown beside a new line of text.
-constexpr int kTextGuidancePage = 1035;
 
 namespace {
 
@@ -195,7 +193,7 @@ void TextTool::makeText(Point start, Point end, bool byTyping) {
     showStatus();
     context_.updateOverlay();
     // The text page stays beside the text being typed.
-    context_.requestGuidance(kTextGuidancePage, 0, item);
+    context_.requestGuidance(guidance::TextMadePage, 0, item);
 }
 
 void TextTool::startEditing(itemRec_t& text) {

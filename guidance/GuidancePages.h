@@ -32,6 +32,17 @@ constexpr int UndoThenPointer = -2;    // Undo on the active document, then the 
 constexpr int ClipFramePointer = -3;   // the insert-picture page's own pointer
 constexpr int ClipFrameTools = -4;     // the insert-picture page's clip tools
 constexpr int SelectedOrPointer = -5;  // the kind's selected mode if the document has a selection
+
+// The pages the editing code asks for by name (the made pages come from the tool: madePageOfTool).
+constexpr int GridPage = 1028;
+constexpr int SnapPage = 1029;
+constexpr int TextMadePage = 1035;
+constexpr int UndoRedoPage = 1038; // after a cut or a deletion
+constexpr int AnchorsPage = 1042;
+constexpr int SplineReeditPage = 1074;
+constexpr int CurveReeditPage = 1075;
+constexpr int ClipOutlinePage = 1076;
+constexpr int ClipsInsertedPage = 1077;
 } // namespace guidance
 
 struct GuidancePage {

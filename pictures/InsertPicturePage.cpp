@@ -43,9 +43,6 @@ QIcon glyphIcon(QChar glyph) {
     return QIcon(pixmap);
 }
 
-// The page shown once pictures or clips are placed, and the hints beside the first clip.
-constexpr int kInsertedGuidancePage = 1077;
-constexpr int kClipHintsPage = 1076;
 constexpr int kClipHintsWidth = 220;
 
 std::mt19937& pictureIdRandom() {
@@ -61,7 +58,7 @@ void showInserted(EditContext& window) {
     window.updateOverlay();
     // The clip page is about the newest of the inserted items.
     const std::vector<itemRec_t*> inserted = window.document().selectedItems();
-    window.requestGuidance(kInsertedGuidancePage, modes::Pointer, inserted.empty() ? nullptr : inserted.back());
+    window.requestGuidance(guidance::ClipsInsertedPage, modes::Pointer, inserted.empty() ? nullptr : inserted.back());
 }
 
 void warn(const QString& title, Str text) {
@@ -282,8 +279,8 @@ void InsertPicturePage::clipsChanged() {
     insertChoice_->setCurrentIndex(std::clamp(int(frame_.insertMode()), 0, 2));
     guidance_->setVisible(clips.empty() && frame_.insertMode() == insertWhole);
     // After the first clip outlined here the hints tell how to go on, while their switch is on.
-    if (isVisible() && clipCount_ == 0 && clips.size() == 1 && hintSwitchOn(params_.state.hintFlags, kClipHintsPage)) {
-        hints_->showGuidancePage(kClipHintsPage);
+    if (isVisible() && clipCount_ == 0 && clips.size() == 1 && hintSwitchOn(params_.state.hintFlags, guidance::ClipOutlinePage)) {
+        hints_->showGuidancePage(guidance::ClipOutlinePage);
         hints_->show();
     }
     clipCount_ = clips.size();

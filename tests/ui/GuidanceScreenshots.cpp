@@ -5,6 +5,7 @@
 
 #include "ScreenshotSupport.h"
 #include "app/DocumentView.h"
+#include "app/PaintSurface.h"
 #include "app/Sandbox.h"
 #include "core/Modes.h"
 #include "guidance/GuidanceController.h"

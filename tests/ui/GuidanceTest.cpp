@@ -177,7 +177,9 @@ TEST_F(Guidance, UndoLinkUndoesTheDeletionAndDoesNothingWithNothingToUndo) {
     setDefiningPoints(*item, {20, 20}, {80, 60}, doc.screen());
     doc.setSelected(*item, true);
     f.window->setMode(modes::RectanglesSelected, false);
-    f.window->menu().cut->trigger();
+    // The Delete key (Edit > Cut asks for the same page).
+    QTest::keyClick(window->documentView().surface(), Qt::Key_Delete);
+    ASSERT_TRUE(item->body.hidden);
     fireHintTimer(*f.window);
     ASSERT_EQ(f.window->mode(), 1038);
     clickBlock(*shownPage(*f.window), GuidanceBlock::A);
@@ -232,6 +234,24 @@ TEST_F(Guidance, ASplinesFirstPointShowsItsPageOverTheToolUntilTheSplineEnds) {
     QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, {180, 60});
     fireHintTimer(*f.window);
     EXPECT_EQ(f.window->mode(), 1059);
+}
+
+TEST_F(Guidance, ReeditingACurveShowsItsPageInItsOwnMode) {
+    f.window->params().state.bpolystate = 0;
+    f.window->params().state.hintFlags[33] = 0; // no page once the curve is made
+    f.window->setMode(modes::CurveTool, false);
+    clickCanvas(*window, {60, 300});
+    QTest::mouseClick(window->documentView().surface(), Qt::LeftButton, Qt::ShiftModifier, {200, 300});
+    fireHintTimer(*f.window);
+    ASSERT_EQ(f.window->mode(), modes::CurveTool);
+    f.window->setMode(modes::Pointer, false);
+    clickCanvas(*window, {130, 300});
+    ASSERT_EQ(f.window->mode(), modes::CurvesSelected);
+    QTest::mouseMove(window->documentView().surface(), {250, 350});
+    QTest::keyClick(window->documentView().surface(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f.window->mode(), modes::ReeditCurve);
+    ASSERT_NE(shownPage(*f.window), nullptr);
+    EXPECT_EQ(shownPage(*f.window)->pageCode(), 1075);
 }
 
 TEST_F(Guidance, GridAnchorsAndTwoWaySnapShowTheirPages) {
