@@ -16,10 +16,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QToolButton>
+
 #include <memory>
 
 namespace kelmora {
 namespace {
+
+// The panel of the mode left goes when the event loop next runs; here it runs after each change, as
+// it would between two clicks of the user.
+void flushDeletedPanels() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct Session {
     RegistryStore store;
@@ -50,15 +60,24 @@ void BM_RefreshHistoryButtons(benchmark::State& state) {
     for (itemRec_t& item : list)
         if (item.body.subState == subItem && isDrawable(item.body.kind))
             items.push_back(&item);
+    // Back past the oldest step, so that the steps recorded next replace every earlier one (the
+    // pointer steps of the start, which could always be brought back).
+    GuidanceController& guidance = session.window->guidance();
+    while (guidance.history().back({}))
+        ;
     for (int i = 0; i < state.range(0); ++i) {
         selectOnly(list, items[std::size_t(i) % items.size()]);
         session.window->setMode(i % 2 ? modes::MixedSelection : modes::CirclesSelected, false);
+        flushDeletedPanels();
         items[std::size_t(i) % items.size()]->tags.clear();
     }
     deselectAll(list);
+    guidance.refreshHistoryButtons();
+    if (guidance.historyButtons()->backButton()->isEnabled())
+        state.SkipWithError("a step can be brought back: not the case measured");
     for (auto _ : state)
-        session.window->guidance().refreshHistoryButtons();
-    state.counters["steps"] = double(session.window->guidance().history().steps().size());
+        guidance.refreshHistoryButtons();
+    state.counters["steps"] = double(guidance.history().steps().size());
 }
 BENCHMARK(BM_RefreshHistoryButtons)->Args({1000, 1000})->Unit(benchmark::kMillisecond);
 
@@ -71,11 +90,13 @@ void BM_ModeChangeRecordsItsStep(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         params.state.lineColor = ++colour;
         session.window->setMode(tools[i % 2], false);
+        flushDeletedPanels();
     }
     int next = 0;
     for (auto _ : state) {
         params.state.lineColor = ++colour;
         session.window->setMode(tools[next], false);
+        flushDeletedPanels();
         next = 1 - next;
     }
     state.counters["steps"] = double(session.window->guidance().history().steps().size());
