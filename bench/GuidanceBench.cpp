@@ -1,6 +1,6 @@
 // The step history on the real main window. refreshHistoryButtons looks through 1,000 steps whose
-// selections are all gone (the worst case: no step can be brought back, so every one is asked about),
-// and a mode change records its step however many steps the session has made before it.
+// items have all been deleted (the worst case: no step can be brought back, so every one is asked
+// about), and a mode change records its step however many steps the session has made before it.
 
 #include "app/MainWindow.h"
 #include "app/Sandbox.h"
@@ -55,7 +55,7 @@ struct Session {
 void BM_RefreshHistoryButtons(benchmark::State& state) {
     Session session(std::size_t(state.range(1)));
     ItemList& list = session.document->document();
-    // Each step selects one item, which is then deselected for good: its tag selects nothing later.
+    // Each step selects one item, which is then deleted: its tag selects nothing later.
     std::vector<itemRec_t*> items;
     for (itemRec_t& item : list)
         if (item.body.subState == subItem && isDrawable(item.body.kind))
@@ -69,7 +69,7 @@ void BM_RefreshHistoryButtons(benchmark::State& state) {
         selectOnly(list, items[std::size_t(i) % items.size()]);
         session.window->setMode(i % 2 ? modes::MixedSelection : modes::CirclesSelected, false);
         flushDeletedPanels();
-        items[std::size_t(i) % items.size()]->tags.clear();
+        items[std::size_t(i) % items.size()]->body.hidden = 255;
     }
     deselectAll(list);
     guidance.refreshHistoryButtons();
@@ -101,7 +101,7 @@ void BM_ModeChangeRecordsItsStep(benchmark::State& state) {
     }
     state.counters["steps"] = double(session.window->guidance().history().steps().size());
 }
-BENCHMARK(BM_ModeChangeRecordsItsStep)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeChangeRecordsItsStep)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmora

@@ -1,5 +1,6 @@
 #include "guidance/GuidanceController.h"
 
+#include "core/ItemKinds.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
@@ -17,6 +18,10 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QToolButton>
+
+#include <map>
+#include <memory>
+#include <unordered_set>
 
 namespace kelmora {
 
@@ -173,12 +178,37 @@ void GuidanceController::linkRequested(const GuidancePage& page, int block, int 
     }
 }
 
+namespace {
+
+// The tags that still select items of a document (those selectByTag would select), read in one pass:
+// a look over a thousand steps then reads each document once rather than once a step.
+std::unordered_set<std::int32_t> liveTags(const ItemList& list) {
+    std::unordered_set<std::int32_t> tags;
+    for (const itemRec_t& r : list) {
+        const ItemBody& b = r.body;
+        if (!r.tags.empty() && b.subState == subItem && !b.editing && !b.hidden &&
+            (isDrawable(b.kind) || b.kind == ikClipFrame))
+            tags.insert(r.tags.begin(), r.tags.end());
+    }
+    return tags;
+}
+
+} // namespace
+
 StepHistory::Query GuidanceController::query() const {
+    // One query serves one look (Back, forward, the arrows), while no document changes.
+    auto read = std::make_shared<std::map<std::int32_t, std::unordered_set<std::int32_t>>>();
     StepHistory::Query q;
     q.documentOpen = [this](std::int32_t number) { return services_.findDocument(number) != nullptr; };
-    q.tagSelectsItems = [this](std::int32_t number, std::int32_t tag) {
-        EditContext* window = services_.findDocument(number);
-        return window && tagSelectsItems(window->document(), tag);
+    q.tagSelectsItems = [this, read](std::int32_t number, std::int32_t tag) {
+        auto found = read->find(number);
+        if (found == read->end()) {
+            EditContext* window = services_.findDocument(number);
+            if (!window)
+                return false;
+            found = read->emplace(number, liveTags(window->document())).first;
+        }
+        return found->second.count(tag) > 0;
     };
     return q;
 }
