@@ -23,6 +23,7 @@ class QWidget;
 namespace kelmora {
 
 class EditContext;
+struct itemRec_t;
 class TParams;
 class TSandbox;
 struct ReadResult;
@@ -54,6 +55,17 @@ public:
     // false while that frame does not exist, and the window then tells the user so.
     // Shows guidance page `page` after the hint delay (the main window's hint timer).
     virtual void scheduleHint(int page) { (void)page; }
+    // A window's request for a guidance page (EditContext::requestGuidance).
+    virtual void requestGuidance(EditContext& window, int page, int otherwiseMode, const itemRec_t* item) {
+        (void)window;
+        (void)page;
+        (void)item;
+        if (otherwiseMode)
+            setMode(otherwiseMode);
+    }
+    // The mode the canvas works in: while a guidance page is shown, the tool from before the page,
+    // so that the next item can be drawn at once.
+    virtual int canvasMode() const { return mode(); }
     // The window's document was written to its file, or the window has closed.
     virtual void documentSaved(TSandbox* window) { (void)window; }
     virtual void documentClosed(TSandbox* window) { (void)window; }

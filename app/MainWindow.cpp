@@ -16,6 +16,8 @@
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
 #include "finetune/FineTunePanels.h"
+#include "guidance/GuidanceController.h"
+#include "guidance/GuidancePages.h"
 #include "output/OutputCommands.h"
 #include "pagesetup/PageSetupPage.h"
 #include "pictures/InsertPicturePage.h"
@@ -49,12 +51,17 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kelmora {
 
 namespace {
 
 constexpr int kPanelWidth = 230;
+
+bool isGuidanceMode(int mode) {
+    return mode >= modes::GuidanceFirst && mode <= modes::GuidanceLast;
+}
 
 void oneShot(QTimer& timer, int interval) {
     timer.setSingleShot(true);
@@ -79,13 +86,19 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    panelArea_ = new QWidget(central);
+    // The side panel, with the Back and forward arrows of the step history under it.
+    auto* sideColumn = new QWidget(central);
+    sideColumn->setFixedWidth(kPanelWidth);
+    auto* sideLayout = new QVBoxLayout(sideColumn);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(0);
+    panelArea_ = new QWidget(sideColumn);
     panelArea_->setObjectName(QStringLiteral("panelArea"));
-    panelArea_->setFixedWidth(kPanelWidth);
+    sideLayout->addWidget(panelArea_, 1);
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(panelArea_);
+    layout->addWidget(sideColumn);
     layout->addWidget(mdiArea_, 1);
     setCentralWidget(central);
 
@@ -118,6 +131,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     fineTune_ = std::make_unique<FineTuneTarget>(FineTuneTarget{
         *params_, [this]() -> EditContext* { return activeDocument(); }, [this](int mode) { setMode(mode, false); }});
     installFineTunePanels(*modes_, *fineTune_);
+    installGuidance(sideColumn);
     connect(modes_, &ModeSwitcher::toolboxCreated, this, [this](TToolbox* toolbox) {
         connect(toolbox, &TToolbox::insertRequested, this, [this](int mode) {
             if (mode == 0)
@@ -327,16 +341,21 @@ void TForm1::setMode(int mode, bool skipIfSame) {
     if (skipIfSame && mode == modes_->mode())
         return;
     TSandbox* window = activeDocument();
-    if (window) {
-        const std::int32_t tag = tagSelection(window->document());
-        if (mainCommandHooks().recordModeStep)
-            mainCommandHooks().recordModeStep(mode, tag);
-    }
+    const std::int32_t tag = window ? tagSelection(window->document()) : -1;
+    guidance_->recordStep(mode, tag);
+    const bool page = isGuidanceMode(mode);
+    const bool wasPage = isGuidanceMode(modes_->mode());
+    const int oldCanvasMode = canvasMode();
+    if (page && !wasPage)
+        modeBeforePage_ = modes_->mode();
     modes_->setMode(mode, false);
     procs_->showMode(mode);
     if (const int tool = lastToolOf(mode))
         lastTool_ = tool;
-    if (window) {
+    // A page leaves the canvas in the tool it was in, and leaving a page for that same tool keeps what
+    // the tool has going (a spline's points, a text being typed).
+    const bool keepTool = page || (wasPage && mode == oldCanvasMode);
+    if (window && !keepTool) {
         if (isShapeMode(mode) && mainCommandHooks().prepareTool)
             mainCommandHooks().prepareTool(*window, mode);
         if (window->editor())
@@ -357,6 +376,15 @@ void TForm1::documentClosed(TSandbox* window) {
         recovery_->autosaver().documentClosed(window);
 }
 
+int TForm1::canvasMode() const {
+    const int shown = mode();
+    return isGuidanceMode(shown) ? modeBeforePage_ : shown;
+}
+
+void TForm1::requestGuidance(EditContext& window, int page, int otherwiseMode, const itemRec_t* item) {
+    guidance_->request(&window, page, otherwiseMode, item);
+}
+
 void TForm1::scheduleHint(int page) {
     pendingHintPage_ = page;
     hintTimer_.start();
@@ -364,14 +392,56 @@ void TForm1::scheduleHint(int page) {
 
 void TForm1::hintTimerFired() {
     hintTimer_.stop();
-    const bool guidancePage =
-        pendingHintPage_ >= modes::GuidanceFirst && pendingHintPage_ <= modes::GuidanceLast;
-    if (mainCommandHooks().showGuidancePage)
-        mainCommandHooks().showGuidancePage(pendingHintPage_);
-    else
-        // Without the guidance panel a page request ends as it does with the page's hint switched
-        // off: in the pointer mode with its insert panel, never a blank panel.
-        setMode(guidancePage ? modes::Pointer : pendingHintPage_, false);
+    const int pending = pendingHintPage_;
+    if (pending == guidance::PreviousMode) {
+        setMode(modeBeforePage_, false);
+    } else if (pending == guidance::InsertPicture) {
+        insertPictureOrDesign();
+        setMode(modes::Pointer, false);
+    } else if (const int tool = toolOfProgressPage(pending)) {
+        setMode(tool, false);
+    } else {
+        setMode(pending, false);
+    }
+}
+
+void TForm1::installGuidance(QWidget* historyParent) {
+    GuidanceServices s;
+    s.params = params_.get();
+    s.requestMode = [this](int request) { scheduleHint(request); };
+    s.enterMode = [this](int mode) { setMode(mode, false); };
+    s.mode = [this] { return mode(); };
+    s.activeDocument = [this]() -> EditContext* { return activeDocument(); };
+    s.findDocument = [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); };
+    s.activateDocument = [this](EditContext& context) {
+        TSandbox* window = documents_->windowOf(context);
+        if (!window || window == activeDocument())
+            return;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            mdiArea_->setActiveSubWindow(frame);
+    };
+    s.showSelection = [this](EditContext& context) {
+        // With its item selected the canvas works as the pointer's, under a page too: the markers
+        // move and stretch the item.
+        if (isGuidanceMode(mode()))
+            modeBeforePage_ = modes::Pointer;
+        if (auto* window = dynamic_cast<TSandbox*>(&context); window && window->editor()) {
+            window->editor()->enterTool(modes::Pointer);
+            window->editor()->refreshMarkers();
+        }
+        context.repaintAll();
+    };
+    s.undoActive = [this] {
+        TSandbox* window = activeDocument();
+        if (!window || !window->canUndo())
+            return false;
+        window->undo();
+        return true;
+    };
+    s.hintsChanged = [this] { menu_->showHints(params_->state.hintFlags); };
+    s.showPageOverTool = [this](int page) { modes_->showPanelOf(page ? page : mode()); };
+    guidance_ = new GuidanceController(std::move(s), *modes_, historyParent);
+    historyParent->layout()->addWidget(guidance_->historyButtons());
 }
 
 void TForm1::startTimerFired() {
@@ -465,6 +535,8 @@ void TForm1::documentWindowsChanged() {
         entries.push_back({window->title(), window->docNumber(), window == active});
     menu_->rebuildWindowList(entries);
     menu_->showActiveDocument(active ? active->title() : QString(), active != nullptr);
+    // A closed window takes the steps of its document out of reach of Back and forward.
+    guidance_->refreshHistoryButtons();
     if (modes_->toolbox())
         modes_->toolbox()->setDocumentOpen(active != nullptr);
     showGridSettings();
@@ -603,6 +675,9 @@ void TForm1::openPage(int code, bool needsDocument, std::int32_t number, const Q
 void TForm1::setAllHints(bool on) {
     params_->state.hintFlags.fill(on ? 1 : 0);
     menu_->showHints(params_->state.hintFlags);
+    // A page on show follows: its box and where its links lead.
+    if (isGuidanceMode(mode()) && modes_->currentPanel())
+        modes_->currentPanel()->rebuild(mode());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -26,6 +26,7 @@ class QMdiSubWindow;
 namespace kelmora {
 
 class FormatMenu;
+class GuidanceController;
 class MainMenu;
 class ModeSwitcher;
 class RecoverySession;
@@ -81,6 +82,8 @@ public:
     void zoomChanged(double zoom) override;
     bool insertPicture(TSandbox* window, const QString& path) override;
     void scheduleHint(int page) override;
+    void requestGuidance(EditContext& window, int page, int otherwiseMode, const itemRec_t* item) override;
+    int canvasMode() const override;
     void documentSaved(TSandbox* window) override;
     void documentClosed(TSandbox* window) override;
 
@@ -93,6 +96,7 @@ public:
     FormatMenu& formatMenu() { return *formatMenu_; }
     TProcs& toolbar() { return *procs_; }
     ModeSwitcher& modes() { return *modes_; }
+    GuidanceController& guidance() { return *guidance_; }
     TFormX& largeHost() { return *hostX_; }
     TFormY& smallHost() { return *hostY_; }
     PlacementTable& placements() { return placements_; }
@@ -153,6 +157,7 @@ private:
     void startTimerFired();
     void lastWindowTimerFired();
     void hintTimerFired();
+    void installGuidance(QWidget* historyParent);
 
     MainWindowOptions options_;
     std::unique_ptr<RegistryStore> ownStore_;
@@ -166,6 +171,7 @@ private:
     ModeSwitcher* modes_ = nullptr;
     // What the fine-tune panels may reach: the settings and the active document.
     std::unique_ptr<FineTuneTarget> fineTune_;
+    GuidanceController* guidance_ = nullptr;
     QLabel* statusText_ = nullptr;
     TFormX* hostX_ = nullptr;
     TFormY* hostY_ = nullptr;
@@ -176,6 +182,8 @@ private:
 
     double zoom_ = 1.0;
     int pendingHintPage_ = 20;
+    // The mode before the last guidance page was shown; the canvas goes on working in it meanwhile.
+    int modeBeforePage_ = 20;
     int lastTool_ = 0;
     QChar decimalSeparator_;
     QChar thousandsSeparator_;

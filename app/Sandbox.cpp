@@ -16,6 +16,7 @@
 #include "edit/TextTool.h"
 #include "edit/PastePlacement.h"
 #include "finetune/PictureTurns.h"
+#include "guidance/GuidancePages.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "pagesetup/NewFiles.h"
 #include "pictures/InsertPicturePage.h"
@@ -48,8 +49,6 @@ namespace kelmora {
 
 namespace {
 
-// The guidance page a cut shows while its hint switch (number 6) is on.
-constexpr int kCutGuidancePage = 1038;
 
 // The one internal clipboard of the run.
 ItemList& sharedClipboard() {
@@ -219,7 +218,11 @@ void TSandbox::showTextCaret() {
 }
 
 int TSandbox::mode() const {
-    return windows_.host().mode();
+    return windows_.host().canvasMode();
+}
+
+void TSandbox::requestGuidance(int page, int otherwiseMode, const itemRec_t* item) {
+    windows_.host().requestGuidance(*this, page, otherwiseMode, item);
 }
 
 void TSandbox::setMode(int mode) {
@@ -399,12 +402,8 @@ void TSandbox::cut() {
     view_->repaintAll(true);
     setCursor(Qt::ArrowCursor);
     afterCommand();
-    // Hint switch 6 shows the page about a deletion; otherwise the pointer, after the event is done.
-    const bool hint = params().state.hintFlags[5] != 0;
-    if (hint)
-        host().scheduleHint(kCutGuidancePage);
-    else
-        QTimer::singleShot(kHintDelayMs, this, [this] { host().setMode(modes::Pointer); });
+    // The page about a deletion while its hint switch is on; otherwise the pointer, after the event.
+    requestGuidance(guidance::UndoRedoPage, modes::Pointer);
 }
 
 void TSandbox::copy() {

@@ -36,8 +36,6 @@ struct PasteResult;
 
 // Activation re-selects the line or text tool after this delay (Timer5).
 constexpr int kReselectToolDelayMs = 200;
-// A cut shows its guidance page (or the pointer) after this delay (the main window's hint timer).
-constexpr int kHintDelayMs = 100;
 
 class TSandbox : public QWidget, public EditContext {
     Q_OBJECT
@@ -62,6 +60,7 @@ public:
     void setCursor(Qt::CursorShape shape) override;
     void setStripCursor(Qt::CursorShape shape) override;
     void showStatus(const QString& text) override;
+    void requestGuidance(int page, int otherwiseMode = 0, const itemRec_t* item = nullptr) override;
     // Ends the typing or editing of a text; true when the text was left empty and went with its step.
     bool endTextEntry();
     QPoint scrollPosition() const override;

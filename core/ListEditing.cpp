@@ -261,14 +261,23 @@ std::int32_t tagSelection(ItemList& list, const TagSource& random) {
     return tag;
 }
 
+namespace {
+
+// The items a tag may select: visible drawable items and clip frames that are not being edited.
+bool taggedSelectable(const itemRec_t& r, std::int32_t tag) {
+    const ItemBody& b = r.body;
+    if (b.subState != subItem || b.editing || b.hidden || !(isDrawable(b.kind) || b.kind == ikClipFrame))
+        return false;
+    return std::find(r.tags.begin(), r.tags.end(), tag) != r.tags.end();
+}
+
+} // namespace
+
 bool selectByTag(ItemList& list, std::int32_t tag, const EditHooks& hooks) {
     deselectAll(list);
     bool any = false;
     for (itemRec_t& r : list) {
-        const ItemBody& b = r.body;
-        if (b.subState != subItem || b.editing || b.hidden || !(isDrawable(b.kind) || b.kind == ikClipFrame))
-            continue;
-        if (std::find(r.tags.begin(), r.tags.end(), tag) != r.tags.end()) {
+        if (taggedSelectable(r, tag)) {
             list.setSelected(r, true);
             any = true;
         }
@@ -276,6 +285,13 @@ bool selectByTag(ItemList& list, std::int32_t tag, const EditHooks& hooks) {
     if (any)
         hooks.callRepaint();
     return any;
+}
+
+bool tagSelectsItems(const ItemList& list, std::int32_t tag) {
+    for (const itemRec_t& r : list)
+        if (taggedSelectable(r, tag))
+            return true;
+    return false;
 }
 
 } // namespace kelmora

@@ -8,6 +8,7 @@
 #include "edit/HandleEditor.h"
 #include "edit/InsertTools.h"
 #include "edit/PastePlacement.h"
+#include "guidance/GuidancePages.h"
 #include "render/Colour.h"
 
 #include <QPen>
@@ -327,13 +328,17 @@ bool CanvasEditor::keyPress(int key, Qt::KeyboardModifiers modifiers, const QStr
 void CanvasEditor::eraseSelection() {
     ItemList& document = context_.document();
     markers_.clear();
-    if (cutSelection(document, context_.editHooks())) {
+    const bool deleted = cutSelection(document, context_.editHooks());
+    if (deleted) {
         context_.documentEdited();
         context_.repaintAll();
     }
     context_.setCursor(Qt::ArrowCursor);
     context_.setMode(modes::Pointer);
     refreshMarkers();
+    // How to bring the items back.
+    if (deleted)
+        context_.requestGuidance(guidance::UndoRedoPage);
 }
 
 bool CanvasEditor::selectionKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -60,6 +60,15 @@ public:
     virtual void setStripCursor(Qt::CursorShape shape) { setCursor(shape); }
     // A hint on the main window's status line.
     virtual void showStatus(const QString& text) { (void)text; }
+    // Something was just done that has a guidance page (an item made, a spline's first point, a grid
+    // switched on): the main window shows `page` while its hint switch is on, about `item` if given;
+    // otherwise `otherwiseMode` (0: none) follows after the hint delay. Page 0 ends a page shown over
+    // the tool in use. A window without a main window has no guidance.
+    virtual void requestGuidance(int page, int otherwiseMode = 0, const itemRec_t* item = nullptr) {
+        (void)page;
+        (void)otherwiseMode;
+        (void)item;
+    }
     // The scroll position of the window's scrollable area in pixels: the anchor strips lie along the
     // rulers and scroll with the canvas.
     virtual QPoint scrollPosition() const = 0;

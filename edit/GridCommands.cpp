@@ -3,6 +3,7 @@
 #include "edit/EditContext.h"
 #include "edit/GridAnchors.h"
 #include "edit/GridSnapPage.h"
+#include "guidance/GuidancePages.h"
 #include "settings/QtText.h"
 #include "shell/HostPage.h"
 #include "shell/HostPageTable.h"
@@ -96,10 +97,21 @@ void installGridCommands(TParams& params, std::function<EditContext*(std::int32_
     MainCommandHooks& hooks = mainCommandHooks();
     hooks.gridChoice = [](EditContext& window, GridMenu menu, GridChoice choice) {
         chooseGrid(window, menu, choice);
+        // Switching a grid, its anchors or a two-way snap on explains how they work.
+        if (menu == GridMenu::Grid && choice != GridChoice::None)
+            window.requestGuidance(guidance::GridPage);
+        else if (menu == GridMenu::Anchors && choice != GridChoice::None)
+            window.requestGuidance(guidance::AnchorsPage);
+        else if (menu == GridMenu::Snap && choice == GridChoice::Both)
+            window.requestGuidance(guidance::SnapPage);
     };
     hooks.gridReset = [](EditContext& window, GridChoice axes) { resetGridAxes(window, axes); };
     hooks.gridButton = [](EditContext& window, bool on) { pressGridButton(window, GridMenu::Grid, on); };
-    hooks.snapButton = [](EditContext& window, bool on) { pressGridButton(window, GridMenu::Snap, on); };
+    hooks.snapButton = [](EditContext& window, bool on) {
+        pressGridButton(window, GridMenu::Snap, on);
+        if (on)
+            window.requestGuidance(guidance::SnapPage);
+    };
     registerHostPage(pages::GridNewFiles, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
         return new TGridSnapPage(params, nullptr, parent);
     });

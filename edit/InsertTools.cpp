@@ -1,5 +1,7 @@
 #include "edit/InsertTools.h"
 
+#include "guidance/GuidancePages.h"
+
 #include "core/Clipboard.h"
 #include "core/ListEditing.h"
 #include "core/ItemKinds.h"
@@ -8,6 +10,7 @@
 #include "edit/GestureHints.h"
 #include "edit/GridSnap.h"
 #include "edit/InsertToolsGeometry.h"
+#include "guidance/GuidancePages.h"
 #include "render/Colour.h"
 #include "settings/QtText.h"
 #include "render/ItemPainters.h"
@@ -332,6 +335,8 @@ void InsertTool::clickPointList(Point at, Qt::KeyboardModifiers modifiers) {
             return;
         restartPending(pressPoint_);
         clickCount_ = 1;
+        if (const int page = firstPointPageOfTool(tool_))
+            context_.requestGuidance(page);
         return;
     }
     const Point first = pending_.front().vertex;
@@ -645,8 +650,12 @@ void InsertTool::abandon() {
         return;
     }
     erasePreview();
+    const bool pointByPoint = splineFamily();
     resetCreation();
     context_.repaintAll();
+    // The page on finishing the shape goes with it.
+    if (pointByPoint)
+        context_.requestGuidance(0);
 }
 
 void InsertTool::finish(std::int32_t shapeStyle) {
@@ -654,6 +663,7 @@ void InsertTool::finish(std::int32_t shapeStyle) {
     ItemList& document = context_.document();
     const ScreenResolution& screen = document.screen();
     const TParams& params = context_.params();
+    const int tool = tool_;
     const std::int32_t kind = kindOfTool(tool_);
     itemRec_t* item = createNewItem(document, kind, context_.editHooks());
     ItemBody& b = item->body;
@@ -697,6 +707,8 @@ void InsertTool::finish(std::int32_t shapeStyle) {
     context_.documentEdited();
     if (onCreated)
         onCreated(*item);
+    // The kind's page tells what the next click does; without it the tool stays for the next item.
+    context_.requestGuidance(madePageOfTool(tool), 0, item);
 }
 
 bool InsertTool::extendSelected(QPoint mouse) {
@@ -723,8 +735,9 @@ bool InsertTool::extendSelected(QPoint mouse) {
     pending_.push_back(nodeAt(at));
     recomputeCurve(toolShapeStyle());
     drawPreview();
-    context_.setMode(modes::ReeditSpline);
+    context_.setMode(tool_);
     showGestureHint();
+    context_.requestGuidance(tool_ == modes::ReeditCurve ? guidance::CurveReeditPage : guidance::SplineReeditPage);
     return true;
 }
 

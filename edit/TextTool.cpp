@@ -8,6 +8,7 @@
 #include "edit/EditContext.h"
 #include "edit/InsertToolsGeometry.h"
 #include "finetune/TextRule.h"
+#include "guidance/GuidancePages.h"
 #include "render/Canvas.h"
 #include "render/PaintPipeline.h"
 #include "render/TextRenderer.h"
@@ -190,6 +191,8 @@ void TextTool::makeText(Point start, Point end, bool byTyping) {
     context_.setMode(modes::TextTyping);
     showStatus();
     context_.updateOverlay();
+    // The text page stays beside the text being typed.
+    context_.requestGuidance(guidance::TextMadePage, 0, item);
 }
 
 void TextTool::startEditing(itemRec_t& text) {

@@ -3,6 +3,8 @@
 #include "core/ItemKinds.h"
 #include "core/Modes.h"
 #include "edit/EditContext.h"
+#include "guidance/GuidancePages.h"
+#include "guidance/Linehelp.h"
 #include "pictures/ClipCanvas.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
@@ -41,6 +43,8 @@ QIcon glyphIcon(QChar glyph) {
     return QIcon(pixmap);
 }
 
+constexpr int kClipHintsWidth = 220;
+
 std::mt19937& pictureIdRandom() {
     static std::mt19937 random{std::random_device{}()};
     return random;
@@ -52,6 +56,9 @@ void showInserted(EditContext& window) {
     window.repaintAll();
     window.setMode(modes::PicturesSelected);
     window.updateOverlay();
+    // The clip page is about the newest of the inserted items.
+    const std::vector<itemRec_t*> inserted = window.document().selectedItems();
+    window.requestGuidance(guidance::ClipsInsertedPage, modes::Pointer, inserted.empty() ? nullptr : inserted.back());
 }
 
 void warn(const QString& title, Str text) {
@@ -132,7 +139,25 @@ InsertPicturePage::InsertPicturePage(TParams& params, const PictureDocuments& do
     layout->addLayout(zoomRow);
     layout->addLayout(toolRow);
     layout->addWidget(guidance_);
-    layout->addWidget(scroll_, 1);
+    // The clip hints panel stands beside the picture, in place of nothing, while it is wanted.
+    auto* pictureRow = new QHBoxLayout();
+    LinehelpActions hintActions;
+    hintActions.request = [this](const GuidancePage&, int, int request) {
+        if (request == guidance::ClipFramePointer) {
+            // "here": the pointer, with the last clip selected to be moved or sized.
+            canvas_->setTool(toolSelect);
+            if (!frame_.clips().empty())
+                canvas_->selectClip(int(frame_.clips().size()) - 1);
+        } else if (request == guidance::ClipFrameTools) {
+            hints_->hide();
+        }
+    };
+    hints_ = new TLinehelp(params_, std::move(hintActions), this);
+    hints_->setFixedWidth(kClipHintsWidth);
+    hints_->hide();
+    pictureRow->addWidget(hints_);
+    pictureRow->addWidget(scroll_, 1);
+    layout->addLayout(pictureRow, 1);
 
     connect(zoomBar_, &QSlider::valueChanged, this, [this](int value) {
         // Moving the bar only tells the zoom it would give; letting go applies it.
@@ -253,6 +278,12 @@ void InsertPicturePage::clipsChanged() {
     insertChoice_->setVisible(clips.empty());
     insertChoice_->setCurrentIndex(std::clamp(int(frame_.insertMode()), 0, 2));
     guidance_->setVisible(clips.empty() && frame_.insertMode() == insertWhole);
+    // After the first clip outlined here the hints tell how to go on, while their switch is on.
+    if (isVisible() && clipCount_ == 0 && clips.size() == 1 && hintSwitchOn(params_.state.hintFlags, guidance::ClipOutlinePage)) {
+        hints_->showGuidancePage(guidance::ClipOutlinePage);
+        hints_->show();
+    }
+    clipCount_ = clips.size();
     summary_->setVisible(!clips.empty());
     summary_->setText(uiText(Str::FrameSummary) + QStringLiteral(": ") + QString::number(rectangular) +
                       QStringLiteral("   ") + uiText(Str::FrameRectangularCount) + QStringLiteral(", ") +

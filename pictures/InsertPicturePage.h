@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace kelmora {
 
+class TLinehelp;
+
 class ClipCanvas;
 class EditContext;
 class TParams;
@@ -56,6 +58,8 @@ public:
     QComboBox* insertChoice() const { return insertChoice_; }
     QLabel* summary() const { return summary_; }
     QLabel* guidance() const { return guidance_; }
+    // The hints panel beside the picture after the first clip (its hint switch on), or null.
+    TLinehelp* hints() const { return hints_; }
     // Decodes the picture now (the page's 100 ms timer does it otherwise).
     void decodeNow();
     // Edit clip and new clip: the frame was opened on the clip's picture, nothing waits to decode.
@@ -93,6 +97,8 @@ private:
     QComboBox* insertChoice_;
     QLabel* summary_;
     QLabel* guidance_;
+    TLinehelp* hints_ = nullptr;
+    std::size_t clipCount_ = 0;
 };
 
 // The frame and shadow settings the frame gives the clips it inserts.

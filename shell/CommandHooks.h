@@ -1,6 +1,6 @@
 #pragma once
 // Main window commands whose work belongs to other subsystems (grid and snap, printing, export, the
-// insert-picture frame, the guidance panel, the text panel's font list). Each subsystem sets its hook
+// insert-picture frame, the text panel's font list). Each subsystem sets its hook
 // when it starts; a command whose hook is not set does nothing. A command on a document gets the
 // document window's EditContext: what it may see and do of the window.
 
@@ -29,9 +29,6 @@ struct MainCommandHooks {
     // with the caption (the picture's file) the host shows.
     std::function<void(EditContext& window, int page, const QString& caption)> openClipFrame;
     std::function<void(EditContext& window, int mode)> prepareTool; // shape modes 100..299
-    std::function<void(int page)> showGuidancePage;
-    // The guidance panel's step history: the new mode and the tag that now marks the selection.
-    std::function<void(int mode, std::int32_t selectionTag)> recordModeStep;
     std::function<void()> fillFontList;           // after the font list is built
 };
 

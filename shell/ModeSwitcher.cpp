@@ -43,7 +43,15 @@ void ModeSwitcher::setMode(int mode, bool skipIfSame) {
         return;
     const int oldMode = mode_;
     mode_ = mode;
-    const PanelGroup group = panelGroupOf(mode);
+    switchPanel(panelGroupOf(mode), mode);
+    emit modeChanged(oldMode, mode);
+}
+
+void ModeSwitcher::showPanelOf(int panelMode) {
+    switchPanel(panelGroupOf(panelMode), panelMode);
+}
+
+void ModeSwitcher::switchPanel(PanelGroup group, int mode) {
     if (group != group_ || !current_) {
         if (current_) {
             current_->hide();
@@ -58,7 +66,6 @@ void ModeSwitcher::setMode(int mode, bool skipIfSame) {
     }
     if (current_)
         current_->rebuild(mode);
-    emit modeChanged(oldMode, mode);
 }
 
 void ModeSwitcher::notifyListsChanged(int pageCode) {

@@ -30,6 +30,9 @@ public:
     int mode() const { return mode_; }
     // Nothing happens when `skipIfSame` is set and `mode` is already current.
     void setMode(int mode, bool skipIfSame = false);
+    // Shows the panel of `panelMode` while the mode stays (a guidance page over a tool in use); the
+    // next mode change brings the mode's own panel back.
+    void showPanelOf(int panelMode);
 
     // The panel of a group; groups without one show their title only.
     void registerPanel(PanelGroup group, PanelFactory factory);
@@ -44,6 +47,7 @@ signals:
 
 private:
     SidePanel* makePanel(PanelGroup group, int mode);
+    void switchPanel(PanelGroup group, int mode);
 
     QWidget* panelArea_;
     QVBoxLayout* layout_;

@@ -5,13 +5,16 @@
 #include "UiTestSupport.h"
 
 #include "core/ItemKinds.h"
+#include "core/Modes.h"
 #include "edit/CanvasEditor.h"
+#include "guidance/Linehelp.h"
 #include "pictures/ClipCanvas.h"
 #include "pictures/InsertPicturePage.h"
 #include "render/PicturePainter.h"
 #include "SamplePictures.h"
 #include "shell/HostPageTable.h"
 #include "shell/HostWindow.h"
+#include "shell/ModeSwitcher.h"
 #include "shell/SidePanels.h"
 #include "app/DocumentView.h"
 #include "app/MainMenu.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -171,6 +176,47 @@ TEST(InsertPictureFrame, TheMouseOutlinesClipsWithUndoAndRedoAndInsertPlacesThem
     EXPECT_EQ(shownAt(*window, *clips[2]), kBlue);
     f.window->menu().undo->trigger();
     EXPECT_TRUE(live(*window, ikClip).empty());
+}
+
+TEST(InsertPictureFrame, TheFirstClipBringsItsHintsAndInsertingShowsTheClipPage) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("garden.bmp"), samples::bmp(quadrants(400, 300)));
+    TSandbox* window = f.documents().newDocument();
+    ASSERT_TRUE(f.window->insertPicture(window, path));
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    ClipCanvas* canvas = page->canvas();
+    page->button(InsertPicturePage::btOutline)->click();
+    EXPECT_FALSE(page->hints()->isVisible());
+    clickAt(canvas, {20, 20});
+    clickAt(canvas, {150, 120});
+    ASSERT_EQ(page->frame().clips().size(), 1u);
+    ASSERT_TRUE(page->hints()->isVisible());
+    EXPECT_EQ(page->hints()->pageCode(), 1076);
+    EXPECT_FALSE(page->hints()->block(3)->isVisible());
+    // "here": the pointer with the clip selected, to move or size it.
+    QTest::mouseClick(page->hints()->block(2), Qt::LeftButton);
+    EXPECT_EQ(canvas->tool(), toolSelect);
+    EXPECT_EQ(canvas->selectedClip(), 0);
+    page->hints()->dontShow()->click();
+    EXPECT_FALSE(page->hints()->isVisible());
+    EXPECT_EQ(f.window->params().state.hintFlags[39], 0);
+
+    f.window->largeHost().confirmButton()->click();
+    ASSERT_TRUE(f.window->hintTimer().isActive());
+    f.window->hintTimer().stop();
+    QMetaObject::invokeMethod(&f.window->hintTimer(), "timeout");
+    ASSERT_EQ(f.window->mode(), 1077);
+    auto* clipPage = qobject_cast<TLinehelp*>(f.window->modes().currentPanel());
+    ASSERT_NE(clipPage, nullptr);
+    // "Fine-tune" selects the inserted clip for its panel.
+    QTest::mouseClick(clipPage->block(2), Qt::LeftButton);
+    f.window->hintTimer().stop();
+    QMetaObject::invokeMethod(&f.window->hintTimer(), "timeout");
+    EXPECT_EQ(f.window->mode(), modes::PicturesSelected);
+    ASSERT_EQ(window->document().selectedItems().size(), 1u);
+    EXPECT_EQ(window->document().selectedItems()[0], live(*window, ikClip).front());
 }
 
 TEST(InsertPictureFrame, MirroredAndTurnedClipsShowWhatWasOutlined) {

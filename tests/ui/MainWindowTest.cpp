@@ -108,7 +108,7 @@ TEST(MainWindow, APageThatDoesNotExistYetLeavesTheShownPageAndSaysSo) {
     EXPECT_EQ(f.window->statusText()->text(), uiText(Str::PageNotAvailable));
 }
 
-TEST(MainWindow, CutWithItsHintOnKeepsThePointersPanelUntilTheGuidancePagesExist) {
+TEST(MainWindow, CutWithItsHintOnShowsTheUndoPageAfterTheHintDelay) {
     MainWindowFixture f;
     TSandbox* window = f.documents().newDocument();
     f.window->params().state.hintFlags[5] = 1;
@@ -121,8 +121,8 @@ TEST(MainWindow, CutWithItsHintOnKeepsThePointersPanelUntilTheGuidancePagesExist
     ASSERT_TRUE(f.window->hintTimer().isActive());
     f.window->hintTimer().stop();
     QMetaObject::invokeMethod(&f.window->hintTimer(), "timeout");
-    EXPECT_EQ(f.window->mode(), modes::Pointer);
-    EXPECT_EQ(f.window->modes().currentPanel(), f.window->modes().toolbox());
+    EXPECT_EQ(f.window->mode(), 1038);
+    EXPECT_NE(f.window->modes().currentPanel(), f.window->modes().toolbox());
 }
 
 TEST(MainWindow, TheZoomTrackBarZoomsOnAGrooveClickKeysAndTheWheel) {
