@@ -3,6 +3,7 @@
 #include "app/DocumentWindows.h"
 #include "app/Sandbox.h"
 #include "output/ExportPicture.h"
+#include "output/ProgressDialog.h"
 #include "output/SaveBitmap.h"
 #include "output/Screenshot.h"
 #include "settings/Params.h"
@@ -100,10 +101,17 @@ ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state
     if (full.isEmpty())
         return ExportOutcome::Cancelled;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportBitmap bitmap =
-        smooth ? exportSmoothBitmap(window.document()) : exportExactBitmap(window.document());
-    QApplication::restoreOverrideCursor();
+    ExportBitmap bitmap;
+    {
+        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bitmap = smooth ? exportSmoothBitmap(window.document(), &progress.progress())
+                        : exportExactBitmap(window.document(), &progress.progress());
+        QApplication::restoreOverrideCursor();
+    }
+    // Cancelled while rendering: nothing has been written, and an earlier file is left as it was.
+    if (bitmap.status == RenderStatus::Cancelled)
+        return ExportOutcome::Cancelled;
     if (!bitmap.ok()) {
         showFailure(full, uiText(Str::OutputTooLarge));
         return ExportOutcome::Failed;

@@ -11,10 +11,15 @@
 #include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
 #include "output/PrintPreviewPage.h"
+#include "output/ProgressDialog.h"
 #include "shell/HostWindow.h"
 #include "settings/Params.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QPrinter>
@@ -97,6 +102,66 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         expectedType = c.rememberedType;
     }
     EXPECT_TRUE(f.asker.asked.empty());
+}
+
+// A render long enough to show its progress: Cancel in the dialog ends the export with no file written
+// and nothing to report, and an earlier file of that name is left as it was.
+TEST(ExportCommand, CancelInTheProgressDialogWritesNoFile) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    rendertest::PageSpec spec;
+    spec.designType = designDigitalImages;
+    spec.unit = unitPixels;
+    spec.texts = {{textPaperWidth, "800"}, {textPaperHeight, "600"}};
+    ItemList doc = rendertest::pageDocument(spec);
+    for (int i = 0; i < 400; ++i)
+        rendertest::addShape(doc, ikCircle, {{400, 300}, {400 + i, 300}}, 0x000000, kFillClear, 0);
+    const QString path = dir.filePath(QStringLiteral("many.klmr"));
+    ASSERT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    ASSERT_NE(f.documents().openDocument(path), nullptr);
+
+    setProgressDialogDelay(0);
+    QStringList labels;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&labels] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(top);
+            if (!progress || !progress->isVisible())
+                continue;
+            labels << progress->labelText();
+            for (QPushButton* button : progress->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Cancel"))
+                    button->click();
+        }
+    });
+    clicker.start(1);
+    for (const char* name : {"fresh.jpg", "kept.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString target = dir.filePath(QLatin1String(name));
+        if (QLatin1String(name) == QLatin1String("kept.jpg")) {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        f.asker.answers = {QMessageBox::Yes};
+        f.chooser.answers = {target};
+        f.window->menu().exportExact->trigger();
+        QFile file(target);
+        if (QLatin1String(name) == QLatin1String("fresh.jpg")) {
+            EXPECT_FALSE(file.exists());
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+        }
+    }
+    clicker.stop();
+    setProgressDialogDelay(kProgressDelayMs);
+    ASSERT_FALSE(labels.isEmpty()) << "the progress dialog never showed";
+    EXPECT_EQ(labels.first(), QStringLiteral("Rendering the page..."));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.jpg", "many.klmr"}));
+    // Only the replace question of the earlier file: a cancel is no failure to report.
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Replace the existing file?"));
 }
 
 TEST(ExportCommand, CancelRefusalAndFailureWriteNothingAndAFailureIsShown) {
