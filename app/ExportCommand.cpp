@@ -5,6 +5,7 @@
 #include "output/ExportPicture.h"
 #include "output/ProgressDialog.h"
 #include "output/SaveBitmap.h"
+#include "output/VectorPdf.h"
 #include "output/Screenshot.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
@@ -30,11 +31,11 @@ void showFailure(const QString& fileName, const QString& why) {
                        QMessageBox::Critical, QMessageBox::Ok);
 }
 
-// The Export dialog's filter: JPEG pictures, then bitmaps, then PNG pictures, which Linux users expect.
-// Only the first two are remembered as the last file type.
+// The Export dialog's filter: JPEG pictures, then bitmaps, then PNG pictures and PDF documents, which
+// Linux users expect. Only the first two are remembered as the last file type.
 QStringList exportFilters() {
     return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps),
-            fileDialogFilter(Str::ExportFilterPng)};
+            fileDialogFilter(Str::ExportFilterPng), fileDialogFilter(Str::ExportFilterPdf)};
 }
 
 // "Replace the existing file?" when `full` exists; true when the file may be written.
@@ -50,6 +51,32 @@ bool savePicture(const QImage& image, const QString& full) {
     if (!saved.ok())
         showFailure(full, QString::fromStdString(saveFailureMessage(saved)));
     return saved.ok();
+}
+
+// The document as a vector PDF: every card, texts as text, pictures at their own resolution. Pictures
+// that could not be decoded are left out and said so after the file is written.
+ExportOutcome exportVectorPdf(TSandbox& window, const QString& full) {
+    VectorPdfResult result;
+    {
+        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = writeVectorPdf(window.document(), full, {}, &progress.progress());
+        QApplication::restoreOverrideCursor();
+    }
+    if (result.status == VectorPdfStatus::Cancelled)
+        return ExportOutcome::Cancelled;
+    if (!result.ok()) {
+        QString why = uiText(Str::PdfNotWritten);
+        if (!result.error.empty())
+            why += QStringLiteral(" (") + QString::fromStdString(result.error) + QStringLiteral(")");
+        showFailure(full, why);
+        return ExportOutcome::Failed;
+    }
+    for (const std::string& warning : result.warnings)
+        messageAsker().ask(uiText(Str::AppTitle), QFileInfo(full).fileName() + QStringLiteral(": ") +
+                                                      QString::fromStdString(warning),
+                           QMessageBox::Warning, QMessageBox::Ok);
+    return ExportOutcome::Saved;
 }
 
 } // namespace
@@ -100,6 +127,8 @@ ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state
     const QString full = chooseExportFile(&window, state, chooser);
     if (full.isEmpty())
         return ExportOutcome::Cancelled;
+    if (saveFormatFor(full) == SaveFormat::Pdf)
+        return exportVectorPdf(window, full);
 
     ExportBitmap bitmap;
     {

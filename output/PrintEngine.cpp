@@ -25,29 +25,6 @@ namespace kelmora {
 
 namespace {
 
-constexpr std::int32_t kUnitPixels = 1;
-constexpr std::int32_t kUnitMillimeters = 2;
-
-// The document's paper in inches, for a PDF sheet of the same size.
-std::optional<QSizeF> paperInches(const ItemList& document) {
-    const itemRec_t* header = document.header();
-    if (!header)
-        return std::nullopt;
-    const HeaderBody& h = header->header;
-    const SheetSize sheet = sheetSize(h);
-    const ScreenResolution& screen = document.screen();
-    QSizeF inches(sheet.width, sheet.height);
-    if (h.units == kUnitPixels)
-        inches = QSizeF(sheet.width / screen.dpiX, sheet.height / screen.dpiY);
-    else if (h.units == kUnitMillimeters)
-        inches = QSizeF(sheet.width / kMmPerInch, sheet.height / kMmPerInch);
-    if (!(inches.width() > 0.0) || !(inches.height() > 0.0) || !std::isfinite(inches.width()) ||
-        !std::isfinite(inches.height()))
-        return std::nullopt;
-    // PDF pages are at most 200 inches on a side.
-    return QSizeF(std::clamp(inches.width(), 0.01, 200.0), std::clamp(inches.height(), 0.01, 200.0));
-}
-
 // Sends the bitmap in tiles, each converted to its own 24-bit bitmap and drawn at its own size. False
 // when the progress callback cancelled.
 bool sendTiles(QPainter& painter, const QImage& bitmap, const OutputProgress& progress) {

@@ -551,6 +551,8 @@ std::string_view str(Str id) {
     case Str::ProgressCancel: return "Cancel";
     case Str::ExportFilterPng: return "PNG Image Files (*.png)";
     case Str::ExportFilterPdf: return "PDF Documents (*.pdf)";
+    case Str::PdfPictureNotDecoded: return "A picture could not be decoded; its place in the PDF is left empty.";
+    case Str::PdfNotWritten: return "The PDF file could not be written.";
     }
     return {};
 }

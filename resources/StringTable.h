@@ -605,6 +605,9 @@ enum class Str : int {
     ProgressCancel = 6432,
     ExportFilterPng = 6433,
     ExportFilterPdf = 6434,
+    // The vector PDF.
+    PdfPictureNotDecoded = 6500,
+    PdfNotWritten = 6501,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.
