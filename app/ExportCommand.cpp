@@ -88,8 +88,16 @@ QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int&
     // The program asks "Replace the existing file?" itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("jpg"));
+    // A name typed without an extension gets the one of the file type chosen.
+    static const char* const kSuffixes[] = {"jpg", "bmp", "png", "pdf"};
+    const auto suffixFor = [filters](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        return QString::fromLatin1(kSuffixes[index >= 0 && index < 4 ? index : 0]);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
     dialog.selectNameFilter(filters[exportFilterIndex(filterIndex) - 1]);
+    dialog.setDefaultSuffix(suffixFor(filters[exportFilterIndex(filterIndex) - 1]));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #ifndef KELMORA_BENCH_DATA
@@ -25,8 +27,23 @@ namespace {
 
 using namespace kelmora;
 
+// The sample landscape with a camera's grain (a fixed pseudo-random ±20 per channel): a flat drawing
+// compresses to almost nothing, a photo does not, and storing it once or ten times then shows.
+QImage benchPhoto() {
+    QImage photo = rendertest::samplePhoto(1200, 800).convertToFormat(QImage::Format_RGB888);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < photo.height(); ++y) {
+        uchar* line = photo.scanLine(y);
+        for (int i = 0; i < 3 * photo.width(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            line[i] = uchar(std::clamp(int(line[i]) + int(seed >> 24) % 41 - 20, 0, 255));
+        }
+    }
+    return photo;
+}
+
 void BM_VectorPdfPhotoCards(benchmark::State& state) {
-    const ItemList doc = rendertest::photoCardSheet();
+    const ItemList doc = rendertest::photoCardSheet(benchPhoto());
     QTemporaryDir dir;
     const QString pdf = dir.filePath("cards.pdf");
     for (auto _ : state) {
@@ -40,7 +57,7 @@ BENCHMARK(BM_VectorPdfPhotoCards)->Unit(benchmark::kMillisecond)->Repetitions(3)
 void BM_GlabelsBatchPhotoCards(benchmark::State& state, const QString& tool) {
     QTemporaryDir dir;
     const QString photo = dir.filePath("harbour.png");
-    rendertest::samplePhoto(1200, 800).save(photo);
+    benchPhoto().save(photo);
     QFile templateFile(QStringLiteral(KELMORA_BENCH_DATA "/photo-cards.glabels"));
     if (!templateFile.open(QIODevice::ReadOnly)) {
         state.SkipWithError("bench/data/photo-cards.glabels is missing");

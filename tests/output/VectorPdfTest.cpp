@@ -71,7 +71,7 @@ double differingShare(const QImage& a, const QImage& b, int threshold) {
 TEST(VectorPdf, CardSheetHasEmbeddedSearchableTextAndEachPhotoOnceAtItsOwnSize) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("cards.pdf");
-    ASSERT_TRUE(writeVectorPdf(photoCardSheet(), pdf).ok());
+    ASSERT_TRUE(writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), pdf).ok());
 
     const QString fonts = run("pdffonts", {pdf});
     const QStringList fontLines = fonts.split('\n', Qt::SkipEmptyParts).mid(2);
@@ -97,7 +97,7 @@ TEST(VectorPdf, CardSheetHasEmbeddedSearchableTextAndEachPhotoOnceAtItsOwnSize) 
     const QString some = dir.filePath("some.pdf");
     VectorPdfOptions options;
     options.selection = "x        x";
-    ASSERT_TRUE(writeVectorPdf(photoCardSheet(), some, options).ok());
+    ASSERT_TRUE(writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), some, options).ok());
     EXPECT_EQ(run("pdftotext", {some, "-"}).count("Ms A. Sample"), 8);
     const QImage page = pdfPage(some, 96, dir);
     // Card (1, 1) starts at 15 x 10 mm; its photo's middle is white, card (1, 2)'s is not.
@@ -143,7 +143,7 @@ TEST(VectorPdf, AnUndecodablePictureLeavesItsPlaceEmptyWithAWarning) {
 
 TEST(VectorPdf, AFileThatCannotBeWrittenOrACancelLeavesNoPartialFile) {
     QTemporaryDir dir;
-    const VectorPdfResult noFolder = writeVectorPdf(photoCardSheet(), dir.filePath("missing/cards.pdf"));
+    const VectorPdfResult noFolder = writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), dir.filePath("missing/cards.pdf"));
     EXPECT_EQ(noFolder.status, VectorPdfStatus::WriteFailed);
     EXPECT_FALSE(noFolder.error.empty());
 
@@ -157,7 +157,7 @@ TEST(VectorPdf, AFileThatCannotBeWrittenOrACancelLeavesNoPartialFile) {
         ++reports;
         return done < total / 2;
     }};
-    EXPECT_EQ(writeVectorPdf(photoCardSheet(), pdf, {}, &cancelHalfway).status, VectorPdfStatus::Cancelled);
+    EXPECT_EQ(writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), pdf, {}, &cancelHalfway).status, VectorPdfStatus::Cancelled);
     EXPECT_GT(reports, 1);
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

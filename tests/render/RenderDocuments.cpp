@@ -600,7 +600,7 @@ ItemList largeDigitalImage(int width, int height) {
     return doc;
 }
 
-ItemList photoCardSheet(int photoWidth, int photoHeight) {
+ItemList photoCardSheet(const QImage& photo) {
     ensureGui();
     ItemList doc = pageDocument({designBusinessCards,
                                  unitMillimeters,
@@ -614,10 +614,10 @@ ItemList photoCardSheet(int photoWidth, int photoHeight) {
                                   {textColumns, "2"},
                                   {textRowGap, "2"},
                                   {textColumnGap, "10"}}});
-    addPicture(doc, 601, u"harbour.bmp", samplePhoto(photoWidth, photoHeight));
-    itemRec_t& photo = addClip(doc, {12, 12}, {132, 92}, 0, 0.0, 601);
-    photo.body.srcX2 = photoWidth;
-    photo.body.srcY2 = photoHeight;
+    addPicture(doc, 601, u"harbour.bmp", photo);
+    itemRec_t& clip = addClip(doc, {12, 12}, {132, 92}, 0, 0.0, 601);
+    clip.body.srcX2 = photo.width();
+    clip.body.srcY2 = photo.height();
     addText(doc, {145, 40}, {315, 40}, u"Ms A. Sample", 0, 16, 0x802000);
     addText(doc, {145, 70}, {315, 70}, u"Harbour Photography", 0, 10, 0);
     return doc;

@@ -35,6 +35,8 @@ namespace {
 
 using uitest::MainWindowFixture;
 
+QString pdfInfo(const QString& path);
+
 // An 800 x 600 pixel digital image with a black circle, opened in a document window.
 TSandbox* openDigitalImage(MainWindowFixture& f, const QTemporaryDir& dir) {
     rendertest::PageSpec spec;
@@ -100,6 +102,32 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         EXPECT_EQ(state.expndx, c.rememberedType);
         expectedFolder = state.expdir;
         expectedType = c.rememberedType;
+    }
+    EXPECT_TRUE(f.asker.asked.empty());
+}
+
+// "PDF Documents" in the Export dialog writes the vector PDF of the page; the preview's export of the
+// same name writes the picture it shows as a PDF page, never a JPEG under a PDF's name.
+TEST(ExportCommand, APdfNameWritesAPdf) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ASSERT_NE(openDigitalImage(f, dir), nullptr);
+    for (QAction* MainMenu::*command : {&MainMenu::exportExact, &MainMenu::exportSmooth}) {
+        const QString pdf = dir.filePath(command == &MainMenu::exportExact ? "exact.pdf" : "smooth.pdf");
+        f.chooser.answers = {pdf};
+        f.chooser.exportFilterChosen = 4;
+        (f.window->menu().*command)->trigger();
+        if (auto* preview = qobject_cast<TPreview*>(f.window->largeHost().page()))
+            preview->renderNow();
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
+        EXPECT_TRUE(file.read(5) == "%PDF-");
+        EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Page size:\\s+600 x 450 pts"))) << pdfInfo(pdf).toStdString();
+        QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("page")});
+        const QImage page(dir.filePath("page.png"));
+        ASSERT_EQ(page.size(), QSize(800, 600));
+        EXPECT_EQ(page.pixelColor(400, 300), QColor(Qt::black));
+        EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::white));
     }
     EXPECT_TRUE(f.asker.asked.empty());
 }
