@@ -17,9 +17,9 @@ namespace kelmora::klmr {
 
 namespace {
 
+// --smooth is for pictures only, --areas for PDF files only.
 constexpr const char* kUsage =
-    "usage: klmr export FILE OUT.{jpg,jpeg,bmp,ico,png} [--smooth] [--force]\n"
-    "       klmr export FILE OUT.pdf [--areas STRING] [--force]\n";
+    "usage: klmr export FILE OUT.{jpg,jpeg,bmp,ico,png,pdf} [--smooth] [--areas STRING] [--force]\n";
 
 struct Options {
     std::string file;

@@ -109,6 +109,7 @@ TEST(VectorPdf, CardSheetHasEmbeddedSearchableTextAndEachPhotoOnceAtItsOwnSize) 
 // exported picture. Measured here: the share of pixels that differ by more than 96 in a channel (text
 // edges, the one-pixel rules of thin outlines and the raster's unsmoothed edges make up the rest).
 TEST(VectorPdf, EveryItemKindMatchesTheExportedPicture) {
+    ensureGui();
     QTemporaryDir dir;
     for (const NamedDocument& named : referenceDocuments()) {
         SCOPED_TRACE(named.name);
@@ -126,6 +127,7 @@ TEST(VectorPdf, EveryItemKindMatchesTheExportedPicture) {
 }
 
 TEST(VectorPdf, AnUndecodablePictureLeavesItsPlaceEmptyWithAWarning) {
+    ensureGui();
     QTemporaryDir dir;
     ItemList doc = outputtest::pixelPage(designIllustrations, {{textPaperWidth, "400"}, {textPaperHeight, "300"}});
     addPictureSource(doc, 700, u"gone.jpg"); // no picture data at all
