@@ -3,7 +3,9 @@
 #include "app/DocumentWindows.h"
 #include "app/Sandbox.h"
 #include "output/ExportPicture.h"
+#include "output/ProgressDialog.h"
 #include "output/SaveBitmap.h"
+#include "output/VectorPdf.h"
 #include "output/Screenshot.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
@@ -29,11 +31,11 @@ void showFailure(const QString& fileName, const QString& why) {
                        QMessageBox::Critical, QMessageBox::Ok);
 }
 
-// The Export dialog's filter: JPEG pictures, then bitmaps, then PNG pictures, which Linux users expect.
-// Only the first two are remembered as the last file type.
+// The Export dialog's filter: JPEG pictures, then bitmaps, then PNG pictures and PDF documents, which
+// Linux users expect. Only the first two are remembered as the last file type.
 QStringList exportFilters() {
     return {fileDialogFilter(Str::ExportFilterJpeg), fileDialogFilter(Str::ExportFilterBitmaps),
-            fileDialogFilter(Str::ExportFilterPng)};
+            fileDialogFilter(Str::ExportFilterPng), fileDialogFilter(Str::ExportFilterPdf)};
 }
 
 // "Replace the existing file?" when `full` exists; true when the file may be written.
@@ -51,6 +53,32 @@ bool savePicture(const QImage& image, const QString& full) {
     return saved.ok();
 }
 
+// The document as a vector PDF: every card, texts as text, pictures at their own resolution. Pictures
+// that could not be decoded are left out and said so after the file is written.
+ExportOutcome exportVectorPdf(TSandbox& window, const QString& full) {
+    VectorPdfResult result;
+    {
+        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = writeVectorPdf(window.document(), full, {}, &progress.progress());
+        QApplication::restoreOverrideCursor();
+    }
+    if (result.status == VectorPdfStatus::Cancelled)
+        return ExportOutcome::Cancelled;
+    if (!result.ok()) {
+        QString why = uiText(Str::PdfNotWritten);
+        if (!result.error.empty())
+            why += QStringLiteral(" (") + QString::fromStdString(result.error) + QStringLiteral(")");
+        showFailure(full, why);
+        return ExportOutcome::Failed;
+    }
+    for (const std::string& warning : result.warnings)
+        messageAsker().ask(uiText(Str::AppTitle), QFileInfo(full).fileName() + QStringLiteral(": ") +
+                                                      QString::fromStdString(warning),
+                           QMessageBox::Warning, QMessageBox::Ok);
+    return ExportOutcome::Saved;
+}
+
 } // namespace
 
 QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int& filterIndex) {
@@ -60,8 +88,16 @@ QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int&
     // The program asks "Replace the existing file?" itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("jpg"));
+    // A name typed without an extension gets the one of the file type chosen.
+    static const char* const kSuffixes[] = {"jpg", "bmp", "png", "pdf"};
+    const auto suffixFor = [filters](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        return QString::fromLatin1(kSuffixes[index >= 0 && index < 4 ? index : 0]);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
     dialog.selectNameFilter(filters[exportFilterIndex(filterIndex) - 1]);
+    dialog.setDefaultSuffix(suffixFor(filters[exportFilterIndex(filterIndex) - 1]));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
@@ -99,11 +135,20 @@ ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state
     const QString full = chooseExportFile(&window, state, chooser);
     if (full.isEmpty())
         return ExportOutcome::Cancelled;
+    if (saveFormatFor(full) == SaveFormat::Pdf)
+        return exportVectorPdf(window, full);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportBitmap bitmap =
-        smooth ? exportSmoothBitmap(window.document()) : exportExactBitmap(window.document());
-    QApplication::restoreOverrideCursor();
+    ExportBitmap bitmap;
+    {
+        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bitmap = smooth ? exportSmoothBitmap(window.document(), &progress.progress())
+                        : exportExactBitmap(window.document(), &progress.progress());
+        QApplication::restoreOverrideCursor();
+    }
+    // Cancelled while rendering: nothing has been written, and an earlier file is left as it was.
+    if (bitmap.status == RenderStatus::Cancelled)
+        return ExportOutcome::Cancelled;
     if (!bitmap.ok()) {
         showFailure(full, uiText(Str::OutputTooLarge));
         return ExportOutcome::Failed;

@@ -2,6 +2,7 @@
 
 #include "app/Sandbox.h"
 #include "output/PrintEngine.h"
+#include "output/ProgressDialog.h"
 #include "settings/QtText.h"
 #include "shell/Messages.h"
 
@@ -37,6 +38,14 @@ PrintOutcome printWindow(TSandbox& window) {
         const PrintDialogRunner& runner = dialogRunner();
         return runner ? runner(target, &window) : showPrintDialog(target, &window);
     };
+    // The dialog says "rendering" for the first half of the bar and "sending" for the second.
+    OutputProgressDialog dialog(&window, Str::ProgressRendering);
+    const OutputProgress progress{[&dialog](std::int64_t done, std::int64_t total) {
+        if (2 * done >= total && total > 0)
+            dialog.setLabel(Str::ProgressPrinting);
+        return dialog.progress().step(done, total);
+    }};
+    request.progress = &progress;
     const PrintResult result = printDocument(window.document(), printer, request);
     if (result.status == PrintStatus::Cancelled)
         return PrintOutcome::Cancelled;

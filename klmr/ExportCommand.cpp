@@ -3,6 +3,7 @@
 #include "klmr/CommandSupport.h"
 #include "output/ExportPicture.h"
 #include "output/SaveBitmap.h"
+#include "output/VectorPdf.h"
 #include "pictures/PictureCodecs.h"
 #include "resources/StringTable.h"
 
@@ -16,19 +17,29 @@ namespace kelmora::klmr {
 
 namespace {
 
-constexpr const char* kUsage = "usage: klmr export FILE OUT.{jpg,jpeg,bmp,ico,png} [--smooth] [--force]\n";
+// --smooth is for pictures only, --areas for PDF files only.
+constexpr const char* kUsage =
+    "usage: klmr export FILE OUT.{jpg,jpeg,bmp,ico,png,pdf} [--smooth] [--areas STRING] [--force]\n";
 
 struct Options {
     std::string file;
     std::string out;
+    std::string areas;
+    bool haveAreas = false;
     bool smooth = false;
     bool force = false;
 };
 
 bool parseOptions(const std::vector<std::string>& args, Options& options) {
     std::vector<std::string> positional;
-    for (const std::string& arg : args) {
-        if (arg == "--smooth")
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--areas") {
+            if (i + 1 == args.size())
+                return false;
+            options.areas = args[++i];
+            options.haveAreas = true;
+        } else if (arg == "--smooth")
             options.smooth = true;
         else if (arg == "--force")
             options.force = true;
@@ -41,12 +52,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
         return false;
     options.file = positional[0];
     options.out = positional[1];
-    return true;
+    // Print areas and smoothing belong to one kind of output each.
+    const bool pdf = pictureExtension(QString::fromStdString(options.out)) == QLatin1String("pdf");
+    return pdf ? !options.smooth : !options.haveAreas;
 }
 
-// The extensions SaveBitmapAs writes; a name without one gets a JPEG. Any other extension would be a
-// JPEG under a misleading name.
-constexpr const char* kWritableExtensions[] = {"jpg", "jpeg", "bmp", "ico", "png"};
+// The extensions export writes: the pictures of SaveBitmapAs (a name without an extension gets a
+// JPEG) and the vector PDF. Any other extension would be a JPEG under a misleading name.
+constexpr const char* kWritableExtensions[] = {"jpg", "jpeg", "bmp", "ico", "png", "pdf"};
 
 bool writableExtension(const std::string& out) {
     const QString extension = pictureExtension(QString::fromStdString(out));
@@ -69,10 +82,30 @@ const char* formatName(SaveFormat format) {
         return "ICO";
     case SaveFormat::Png:
         return "PNG";
+    case SaveFormat::Pdf:
+        return "PDF";
     case SaveFormat::Jpeg:
         break;
     }
     return "JPEG";
+}
+
+// The vector PDF of the document with the cards of `--areas`; a picture that could not be decoded is
+// reported on stderr and the PDF written without it.
+int exportPdf(const ItemList& document, const Options& options) {
+    VectorPdfOptions pdf;
+    pdf.selection = options.areas;
+    const VectorPdfResult result = writeVectorPdf(document, QString::fromStdString(options.out), pdf);
+    for (const std::string& warning : result.warnings)
+        std::fprintf(stderr, "klmr export: %s: %s\n", options.file.c_str(), warning.c_str());
+    if (!result.ok()) {
+        std::string message(str(Str::PdfNotWritten));
+        if (!result.error.empty())
+            message += " (" + result.error + ")";
+        return fail("export", options.out, message);
+    }
+    std::printf("%s: PDF\n", options.out.c_str());
+    return 0;
 }
 
 } // namespace
@@ -90,6 +123,8 @@ int runExport(const std::vector<std::string>& args) {
         return 1;
 
     const auto gui = startGui();
+    if (pictureExtension(QString::fromStdString(options.out)) == QLatin1String("pdf"))
+        return exportPdf(document, options);
     const ExportBitmap bitmap = options.smooth ? exportSmoothBitmap(document) : exportExactBitmap(document);
     if (!bitmap.ok())
         return fail("export", options.file, str(Str::OutputTooLarge));

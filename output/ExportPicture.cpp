@@ -61,8 +61,8 @@ QImage reduceToExportSize(const QImage& previewRender, const ItemList& document)
     return resampled(previewRender, exportFinalSize(document));
 }
 
-ExportBitmap exportExactBitmap(const ItemList& document) {
-    const OutputBitmap render = RenderToBitmap(document, OutputMode::Exact);
+ExportBitmap exportExactBitmap(const ItemList& document, const OutputProgress* progress) {
+    const OutputBitmap render = RenderToBitmap(document, OutputMode::Exact, {}, {}, progress);
     if (!render.ok())
         return {render.status, {}, {}};
     const QSize finalSize = exportFinalSize(document);
@@ -82,8 +82,8 @@ ExportBitmap exportExactBitmap(const ItemList& document) {
     return finish(render, resampled(render.image, finalSize));
 }
 
-ExportBitmap exportSmoothBitmap(const ItemList& document) {
-    const OutputBitmap render = RenderToBitmap(document, OutputMode::Preview);
+ExportBitmap exportSmoothBitmap(const ItemList& document, const OutputProgress* progress) {
+    const OutputBitmap render = RenderToBitmap(document, OutputMode::Preview, {}, {}, progress);
     if (!render.ok())
         return {render.status, {}, {}};
     return finish(render, reduceToExportSize(render.image, document));

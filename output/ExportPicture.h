@@ -24,10 +24,11 @@ struct ExportBitmap {
     bool ok() const { return status == RenderStatus::Ok; }
 };
 
-// File > Export > "Exact": rendered for exact export, then brought to the final size.
-ExportBitmap exportExactBitmap(const ItemList& document);
+// File > Export > "Exact": rendered for exact export, then brought to the final size. `progress` hears
+// the render and may cancel it (status Cancelled, no picture).
+ExportBitmap exportExactBitmap(const ItemList& document, const OutputProgress* progress = nullptr);
 // File > Export > "Smooth": rendered for the preview, then reduced to the final size.
-ExportBitmap exportSmoothBitmap(const ItemList& document);
+ExportBitmap exportSmoothBitmap(const ItemList& document, const OutputProgress* progress = nullptr);
 
 // The preview's step of "Smooth": its own rendering (`previewRender`, mode Preview) reduced to the
 // export's final size.

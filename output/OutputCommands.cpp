@@ -7,6 +7,7 @@
 #include "output/SpeedPage.h"
 #include "settings/QtText.h"
 #include "shell/HostPageTable.h"
+#include "shell/Messages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -62,6 +63,13 @@ void installOutputCommands(OutputServices installed) {
         return new Tspeed(window ? args.number : 0, window ? window->speedOptions() : EditContext::SpeedOptions{},
                           parent);
     });
+}
+
+EditContext* pageDocument(std::int32_t docNumber, const QString& caption) {
+    if (EditContext* window = findDocument(docNumber))
+        return window;
+    messageAsker().ask(caption, uiText(Str::PrepareDocumentClosed), QMessageBox::Information, QMessageBox::Ok);
+    return nullptr;
 }
 
 const OutputServices& outputServices() {

@@ -34,6 +34,10 @@ struct OutputServices {
     std::function<void(QWidget* parent, const QImage& picture)> exportPicture;
 };
 
+// The document window a page was opened for, or null after telling the user, under the page's
+// `caption`, that the document has been closed.
+EditContext* pageDocument(std::int32_t docNumber, const QString& caption);
+
 // Registers the print area pages (66, 67), the print preview (57) and the speed options (64).
 void installOutputCommands(OutputServices services);
 const OutputServices& outputServices();

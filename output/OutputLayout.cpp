@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace kelmora {
 
@@ -205,6 +206,25 @@ OutputLayout outputLayout(const ItemList& document, OutputMode mode, const Scree
     if (designsOneCard(type))
         placeCards(layout, h, inches);
     return layout;
+}
+
+std::optional<QSizeF> paperInches(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    if (!header)
+        return std::nullopt;
+    const HeaderBody& h = header->header;
+    const SheetSize sheet = sheetSize(h);
+    const ScreenResolution& screen = document.screen();
+    QSizeF inches(sheet.width, sheet.height);
+    if (h.units == kUnitPixels)
+        inches = QSizeF(sheet.width / screen.dpiX, sheet.height / screen.dpiY);
+    else if (h.units == kUnitMillimeters)
+        inches = QSizeF(sheet.width / kMmPerInch, sheet.height / kMmPerInch);
+    if (!(inches.width() > 0.0) || !(inches.height() > 0.0) || !std::isfinite(inches.width()) ||
+        !std::isfinite(inches.height()))
+        return std::nullopt;
+    // PDF pages are at most 200 inches on a side.
+    return QSizeF(std::clamp(inches.width(), 0.01, 200.0), std::clamp(inches.height(), 0.01, 200.0));
 }
 
 } // namespace kelmora

@@ -10,8 +10,10 @@
 #include "core/ItemRecord.h"
 
 #include <QSize>
+#include <QSizeF>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kelmora {
@@ -91,5 +93,9 @@ struct OutputLayout {
 // The layout of `document` for `mode` on a screen of `screen`. `printer` is read in print mode only.
 OutputLayout outputLayout(const ItemList& document, OutputMode mode, const ScreenResolution& screen,
                           const PrinterPage& printer = {});
+
+// The document's paper in inches, for a PDF sheet of the same size: each side 0.01 to 200 inches (the
+// most a PDF page holds); nothing without a header or with a paper of no size.
+std::optional<QSizeF> paperInches(const ItemList& document);
 
 } // namespace kelmora

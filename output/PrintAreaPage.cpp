@@ -267,7 +267,7 @@ bool TPrsel::eventFilter(QObject* watched, QEvent* event) {
 
 bool TPrsel::confirm() {
     const OutputServices& services = outputServices();
-    EditContext* window = services.findDocument ? services.findDocument(docNumber_) : nullptr;
+    EditContext* window = pageDocument(docNumber_, uiText(Str::PrepareTitle));
     if (!window)
         return true; // the document closed: there is nothing left to print
     const std::string selection = tooMany_ ? std::string() : working_;

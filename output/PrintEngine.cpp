@@ -25,33 +25,18 @@ namespace kelmora {
 
 namespace {
 
-constexpr std::int32_t kUnitPixels = 1;
-constexpr std::int32_t kUnitMillimeters = 2;
-
-// The document's paper in inches, for a PDF sheet of the same size.
-std::optional<QSizeF> paperInches(const ItemList& document) {
-    const itemRec_t* header = document.header();
-    if (!header)
-        return std::nullopt;
-    const HeaderBody& h = header->header;
-    const SheetSize sheet = sheetSize(h);
-    const ScreenResolution& screen = document.screen();
-    QSizeF inches(sheet.width, sheet.height);
-    if (h.units == kUnitPixels)
-        inches = QSizeF(sheet.width / screen.dpiX, sheet.height / screen.dpiY);
-    else if (h.units == kUnitMillimeters)
-        inches = QSizeF(sheet.width / kMmPerInch, sheet.height / kMmPerInch);
-    if (!(inches.width() > 0.0) || !(inches.height() > 0.0) || !std::isfinite(inches.width()) ||
-        !std::isfinite(inches.height()))
-        return std::nullopt;
-    // PDF pages are at most 200 inches on a side.
-    return QSizeF(std::clamp(inches.width(), 0.01, 200.0), std::clamp(inches.height(), 0.01, 200.0));
-}
-
-// Sends the bitmap in tiles, each converted to its own 24-bit bitmap and drawn at its own size.
-void sendTiles(QPainter& painter, const QImage& bitmap) {
-    for (const QRect& tile : printTiles(bitmap.size()))
+// Sends the bitmap in tiles, each converted to its own 24-bit bitmap and drawn at its own size. False
+// when the progress callback cancelled.
+bool sendTiles(QPainter& painter, const QImage& bitmap, const OutputProgress& progress) {
+    const std::vector<QRect> tiles = printTiles(bitmap.size());
+    const std::int64_t total = std::int64_t(tiles.size());
+    for (std::int64_t i = 0; i < total; ++i) {
+        if (!progress.step(i, total))
+            return false;
+        const QRect& tile = tiles[std::size_t(i)];
         painter.drawImage(tile.topLeft(), bitmap.copy(tile).convertToFormat(QImage::Format_RGB888));
+    }
+    return progress.step(total, total);
 }
 
 } // namespace
@@ -111,8 +96,14 @@ PrintResult printDocument(const ItemList& document, QPrinter& printer, const Pri
     printer.setDocName(request.title);
 
     // Rendered before the job starts, so a page that cannot be rendered leaves no empty job behind.
+    const OutputProgress rendering = progressStage(request.progress, 0, 2);
+    const OutputProgress sending = progressStage(request.progress, 1, 2);
     const OutputBitmap page =
-        RenderToBitmap(document, OutputMode::Print, request.selection, printerPage(printer));
+        RenderToBitmap(document, OutputMode::Print, request.selection, printerPage(printer), &rendering);
+    if (page.status == RenderStatus::Cancelled) {
+        result.status = PrintStatus::Cancelled;
+        return result;
+    }
     if (!page.ok()) {
         result.status = PrintStatus::NotRendered;
         result.render = page.status;
@@ -130,10 +121,18 @@ PrintResult printDocument(const ItemList& document, QPrinter& printer, const Pri
     // A printer that makes its own copies gets the page once; for the others it is sent per copy.
     const int sends = printer.supportsMultipleCopies() ? 1 : copies;
     bool sent = true;
-    for (int copy = 0; copy < sends && sent; ++copy) {
+    bool cancelled = false;
+    for (int copy = 0; copy < sends && sent && !cancelled; ++copy) {
         sent = copy == 0 || printer.newPage();
         if (sent)
-            sendTiles(painter, page.image);
+            cancelled = !sendTiles(painter, page.image, sending);
+    }
+    if (cancelled) {
+        // The job is dropped, not ended: ending it would hand the printer the part sent so far.
+        printer.abort();
+        painter.end();
+        result.status = PrintStatus::Cancelled;
+        return result;
     }
     const bool ended = painter.end();
     if (!sent || !ended || printer.printerState() == QPrinter::Error)

@@ -36,7 +36,8 @@ PrinterPage printerPage(const QPrinter& printer);
 
 enum class PrintStatus {
     Printed,
-    // The print dialog was cancelled, or fewer than one copy was asked for. Nothing was printed.
+    // The print dialog was cancelled, fewer than one copy was asked for, or the user cancelled the
+    // progress. Nothing was printed: a job cancelled while its page was sent is aborted.
     Cancelled,
     // The page could not be rendered (RenderStatus TooLarge or Empty). Nothing was printed.
     NotRendered,
@@ -59,6 +60,8 @@ struct PrintRequest {
     // Shows the print dialog on `printer` (the number of copies lands in it); false when cancelled.
     // Without a dialog the printer's settings are used as they are.
     std::function<bool(QPrinter&)> printDialog;
+    // Hears how far the render and then the sending of the page have come, and may cancel either.
+    const OutputProgress* progress = nullptr;
 };
 
 // What went wrong, for the user: why the page was not rendered, or that the job did not start or did

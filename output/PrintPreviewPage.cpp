@@ -5,23 +5,76 @@
 #include "output/OutputCommands.h"
 #include "output/PageTexts.h"
 #include "output/PrintEngine.h"
+#include "output/ProgressDialog.h"
 #include "output/RenderToBitmap.h"
+#include "render/Resample.h"
 #include "settings/QtText.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelmora {
 
-QImage previewPicture(const ItemList& document, const std::string& selection) {
-    const OutputBitmap render = RenderToBitmap(document, OutputMode::Preview, selection);
+namespace {
+
+constexpr QSize kActionIconSize(32, 32);
+
+} // namespace
+
+QImage previewPicture(const ItemList& document, const std::string& selection, const OutputProgress* progress) {
+    const OutputBitmap render = RenderToBitmap(document, OutputMode::Preview, selection, {}, progress);
     if (!render.ok() || render.image.isNull())
         return {};
     return reduceToExportSize(render.image, document);
+}
+
+QImage previewBackgroundTile() {
+    QImage tile(kPreviewTileSize, kPreviewTileSize, QImage::Format_RGB888);
+    for (int y = 0; y < kPreviewTileSize; ++y) {
+        for (int x = 0; x < kPreviewTileSize; ++x) {
+            // From a light grey in the top-left corner to a darker one in the bottom-right.
+            const int shade = 0xB8 - (x + y) * 0x28 / (2 * (kPreviewTileSize - 1));
+            tile.setPixelColor(x, y, QColor(shade, shade, shade + 6));
+        }
+    }
+    return tile;
+}
+
+QImage previewBackground(QSize size) {
+    if (size.width() < 2 || size.height() < 2)
+        return {};
+    QImage stretched(size, QImage::Format_RGB888);
+    if (stretched.isNull())
+        return {};
+    Resample(previewBackgroundTile(), stretched, ResampleFilter::BSpline);
+    return stretched;
+}
+
+QPushButton* TPreview::actionButton(Str caption, const QString& iconFile) {
+    const QIcon icon(iconFile);
+    // The highlighted image: the icon under a warm glaze, on its own pixels only.
+    QPixmap glazed = icon.pixmap(kActionIconSize);
+    {
+        QPainter painter(&glazed);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(glazed.rect(), QColor(255, 190, 0, 120));
+    }
+    auto* button = new QPushButton(icon, uiText(caption), this);
+    button->setProperty("plainIcon", QVariant::fromValue(icon));
+    button->setProperty("highlightedIcon", QVariant::fromValue(QIcon(glazed)));
+    button->setIconSize(kActionIconSize);
+    button->setMouseTracking(true);
+    button->installEventFilter(this);
+    return button;
 }
 
 TPreview::TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent)
@@ -36,7 +89,10 @@ TPreview::TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent)
     exportLink_ = linkText(uiText(Str::PreviewExportHint), uiText(Str::PreviewExportLink), this);
     connect(exportLink_, &QLabel::linkActivated, this, &TPreview::exportShown);
     hints->addWidget(exportLink_);
-    exportButton_ = new QPushButton(uiText(Str::PreviewExportButton), this);
+    printButton_ = actionButton(Str::PreviewPrintButton, QStringLiteral(":/icons/print.svg"));
+    connect(printButton_, &QPushButton::clicked, this, [this] { confirm(); });
+    hints->addWidget(printButton_);
+    exportButton_ = actionButton(Str::PreviewExportButton, QStringLiteral(":/icons/export.svg"));
     connect(exportButton_, &QPushButton::clicked, this, &TPreview::exportShown);
     hints->addWidget(exportButton_);
     hints->addStretch(1);
@@ -49,6 +105,7 @@ TPreview::TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent)
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
     page_ = new QLabel;
     page_->setContentsMargins(10, 10, 10, 10);
     scroll_->setWidget(page_);
@@ -62,6 +119,49 @@ TPreview::TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent)
     renderTimer_.setInterval(kPreviewRenderDelayMs);
     connect(&renderTimer_, &QTimer::timeout, this, &TPreview::render);
     renderTimer_.start();
+
+    setMouseTracking(true);
+    left->setMouseTracking(true);
+    hoverTimer_.setSingleShot(true);
+    hoverTimer_.setInterval(kPreviewHoverMs);
+    connect(&hoverTimer_, &QTimer::timeout, this, [this] { highlight(nullptr); });
+}
+
+void TPreview::highlight(QPushButton* action) {
+    if (action == highlighted_)
+        return;
+    for (QPushButton* button : {printButton_, exportButton_}) {
+        const char* which = button == action ? "highlightedIcon" : "plainIcon";
+        button->setIcon(button->property(which).value<QIcon>());
+    }
+    highlighted_ = action;
+    if (action)
+        hoverTimer_.start();
+    else
+        hoverTimer_.stop();
+}
+
+bool TPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        // The background is redone for every size, so the tile never shows its pixels.
+        const QImage background = previewBackground(scroll_->viewport()->size());
+        if (!background.isNull()) {
+            QPalette palette = scroll_->palette();
+            palette.setBrush(QPalette::Dark, QBrush(background));
+            scroll_->setPalette(palette);
+        }
+    } else if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        if (watched && (watched == printButton_ || watched == exportButton_))
+            highlight(static_cast<QPushButton*>(watched));
+    } else if (event->type() == QEvent::Leave && watched == highlighted_) {
+        highlight(nullptr);
+    }
+    return HostPage::eventFilter(watched, event);
+}
+
+void TPreview::mouseMoveEvent(QMouseEvent* event) {
+    highlight(nullptr);
+    HostPage::mouseMoveEvent(event);
 }
 
 void TPreview::render() {
@@ -73,12 +173,27 @@ void TPreview::render() {
         emit hideHostRequested();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The export of the preview saves every card: a print selection only concerns the printer.
     const ItemList& document = window->document();
     const bool crossesApply = !exportMode_ && isMultiCard(document);
-    picture_ = previewPicture(document, crossesApply ? window->printAreaSelection() : std::string());
-    QApplication::restoreOverrideCursor();
+    QPointer<TPreview> alive(this);
+    bool cancelled = false;
+    {
+        OutputProgressDialog progress(this, Str::ProgressRendering);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        picture_ = previewPicture(document, crossesApply ? window->printAreaSelection() : std::string(),
+                                  &progress.progress());
+        QApplication::restoreOverrideCursor();
+        cancelled = progress.cancelled();
+    }
+    if (!alive)
+        return;
+    if (cancelled) {
+        // Nothing to show, print from or export: the page goes, as after its own cancel.
+        state_ = PreviewState::Cancelled;
+        emit hideHostRequested();
+        return;
+    }
     if (picture_.isNull()) {
         state_ = PreviewState::TooLarge;
         status_->setText(uiText(Str::PreviewTooLarge));
@@ -102,8 +217,7 @@ void TPreview::exportShown() {
 }
 
 bool TPreview::confirm() {
-    const OutputServices& services = outputServices();
-    EditContext* window = services.findDocument ? services.findDocument(docNumber_) : nullptr;
+    EditContext* window = pageDocument(docNumber_, uiText(Str::PreviewTitle));
     emit hideHostRequested();
     if (window)
         PrintDocument(*window);

@@ -5,6 +5,7 @@
 // the last hint save the picture shown. Opened by File > Export > "Smooth" it shows every card and
 // saves itself as soon as it is ready.
 
+#include "resources/StringTable.h"
 #include "shell/HostPage.h"
 
 #include <QImage>
@@ -22,13 +23,25 @@ class ItemList;
 
 // The preview is rendered this long after the page opened, so the page shows first.
 constexpr int kPreviewRenderDelayMs = 200;
+// An action's icon stays highlighted at most this long after the mouse came over it.
+constexpr int kPreviewHoverMs = 5000;
+// The side of the background tile that is stretched over the page's surroundings.
+constexpr int kPreviewTileSize = 49;
 
-enum class PreviewState { Preparing, Shown, TooLarge, DocumentClosed };
+// The background tile of the page's surroundings, made by the program: a soft diagonal shade of grey.
+QImage previewBackgroundTile();
+// The tile stretched to `size` with the B-spline filter, which smooths away its pixels.
+QImage previewBackground(QSize size);
+
+enum class PreviewState { Preparing, Shown, TooLarge, Cancelled, DocumentClosed };
+
+struct OutputProgress;
 
 // The picture the preview shows of `document`: the sheet rendered for the preview with `selection`,
 // reduced with the Triangle filter to the sheet's size on the screen. Null when the sheet is too large
-// to render.
-QImage previewPicture(const ItemList& document, const std::string& selection);
+// to render or the progress cancelled it.
+QImage previewPicture(const ItemList& document, const std::string& selection,
+                      const OutputProgress* progress = nullptr);
 
 class TPreview : public HostPage {
     Q_OBJECT
@@ -48,25 +61,38 @@ public:
     // The pending render, now.
     void renderNow() { render(); }
     QPushButton* exportButton() const { return exportButton_; }
+    QPushButton* printButton() const { return printButton_; }
+    // The action whose icon is highlighted, null for none.
+    QPushButton* highlighted() const { return highlighted_; }
+    QTimer& hoverTimer() { return hoverTimer_; }
     QLabel* exportLink() const { return exportLink_; }
     QLabel* pageImage() const { return page_; }
     QLabel* status() const { return status_; }
     // The export action: the Export dialog, then the picture shown.
     void exportShown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
 private:
     void render();
+    void highlight(QPushButton* action);
+    QPushButton* actionButton(Str caption, const QString& icon);
 
     std::int32_t docNumber_;
     bool exportMode_;
     PreviewState state_ = PreviewState::Preparing;
     QImage picture_;
     QTimer renderTimer_;
-    QScrollArea* scroll_;
-    QLabel* page_;
-    QLabel* status_;
-    QPushButton* exportButton_;
-    QLabel* exportLink_;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* page_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QLabel* exportLink_ = nullptr;
+    QPushButton* highlighted_ = nullptr;
+    QTimer hoverTimer_;
 };
 
 } // namespace kelmora

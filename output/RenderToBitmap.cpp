@@ -69,7 +69,9 @@ bool isOutputItem(const itemRec_t& item) {
     return b.subState == subItem && b.hidden == 0 && isDrawable(b.kind);
 }
 
-void drawItems(QImage& image, const ItemList& document, const OutputLayout& layout) {
+// Draws the items; false when the progress callback cancelled.
+bool drawItems(QImage& image, const ItemList& document, const OutputLayout& layout,
+               const OutputProgress* progress) {
     installSurfaceRenderers();
     CanvasTile tile;
     tile.image.swap(image);
@@ -85,15 +87,28 @@ void drawItems(QImage& image, const ItemList& document, const OutputLayout& layo
     view.showPictures = view.showShadows = view.show3DEffects = true;
     view.quickPaint = false;
 
+    std::int64_t total = 0;
+    if (progress) {
+        for (const itemRec_t& item : document)
+            total += isOutputItem(item) ? 1 : 0;
+    }
+    bool going = !progress || progress->step(0, total);
     PaintPipeline pipeline(tile, view, standardPaintHooks());
     {
         Canvas canvas(tile.image);
+        std::int64_t done = 0;
         for (const itemRec_t& item : document) {
-            if (isOutputItem(item))
-                pipeline.PaintItem(canvas, item, false);
+            if (!going)
+                break;
+            if (!isOutputItem(item))
+                continue;
+            pipeline.PaintItem(canvas, item, false);
+            if (progress)
+                going = progress->step(++done, total);
         }
     }
     image.swap(tile.image);
+    return going;
 }
 
 } // namespace
@@ -143,8 +158,18 @@ void replicateCards(QImage& image, const OutputLayout& l, const std::string& sel
     fillWhite(image, {0, 0, image.width(), oy});
 }
 
+OutputProgress progressStage(const OutputProgress* whole, int index, int stages) {
+    if (!whole || !whole->report)
+        return {};
+    return {[whole, index, stages](std::int64_t done, std::int64_t total) {
+        // In thousandths of the whole, so that stages of different sizes share one scale.
+        const std::int64_t share = total > 0 ? done * 1000 / total : 1000;
+        return whole->step(std::int64_t(index) * 1000 + share, std::int64_t(stages) * 1000);
+    }};
+}
+
 OutputBitmap RenderToBitmap(const ItemList& document, OutputMode mode, const std::string& selection,
-                            const PrinterPage& printer) {
+                            const PrinterPage& printer, const OutputProgress* progress) {
     OutputBitmap out;
     out.layout = outputLayout(document, mode, document.screen(), printer);
     const QSize size = out.layout.bitmap;
@@ -162,7 +187,11 @@ OutputBitmap RenderToBitmap(const ItemList& document, OutputMode mode, const std
         return out;
     }
     out.image.fill(kWhite);
-    drawItems(out.image, document, out.layout);
+    if (!drawItems(out.image, document, out.layout, progress)) {
+        out.status = RenderStatus::Cancelled;
+        out.image = QImage();
+        return out;
+    }
     replicateCards(out.image, out.layout, selection);
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include "core/ItemList.h"
 #include "output/OutputLayout.h"
+#include "output/OutputProgress.h"
 
 #include <QImage>
 
@@ -24,6 +25,8 @@ enum class RenderStatus {
     TooLarge,
     // The printer reports no printable area.
     Empty,
+    // The progress callback asked to stop; there is no bitmap.
+    Cancelled,
 };
 
 struct OutputBitmap {
@@ -36,9 +39,9 @@ struct OutputBitmap {
 
 // Renders `document` for `mode`. `selection` has one character per card, row by row; "x" leaves a card
 // white (export passes none). `printer` is read in print mode only. The screen resolution is the
-// document's.
+// document's. `progress`, when given, hears after every item drawn and may cancel the render.
 OutputBitmap RenderToBitmap(const ItemList& document, OutputMode mode, const std::string& selection = {},
-                            const PrinterPage& printer = {});
+                            const PrinterPage& printer = {}, const OutputProgress* progress = nullptr);
 
 // Card replication and the white strips on an already rendered page (Format_RGB32), as RenderToBitmap
 // does after drawing the items.

@@ -3,31 +3,20 @@
 #include "core/SafeFileWriter.h"
 #include "output/IconWriter.h"
 #include "output/JpegWriter.h"
+#include "output/WriterDevice.h"
 #include "pictures/PictureCodecs.h"
 #include "resources/StringTable.h"
 
-#include <QIODevice>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QImageWriter>
 
 namespace kelmora {
 
 namespace {
-
-// Hands what Qt's writers produce straight to the file, so that a large picture is never held twice.
-class WriterDevice : public QIODevice {
-public:
-    explicit WriterDevice(SafeFileWriter& writer) : writer_(writer) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        return writer_.write(data, std::size_t(size)) ? size : -1;
-    }
-
-private:
-    SafeFileWriter& writer_;
-};
 
 // The 24-bit formats Qt's writers take as they are: 32-bit RGB rows are written as 24-bit pixels row by
 // row, so they are not converted whole first.
@@ -56,6 +45,20 @@ bool encodeInto(const QImage& bitmap, SaveFormat format, SafeFileWriter& writer,
         return writeWithQt(opaqueRows(bitmap), "bmp", writer, error);
     case SaveFormat::Png:
         return writeWithQt(opaqueRows(bitmap), "png", writer, error);
+    case SaveFormat::Pdf: {
+        WriterDevice device(writer);
+        QPdfWriter pdf(&device);
+        constexpr double kPictureDpi = 96.0;
+        pdf.setResolution(int(kPictureDpi));
+        pdf.setPageSize(QPageSize(QSizeF(bitmap.width() / kPictureDpi, bitmap.height() / kPictureDpi),
+                                  QPageSize::Inch, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return false;
+        painter.drawImage(QPoint(0, 0), opaqueRows(bitmap));
+        return painter.end();
+    }
     case SaveFormat::Icon: {
         const QByteArray bytes = encodeIcon(bitmap);
         return !bytes.isEmpty() && writer.write(bytes.constData(), std::size_t(bytes.size()));
@@ -82,6 +85,8 @@ SaveFormat saveFormatFor(const QString& fileName) {
         return SaveFormat::Icon;
     if (extension == QLatin1String("png"))
         return SaveFormat::Png;
+    if (extension == QLatin1String("pdf"))
+        return SaveFormat::Pdf;
     return SaveFormat::Jpeg;
 }
 

@@ -8,10 +8,10 @@
 
 namespace kelmora {
 
-enum class SaveFormat { Jpeg, Bmp, Icon, Png };
+enum class SaveFormat { Jpeg, Bmp, Icon, Png, Pdf };
 
 // The extension of the trimmed file name, lower-cased, picks the format: ".bmp" BMP, ".ico" icon,
-// ".png" PNG, anything else (".jpg", ".jpeg", none at all) JPEG.
+// ".png" PNG, ".pdf" a PDF page holding the picture, anything else (".jpg", ".jpeg", none at all) JPEG.
 SaveFormat saveFormatFor(const QString& fileName);
 
 enum class SaveStatus {
@@ -31,7 +31,8 @@ struct SaveResult {
 };
 
 // Writes `bitmap` to `fileName` in the format of its extension: BMP 24-bit, JPEG 24-bit at quality 90
-// (baseline), an icon with pure white transparent, or PNG. The file is written beside the target and
+// (baseline), an icon with pure white transparent, PNG, or a PDF page of the picture's size at 96
+// pixels per inch (the picture shown by the print preview; File > Export writes documents as vectors). The file is written beside the target and
 // renamed over it only when complete, so a failure never leaves a damaged or half-written file.
 SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName);
 

@@ -69,8 +69,9 @@ void Tspeed::resizeEvent(QResizeEvent* event) {
 }
 
 bool Tspeed::confirm() {
-    const OutputServices& services = outputServices();
-    if (EditContext* window = services.findDocument && docNumber_ != 0 ? services.findDocument(docNumber_) : nullptr)
+    if (docNumber_ == 0)
+        return true;
+    if (EditContext* window = pageDocument(docNumber_, uiText(Str::MenuSpeed)))
         window->setSpeedOptions(working_);
     return true;
 }

@@ -76,7 +76,8 @@ QPolygonF flattenFigure(const QPainterPath& path) {
 Canvas::Canvas(QImage& target) : image_(target) {
     if (image_.format() != QImage::Format_RGB32 && image_.format() != QImage::Format_ARGB32)
         image_ = image_.convertToFormat(QImage::Format_RGB32);
-    painter_ = std::make_unique<QPainter>(&image_);
+    ownPainter_ = std::make_unique<QPainter>(&image_);
+    painter_ = ownPainter_.get();
     clip_ = image_.rect();
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
@@ -84,8 +85,22 @@ Canvas::Canvas(QImage& target) : image_(target) {
     setClearBrush();
 }
 
+Canvas::Canvas(QPainter& painter, QSize extent)
+    : image_(noPixels_), painter_(&painter), vector_(true), extent_(extent) {
+    painter_->save();
+    clip_ = QRect(QPoint(0, 0), extent);
+    applyPen();
+    setClearBrush();
+}
+
 Canvas::~Canvas() {
-    painter_->end();
+    if (ownPainter_) {
+        ownPainter_->end();
+        return;
+    }
+    for (; vectorClips_ > 0; --vectorClips_)
+        painter_->restore();
+    painter_->restore();
 }
 
 void Canvas::applyPen() {
@@ -295,7 +310,7 @@ void Canvas::thinSegment(QPoint a, QPoint b) {
 void Canvas::polyline(std::span<const QPoint> points) {
     if (points.size() < 2)
         return;
-    if (penKind_ == PenKind::Thin) {
+    if (penKind_ == PenKind::Thin && !vector_) {
         for (std::size_t i = 1; i < points.size(); ++i)
             thinSegment(points[i - 1], points[i]);
         return;
@@ -349,7 +364,7 @@ void Canvas::polygon(std::span<const QPoint> points) {
     // crossing the canvas's or a tile's edge would lose a pixel it has when drawn whole. Such an outline
     // is cut here first, to where the painter cuts nothing; the fill keeps the shape as it is.
     const QRect zone = image_.rect().adjusted(-1, -1, 1, 1);
-    if (penKind_ == PenKind::Solid && !widePen() &&
+    if (!vector_ && penKind_ == PenKind::Solid && !widePen() &&
         std::any_of(points.begin(), points.end(), [&](QPoint p) { return !zone.contains(p); })) {
         const QPen pen = painter_->pen();
         const QBrush brush = painter_->brush();
@@ -508,11 +523,29 @@ int Canvas::textWidth(const QString& text) const {
 }
 
 void Canvas::setClip(const QRect& rect) {
+    // A vector canvas may already draw inside a clip of its caller (a card of the sheet): its own clip
+    // is taken within that one, and clearing it goes back to it.
+    if (vector_) {
+        painter_->save();
+        painter_->setClipRect(rect.normalized(), Qt::IntersectClip);
+        ++vectorClips_;
+        return;
+    }
     painter_->setClipRect(rect.normalized());
     clip_ = rect.normalized() & image_.rect();
 }
 
 void Canvas::clearClip() {
+    if (vector_) {
+        const QBrush brush = painter_->brush();
+        const QFont font = painter_->font();
+        for (; vectorClips_ > 0; --vectorClips_)
+            painter_->restore();
+        applyPen();
+        painter_->setBrush(brush);
+        painter_->setFont(font);
+        return;
+    }
     painter_->setClipping(false);
     clip_ = image_.rect();
 }

@@ -50,13 +50,20 @@ public:
     // Draws onto `target`, which must outlive the canvas. The image is converted to 32-bit RGB first
     // when it is in another format.
     explicit Canvas(QImage& target);
+    // A vector canvas: every drawing call goes to `painter` (a PDF page, say) as lines, fills, curves
+    // and text, in its coordinates, over an area of `extent`. Outlines keep their geometry rather than
+    // the pixel rules of the raster canvas (wide pens are stroked by the painter, thin segments are
+    // lines of one pixel's width). There are no pixels: image() is null, and the effects that read or
+    // change pixels are left to the caller. The painter's state is restored when the canvas goes.
+    Canvas(QPainter& painter, QSize extent);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     QImage& image() { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return vector_ ? extent_.width() : image_.width(); }
+    int height() const { return vector_ ? extent_.height() : image_.height(); }
+    bool isVector() const { return vector_; }
 
     // Pens: a solid pen of any width (round ends and joins), the 1-pixel dotted pen whose gaps are
     // painted in `gapColour`, or no pen at all.
@@ -105,7 +112,8 @@ public:
 
 private:
     void applyPen();
-    bool widePen() const { return penKind_ == PenKind::Solid && penWidth_ > 1; }
+    // Wide solid pens the raster canvas strokes itself; a vector canvas leaves them to the painter.
+    bool widePen() const { return !vector_ && penKind_ == PenKind::Solid && penWidth_ > 1; }
     // copyRect for a 24-bit picture onto the 32-bit canvas; false when the painter must do it.
     bool copyRgb888(const QImage& source, const QRect& sourceRect, QPoint to);
     // Paints the outline of a wide solid pen along `points`, back to the first point when `closed`.
@@ -114,8 +122,13 @@ private:
     void thinSegment(QPoint a, QPoint b);
     QFont qFont() const;
 
+    QImage noPixels_; // the image of a vector canvas: none
     QImage& image_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainter> ownPainter_;
+    QPainter* painter_ = nullptr;
+    bool vector_ = false;
+    QSize extent_;
+    int vectorClips_ = 0; // painter states saved by setClip on a vector canvas
     QRect clip_; // the pixels drawing may change: the image, or the part of it set by setClip
     enum class PenKind { Solid, Thin, Dotted, None } penKind_ = PenKind::Solid;
     int penWidth_ = 1;

@@ -778,6 +778,8 @@ std::string_view str(Str id) {
     case Str::GuideWordLine: return "line";
     case Str::GuideWordEdge: return "edge";
     case Str::GuideWordEnd: return "end";
+    case Str::PdfPictureNotDecoded: return "A picture could not be decoded; its place in the PDF is left empty.";
+    case Str::PdfNotWritten: return "The PDF file could not be written.";
     }
     return {};
 }

@@ -837,6 +837,9 @@ enum class Str : int {
     GuideWordLine = 9184,
     GuideWordEdge = 9185,
     GuideWordEnd = 9186,
+    // The vector PDF.
+    PdfPictureNotDecoded = 6500,
+    PdfNotWritten = 6501,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

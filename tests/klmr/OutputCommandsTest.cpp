@@ -127,6 +127,43 @@ TEST(KlmrPrint, LabelSheetWithTwoCardsCrossedOut) {
     EXPECT_FALSE(inked(page, 30 + 2 * 180 + 75, 30 + 190 + 75)) << "last label crossed out";
 }
 
+// The vector PDF from the command line: the crossed-out labels left out; a picture that cannot be
+// decoded is said on stderr and its place left empty, the rest written.
+TEST(KlmrExport, VectorPdfLeavesOutCrossedCardsAndWarnsOfABrokenPicture) {
+    Files files;
+    const QString pdf = files.dir.filePath("labels.pdf");
+    const KlmrRun run = klmr({"export", files.labels, pdf, "--areas", "x    x"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, pdf + ": PDF\n");
+    QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, files.dir.filePath("labels")});
+    const QImage page(files.dir.filePath("labels.png"));
+    ASSERT_EQ(page.size(), QSize(600, 400));
+    std::string shown;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            shown += inked(page, 30 + column * 180 + 75, 30 + row * 190 + 75) ? '#' : '-';
+    EXPECT_EQ(shown, "-####-");
+
+    ItemList broken = outputtest::pixelPage(designIllustrations, {{textPaperWidth, "400"}, {textPaperHeight, "300"}});
+    itemRec_t* source = createItem(broken, ikPicture);
+    source->body.pictureId = 9;
+    source->stream = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>(64, 0x5A));
+    itemRec_t& clip = rendertest::addClip(broken, {20, 20}, {200, 150}, 0, 0.0, 9);
+    clip.body.srcX2 = clip.body.srcY2 = 100;
+    outputtest::addBlock(broken, 250, 50, 350, 150);
+    const QString brokenFile = files.dir.filePath("broken.klmr");
+    ASSERT_TRUE(writeDocument(brokenFile.toStdString(), broken).ok());
+    const QString brokenPdf = files.dir.filePath("broken.pdf");
+    const KlmrRun warned = klmr({"export", brokenFile, brokenPdf});
+    ASSERT_EQ(warned.status, 0) << warned.err.toStdString();
+    EXPECT_TRUE(warned.err.contains("A picture could not be decoded")) << warned.err.toStdString();
+    QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", brokenPdf, files.dir.filePath("broken")});
+    const QImage brokenPage(files.dir.filePath("broken.png"));
+    ASSERT_EQ(brokenPage.size(), QSize(400, 300));
+    EXPECT_FALSE(inked(brokenPage, 110, 85)) << "the picture's place is empty";
+    EXPECT_TRUE(inked(brokenPage, 300, 100)) << "the rest is drawn";
+}
+
 // render used to end in silence, and --areas on a design without cards was dropped without a word.
 TEST(KlmrOutput, EveryCommandSaysWhatItDid) {
     Files files;
@@ -172,7 +209,12 @@ TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
         // picture with status 0, and a pipe blocked for ever.
         {{"export", files.postcards, picture + ".gif"},
          1,
-         "Cannot write this type of picture. The file name must end in one of: .jpg, .jpeg, .bmp, .ico, .png\n"},
+         "Cannot write this type of picture. The file name must end in one of: .jpg, .jpeg, .bmp, .ico, .png, "
+         ".pdf\n"},
+        {{"export", files.postcards, picture + ".pdf", "--smooth"}, 2, "usage: klmr export"},
+        {{"export", files.postcards, picture + ".jpg", "--areas", "x"}, 2, "usage: klmr export"},
+        {{"export", files.postcards, picture + ".pdf", "--areas"}, 2, "usage: klmr export"},
+        {{"export", files.postcards, noFolder + ".pdf"}, 1, "The PDF file could not be written."},
         {{"export", empty, picture + ".jpg"}, 1, "empty.klmr: Not a valid Kelmora file.\n"},
         {{"render", empty, picture + ".png"}, 1, "empty.klmr: Not a valid Kelmora file.\n"},
         {{"print", text, "--pdf", pdf, "--force"}, 1, "notes.klmr: Not a valid Kelmora file.\n"},

@@ -6,6 +6,7 @@
 #include "output/PrintEngine.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -134,4 +135,44 @@ TEST(PrintEngine, ACancelledDialogOrNoCopiesPrintsNothing) {
 
     const PrintResult noFolder = printToPdf(labelSheet(), dir.filePath("missing/x.pdf"), {96, 1}, {});
     EXPECT_EQ(noFolder.status, PrintStatus::PrinterNotStarted);
+}
+
+// The progress reports of a print move forward to the end; a cancel while the page is rendered or
+// while it is sent leaves neither the PDF nor its reserved file, and an earlier PDF stays as it was.
+TEST(PrintEngine, ProgressRunsToTheEndAndACancelAtAnyStageLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    std::vector<std::int64_t> seen;
+    std::int64_t whole = 0;
+    OutputProgress watch{[&](std::int64_t done, std::int64_t total) {
+        seen.push_back(done);
+        whole = total;
+        return true;
+    }};
+    PrintRequest request;
+    request.progress = &watch;
+    ASSERT_TRUE(printToPdf(labelSheet(), pdf, {96, 1}, request).ok());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), whole);
+    const QByteArray earlier = [&] {
+        QFile f(pdf);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    // Cancelled at the first report (rendering), at the half (the first tile) and at the very end.
+    for (const std::int64_t stopAt : {std::int64_t(0), whole / 2, whole}) {
+        SCOPED_TRACE(stopAt);
+        OutputProgress cancel{[stopAt](std::int64_t done, std::int64_t) { return done < stopAt; }};
+        request.progress = &cancel;
+        const QString fresh = dir.filePath("fresh.pdf");
+        EXPECT_EQ(printToPdf(labelSheet(), fresh, {96, 1}, request).status, PrintStatus::Cancelled);
+        EXPECT_EQ(printToPdf(labelSheet(), pdf, {96, 1}, request).status, PrintStatus::Cancelled);
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.pdf"});
+        QFile kept(pdf);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), earlier);
+    }
 }

@@ -600,6 +600,29 @@ ItemList largeDigitalImage(int width, int height) {
     return doc;
 }
 
+ItemList photoCardSheet(const QImage& photo) {
+    ensureGui();
+    ItemList doc = pageDocument({designBusinessCards,
+                                 unitMillimeters,
+                                 {{textPaperWidth, "210"},
+                                  {textPaperHeight, "297"},
+                                  {textCardWidth, "85"},
+                                  {textCardHeight, "55"},
+                                  {textLeftMargin, "15"},
+                                  {textTopMargin, "10"},
+                                  {textRows, "5"},
+                                  {textColumns, "2"},
+                                  {textRowGap, "2"},
+                                  {textColumnGap, "10"}}});
+    addPicture(doc, 601, u"harbour.bmp", photo);
+    itemRec_t& clip = addClip(doc, {12, 12}, {132, 92}, 0, 0.0, 601);
+    clip.body.srcX2 = photo.width();
+    clip.body.srcY2 = photo.height();
+    addText(doc, {145, 40}, {315, 40}, u"Ms A. Sample", 0, 16, 0x802000);
+    addText(doc, {145, 70}, {315, 70}, u"Harbour Photography", 0, 10, 0);
+    return doc;
+}
+
 std::vector<NamedDocument> referenceDocuments() {
     std::vector<NamedDocument> documents;
     documents.push_back({"lines", linesDocument()});

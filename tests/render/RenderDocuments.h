@@ -58,6 +58,10 @@ ItemList farCornerSurfaceTriangle(std::int32_t farY = 100000000);
 ItemList shadowedEmptyLinesText(int lines = 200000);
 ItemList largeDigitalImage(int width, int height);
 
+// An A4 sheet of ten business cards (85 x 55 mm, two columns of five), each with `photo` whole, a name
+// and a line of text, nothing else: the sheet the PDF writers are measured on.
+ItemList photoCardSheet(const QImage& photo);
+
 // The reference documents: a name (the file is NAME.klmr) and the document.
 struct NamedDocument {
     std::string name;

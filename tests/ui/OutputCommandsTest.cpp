@@ -11,10 +11,15 @@
 #include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
 #include "output/PrintPreviewPage.h"
+#include "output/ProgressDialog.h"
 #include "shell/HostWindow.h"
 #include "settings/Params.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QPrinter>
@@ -29,6 +34,8 @@ namespace kelmora {
 namespace {
 
 using uitest::MainWindowFixture;
+
+QString pdfInfo(const QString& path);
 
 // An 800 x 600 pixel digital image with a black circle, opened in a document window.
 TSandbox* openDigitalImage(MainWindowFixture& f, const QTemporaryDir& dir) {
@@ -97,6 +104,92 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         expectedType = c.rememberedType;
     }
     EXPECT_TRUE(f.asker.asked.empty());
+}
+
+// "PDF Documents" in the Export dialog writes the vector PDF of the page; the preview's export of the
+// same name writes the picture it shows as a PDF page, never a JPEG under a PDF's name.
+TEST(ExportCommand, APdfNameWritesAPdf) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ASSERT_NE(openDigitalImage(f, dir), nullptr);
+    for (QAction* MainMenu::*command : {&MainMenu::exportExact, &MainMenu::exportSmooth}) {
+        const QString pdf = dir.filePath(command == &MainMenu::exportExact ? "exact.pdf" : "smooth.pdf");
+        f.chooser.answers = {pdf};
+        f.chooser.exportFilterChosen = 4;
+        (f.window->menu().*command)->trigger();
+        if (auto* preview = qobject_cast<TPreview*>(f.window->largeHost().page()))
+            preview->renderNow();
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
+        EXPECT_TRUE(file.read(5) == "%PDF-");
+        EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Page size:\\s+600 x 450 pts"))) << pdfInfo(pdf).toStdString();
+        QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("page")});
+        const QImage page(dir.filePath("page.png"));
+        ASSERT_EQ(page.size(), QSize(800, 600));
+        EXPECT_EQ(page.pixelColor(400, 300), QColor(Qt::black));
+        EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::white));
+    }
+    EXPECT_TRUE(f.asker.asked.empty());
+}
+
+// A render long enough to show its progress: Cancel in the dialog ends the export with no file written
+// and nothing to report, and an earlier file of that name is left as it was.
+TEST(ExportCommand, CancelInTheProgressDialogWritesNoFile) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    rendertest::PageSpec spec;
+    spec.designType = designDigitalImages;
+    spec.unit = unitPixels;
+    spec.texts = {{textPaperWidth, "800"}, {textPaperHeight, "600"}};
+    ItemList doc = rendertest::pageDocument(spec);
+    for (int i = 0; i < 400; ++i)
+        rendertest::addShape(doc, ikCircle, {{400, 300}, {400 + i, 300}}, 0x000000, kFillClear, 0);
+    const QString path = dir.filePath(QStringLiteral("many.klmr"));
+    ASSERT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    ASSERT_NE(f.documents().openDocument(path), nullptr);
+
+    setProgressDialogDelay(0);
+    QStringList labels;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&labels] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(top);
+            if (!progress || !progress->isVisible())
+                continue;
+            labels << progress->labelText();
+            for (QPushButton* button : progress->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Cancel"))
+                    button->click();
+        }
+    });
+    clicker.start(1);
+    for (const char* name : {"fresh.jpg", "kept.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString target = dir.filePath(QLatin1String(name));
+        if (QLatin1String(name) == QLatin1String("kept.jpg")) {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        f.asker.answers = {QMessageBox::Yes};
+        f.chooser.answers = {target};
+        f.window->menu().exportExact->trigger();
+        QFile file(target);
+        if (QLatin1String(name) == QLatin1String("fresh.jpg")) {
+            EXPECT_FALSE(file.exists());
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+        }
+    }
+    clicker.stop();
+    setProgressDialogDelay(kProgressDelayMs);
+    ASSERT_FALSE(labels.isEmpty()) << "the progress dialog never showed";
+    EXPECT_EQ(labels.first(), QStringLiteral("Rendering the page..."));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.jpg", "many.klmr"}));
+    // Only the replace question of the earlier file: a cancel is no failure to report.
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_EQ(f.asker.asked[0].text, QStringLiteral("Replace the existing file?"));
 }
 
 TEST(ExportCommand, CancelRefusalAndFailureWriteNothingAndAFailureIsShown) {

@@ -258,6 +258,11 @@ TEST(PrintPreview, ShowsTheCrossedCardsWhiteExportsThatAndSmoothExportHasEveryCa
     EXPECT_EQ(labelsShown(smoothed), "######");
     EXPECT_EQ(smoothed.convertToFormat(QImage::Format_RGB888), exporting->picture().convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(window->printAreaSelection(), std::string("x   x")) << "export leaves the print selection alone";
+
+    // The preview's own Print button: the sheet of cards asks which cards first, as File > Print does.
+    EXPECT_EQ(exporting->printButton()->text(), QStringLiteral("Print"));
+    QTest::mouseClick(exporting->printButton(), Qt::LeftButton);
+    EXPECT_NE(shownPage<TPrsel>(f.window->smallHost()), nullptr);
 }
 
 TEST(PrintPreview, APreviewWhoseWindowClosedGoesAwayAndATooLargeSheetCannotExport) {

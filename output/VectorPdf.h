@@ -1,0 +1,49 @@
+#pragma once
+// The PDF that a print shop takes: the page drawn with QPainter on a QPdfWriter by the same item
+// renderers as the screen, so lines, shapes and texts stay vectors (texts as real, searchable text in
+// embedded fonts). Pictures are images at their own resolution, cut to what the clip shows, stored
+// once however many cards show them. Shadows, 3-D surfaces and 3-D frames, which are made of pixels,
+// are images at the output resolution in their place among the items. Each printed card is drawn
+// with its own clip; crossed-out cards are left out.
+//
+// The printer's PDF (printToPdf) is another thing: the page as raster tiles, as a printer gets it.
+
+#include "core/ItemList.h"
+#include "output/OutputProgress.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace kelmora {
+
+struct VectorPdfOptions {
+    // The resolution of the coordinates and of the images of effects, in pixels per inch.
+    int dpi = 300;
+    // One character per card, row by row; "x" leaves a card out. Export passes none.
+    std::string selection;
+};
+
+enum class VectorPdfStatus {
+    Written,
+    // The progress callback cancelled; no file was written and an earlier one is as it was.
+    Cancelled,
+    // The file could not be written; an earlier file of that name is as it was.
+    WriteFailed,
+};
+
+struct VectorPdfResult {
+    VectorPdfStatus status = VectorPdfStatus::Written;
+    std::string error; // what the file system said
+    // What the user should know of a written PDF: pictures that could not be decoded, one line each.
+    std::vector<std::string> warnings;
+    bool ok() const { return status == VectorPdfStatus::Written; }
+};
+
+// Writes `document` as a one-page PDF of its paper size into `fileName` (beside it first, renamed over
+// it when complete).
+VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName, const VectorPdfOptions& options = {},
+                               const OutputProgress* progress = nullptr);
+
+} // namespace kelmora

@@ -1,0 +1,170 @@
+// The vector PDF on real files, read back with poppler's tools: fonts embedded and every text
+// searchable, each photo stored once at its own size, the page looking like the exported picture,
+// crossed-out cards left out, and the bad cases (a picture that does not decode, a file that cannot be
+// written, a cancel) never leaving a broken or partial file.
+
+#include "OutputDocuments.h"
+#include "RenderDocuments.h"
+
+#include "output/ExportPicture.h"
+#include "output/VectorPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace kelmora;
+using namespace kelmora::rendertest;
+
+namespace {
+
+QString run(const QString& tool, const QStringList& args) {
+    QProcess process;
+    process.start(tool, args);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page at `dpi` as a picture.
+QImage pdfPage(const QString& pdf, int dpi, const QTemporaryDir& dir) {
+    const QString stem = dir.filePath("page");
+    run("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, stem});
+    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// The images of `pdfimages -list`: width, height and object number of each image drawn (masks left out).
+struct PdfImage {
+    int width, height, object;
+};
+std::vector<PdfImage> pdfImages(const QString& pdf) {
+    std::vector<PdfImage> images;
+    for (const QString& line : run("pdfimages", {"-list", pdf}).split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() > 11 && f[2] == "image")
+            images.push_back({f[3].toInt(), f[4].toInt(), f[10].toInt()});
+    }
+    return images;
+}
+
+// The share of pixels whose colour differs by more than `threshold` in some channel, over the area the
+// two pictures share.
+double differingShare(const QImage& a, const QImage& b, int threshold) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(x.width(), y.width()), h = std::min(x.height(), y.height());
+    std::int64_t differing = 0;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            if (std::abs(qRed(p) - qRed(q)) > threshold || std::abs(qGreen(p) - qGreen(q)) > threshold ||
+                std::abs(qBlue(p) - qBlue(q)) > threshold)
+                ++differing;
+        }
+    return w * h > 0 ? double(differing) / (double(w) * h) : 1.0;
+}
+
+TEST(VectorPdf, CardSheetHasEmbeddedSearchableTextAndEachPhotoOnceAtItsOwnSize) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("cards.pdf");
+    ASSERT_TRUE(writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), pdf).ok());
+
+    const QString fonts = run("pdffonts", {pdf});
+    const QStringList fontLines = fonts.split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fontLines.isEmpty()) << fonts.toStdString();
+    for (const QString& line : fontLines)
+        EXPECT_TRUE(line.contains(QRegularExpression(" yes +(yes|no) +(yes|no) +\\d+ +\\d+$"))) << line.toStdString();
+
+    const QString text = run("pdftotext", {pdf, "-"});
+    EXPECT_EQ(text.count("Ms A. Sample"), 10) << text.toStdString();
+    EXPECT_EQ(text.count("Harbour Photography"), 10);
+
+    std::set<int> photoObjects;
+    int photoDraws = 0;
+    for (const PdfImage& image : pdfImages(pdf)) {
+        EXPECT_EQ(QSize(image.width, image.height), QSize(1200, 800)) << "no image but the photo";
+        photoObjects.insert(image.object);
+        ++photoDraws;
+    }
+    EXPECT_EQ(photoDraws, 10);
+    EXPECT_EQ(photoObjects.size(), 1u) << "the photo is stored once";
+
+    // Crossed-out cards are left out: the first and the last of ten.
+    const QString some = dir.filePath("some.pdf");
+    VectorPdfOptions options;
+    options.selection = "x        x";
+    ASSERT_TRUE(writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), some, options).ok());
+    EXPECT_EQ(run("pdftotext", {some, "-"}).count("Ms A. Sample"), 8);
+    const QImage page = pdfPage(some, 96, dir);
+    // Card (1, 1) starts at 15 x 10 mm; its photo's middle is white, card (1, 2)'s is not.
+    EXPECT_TRUE(outputtest::isWhite(page, 57 + 72, 38 + 52));
+    EXPECT_FALSE(outputtest::isWhite(page, 57 + 72 + 359, 38 + 52));
+}
+
+// Every item kind of the reference documents: the PDF at the export's resolution looks like the
+// exported picture. Measured here: the share of pixels that differ by more than 96 in a channel (text
+// edges, the one-pixel rules of thin outlines and the raster's unsmoothed edges make up the rest).
+TEST(VectorPdf, EveryItemKindMatchesTheExportedPicture) {
+    ensureGui();
+    QTemporaryDir dir;
+    for (const NamedDocument& named : referenceDocuments()) {
+        SCOPED_TRACE(named.name);
+        const QString pdf = dir.filePath(QString::fromStdString(named.name) + ".pdf");
+        ASSERT_TRUE(writeVectorPdf(named.document, pdf).ok());
+        const ExportBitmap exported = exportExactBitmap(named.document);
+        ASSERT_TRUE(exported.ok());
+        const QImage page = pdfPage(pdf, 96, dir);
+        ASSERT_FALSE(page.isNull());
+        const double share = differingShare(page, exported.image, 96);
+        std::printf("%-18s %4dx%-4d pdf %4dx%-4d differing %.2f %%\n", named.name.c_str(), exported.image.width(),
+                    exported.image.height(), page.width(), page.height(), 100 * share);
+        EXPECT_LT(share, 0.04);
+    }
+}
+
+TEST(VectorPdf, AnUndecodablePictureLeavesItsPlaceEmptyWithAWarning) {
+    ensureGui();
+    QTemporaryDir dir;
+    ItemList doc = outputtest::pixelPage(designIllustrations, {{textPaperWidth, "400"}, {textPaperHeight, "300"}});
+    addPictureSource(doc, 700, u"gone.jpg"); // no picture data at all
+    addClip(doc, {20, 20}, {200, 150}, 0, 0.0, 700);
+    addShape(doc, ikRectangle, {{250, 50}, {350, 50}, {350, 150}, {250, 150}}, 0, kFillSolid, 0.5);
+    const QString pdf = dir.filePath("missing-picture.pdf");
+    const VectorPdfResult result = writeVectorPdf(doc, pdf);
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_NE(result.warnings[0].find("could not be decoded"), std::string::npos);
+    const QImage page = pdfPage(pdf, 96, dir);
+    EXPECT_TRUE(outputtest::allWhite(page, 25, 25, 195, 145));
+    EXPECT_FALSE(outputtest::isWhite(page, 300, 100));
+}
+
+TEST(VectorPdf, AFileThatCannotBeWrittenOrACancelLeavesNoPartialFile) {
+    QTemporaryDir dir;
+    const VectorPdfResult noFolder = writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), dir.filePath("missing/cards.pdf"));
+    EXPECT_EQ(noFolder.status, VectorPdfStatus::WriteFailed);
+    EXPECT_FALSE(noFolder.error.empty());
+
+    const QString pdf = dir.filePath("cards.pdf");
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    std::int64_t reports = 0;
+    const OutputProgress cancelHalfway{[&reports](std::int64_t done, std::int64_t total) {
+        ++reports;
+        return done < total / 2;
+    }};
+    EXPECT_EQ(writeVectorPdf(photoCardSheet(samplePhoto(1200, 800)), pdf, {}, &cancelHalfway).status, VectorPdfStatus::Cancelled);
+    EXPECT_GT(reports, 1);
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cards.pdf"});
+}
+
+} // namespace
