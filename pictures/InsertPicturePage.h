@@ -21,6 +21,7 @@ class QToolButton;
 namespace kelmora {
 
 class ClipCanvas;
+class FrameSidePanel;
 class EditContext;
 class TParams;
 struct currentState_t;
@@ -56,6 +57,7 @@ public:
     QComboBox* insertChoice() const { return insertChoice_; }
     QLabel* summary() const { return summary_; }
     QLabel* guidance() const { return guidance_; }
+    FrameSidePanel* sidePanel() const { return panel_; }
     // Decodes the picture now (the page's 100 ms timer does it otherwise).
     void decodeNow();
     // Edit clip and new clip: the frame was opened on the clip's picture, nothing waits to decode.
@@ -90,9 +92,11 @@ private:
     QLabel* percent_;
     QSlider* zoomBar_;
     QToolButton* buttons_[btCount] = {};
+    FrameSidePanel* panel_;
     QComboBox* insertChoice_;
     QLabel* summary_;
     QLabel* guidance_;
+    bool hintsOffered_ = false;
 };
 
 // The frame and shadow settings the frame gives the clips it inserts.
