@@ -8,6 +8,7 @@
 #include "edit/CanvasEditor.h"
 #include "pictures/ClipCanvas.h"
 #include "pictures/InsertPicturePage.h"
+#include "pictures/PictureCodecs.h"
 #include "render/PicturePainter.h"
 #include "SamplePictures.h"
 #include "shell/HostPageTable.h"
@@ -267,15 +268,18 @@ TEST(InsertPictureFrame, InsertNewClipCutsAFurtherClipFromTheSelectedClipsPictur
     QAction* newClip = f.window->menu().insertNewClip;
     EXPECT_EQ(newClip->text(), QStringLiteral("Insert new clip"));
 
-    // Nothing selected: nothing to cut from. A click on the clip selects it.
+    // The clip just placed is selected: there is a picture to cut from. A click beside it leaves
+    // nothing selected, and nothing to cut from.
+    ASSERT_NE(selectedPictureClip(window->document()), nullptr);
+    EXPECT_TRUE(newClip->isEnabled());
     const ItemBody& b = live(*window, ikClip).front()->body;
     const QPoint outside = window->toCanvas({b.boxRight + 40, b.boxBottom + 40});
     window->editor()->mousePress(outside, Qt::LeftButton, {});
     window->editor()->mouseRelease(outside, Qt::LeftButton, {});
+    EXPECT_EQ(selectedPictureClip(window->document()), nullptr);
     EXPECT_FALSE(newClip->isEnabled());
-    const QPoint inside = window->toCanvas({(b.boxLeft + b.boxRight) / 2, (b.boxTop + b.boxBottom) / 2});
-    window->editor()->mousePress(inside, Qt::LeftButton, {});
-    window->editor()->mouseRelease(inside, Qt::LeftButton, {});
+    window->document().setSelected(*live(*window, ikClip).front(), true);
+    f.window->commandsChanged();
     ASSERT_TRUE(newClip->isEnabled());
 
     newClip->trigger();

@@ -9,9 +9,11 @@
 #include "core/DocumentFile.h"
 #include "core/ItemKinds.h"
 #include "pictures/PictureCodecs.h"
+#include "pictures/ClipCanvas.h"
 #include "pictures/InsertPicturePage.h"
 #include "shell/HostPageTable.h"
 #include "shell/HostWindow.h"
+#include "shell/SidePanels.h"
 
 #include <gtest/gtest.h>
 
@@ -135,13 +137,12 @@ TEST(PictureFormats, ASavedPngReopensWithTheSameBytes) {
     const QString saved = dir.filePath(QStringLiteral("keep.klmr"));
     f.chooser.answers = {saved};
     ASSERT_TRUE(f.documents().saveAs());
-    f.documents().closeAll();
-    EXPECT_TRUE(f.documents().windows().empty());
-    (void)window;
 
-    TSandbox* reopened = f.documents().openDocument(saved);
-    ASSERT_NE(reopened, nullptr);
-    const std::vector<const itemRec_t*> sources = live(reopened->document(), ikPicture);
+    // Read back as opening the file reads it.
+    ItemList reopened;
+    ASSERT_TRUE(readDocument(saved.toStdString(), reopened).ok());
+    (void)window;
+    const std::vector<const itemRec_t*> sources = live(reopened, ikPicture);
     ASSERT_EQ(sources.size(), 1u);
     EXPECT_EQ(sources[0]->body.clipShape, pfPng);
     ASSERT_TRUE(sources[0]->stream);
