@@ -14,9 +14,13 @@
 #include "app/Sandbox.h"
 #include "app/ZoomSteps.h"
 #include "core/ListQueries.h"
+#include "pictures/PictureCodecs.h"
 #include "render/Colour.h"
+#include "render/PicturePainter.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
+#include "shell/CommandHooks.h"
+#include "shell/HostPageTable.h"
 #include "shell/ModeSwitcher.h"
 #include "shell/SidePanels.h"
 
@@ -237,6 +241,15 @@ void TForm1::connectMenus() {
                 setMode(toolMode, false);
         });
     }
+
+    // The insert-picture frame on the picture of the selected clip, to cut a further clip from it.
+    connect(m.insertNewClip, &QAction::triggered, this, onDocument([](TSandbox& window) {
+        const itemRec_t* clip = selectedPictureClip(window.document());
+        if (clip && mainCommandHooks().openClipFrame)
+            mainCommandHooks().openClipFrame(
+                window, pages::NewClipFromClip,
+                QString::fromStdU16String(getText(*pictureSourceOf(window.document(), clip->body.pictureId))));
+    }));
 
     // Zoom.
     for (std::size_t i = 0; i < kZoomMenuPercents.size(); ++i) {

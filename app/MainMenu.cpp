@@ -1,4 +1,5 @@
 #include "app/MainMenu.h"
+#include "resources/PictureStrings.h"
 
 #include "settings/QtText.h"
 #include "settings/RecentFiles.h"
@@ -97,6 +98,8 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     insert = bar->addMenu(uiText(Str::MenuInsert));
     for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
         insertItems[i] = item(insert, kInsertCommands[i].caption);
+    insert->addSeparator();
+    insertNewClip = item(insert, picturestr::MenuInsertNewClip);
 
     // Zoom.
     zoom = bar->addMenu(uiText(Str::MenuZoom));

@@ -54,6 +54,7 @@ public:
     QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
     QAction *duplicate, *erase, *selectAll;
     std::array<QAction*, 16> insertItems{}; // in the order of kInsertCommands
+    QAction* insertNewClip;                 // a further clip from the selected clip's picture
     std::array<QAction*, 9> zoomItems{};    // in the order of kZoomMenuPercents
 
     // None, Horizontal, Vertical, Both.

@@ -488,6 +488,7 @@ void TForm1::commandsChanged() {
         procs_->button(number)->setEnabled(selection);
     menu_->paste->setEnabled(paste);
     procs_->button(15)->setEnabled(paste);
+    menu_->insertNewClip->setEnabled(open && selectedPictureClip(window->document()) != nullptr);
     menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
     for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
                             menu_->exportExact, menu_->exportSmooth})

@@ -204,9 +204,13 @@ void WeightList::reload() {
     std::vector<Row> builtIn;
     if (kind_ == Kind::Outline)
         builtIn.push_back(textRow(Str::WeightNone));
-    for (const NamedValue& weight : kLineWeights)
-        builtIn.push_back({uiText(weight.name),
-                           QIcon(weightSample(int(std::lround(weight.value * pxPerMm)), sampleColour_, kSampleSize))});
+    for (const NamedValue& weight : builtInWeights()) {
+        if (kind_ == Kind::Frame && weight.value == 0.0)
+            builtIn.push_back(textRow(weight.name));
+        else
+            builtIn.push_back({uiText(weight.name), QIcon(weightSample(std::max(1, int(std::lround(weight.value * pxPerMm))),
+                                                                        sampleColour_, kSampleSize))});
+    }
     const custThickness_t& weights = params_.lists.weights;
     fill(builtIn, shownEntries(weights, [](const custThicknessRec_t& w) { return w.present != 0; }),
          [&](int entry) {
@@ -215,10 +219,39 @@ void WeightList::reload() {
          });
 }
 
+namespace {
+
+// Frame widths of pictures in millimetres, "None" (no frame) first: their own table, not the line weights.
+const std::array<NamedValue, 7> kFrameWidths = {{
+    {Str::WeightNone, 0.0},
+    {Str::WeightThin, 0.1},
+    {Str::WeightMedium, 0.5},
+    {Str::WeightThick, 1.0},
+    {Str::WeightHeavy, 2.0},
+    {Str::WeightWide, 3.0},
+    {Str::WeightBroad, 5.0},
+}};
+
+} // namespace
+
+std::span<const NamedValue> WeightList::builtInWeights() const {
+    if (kind_ == Kind::Frame)
+        return kFrameWidths;
+    return kLineWeights;
+}
+
+int WeightList::rowOfWeight(double mm) const {
+    for (int row = 0; row < count(); ++row)
+        if (row != customizeRow() && weightAt(row) == mm)
+            return row;
+    return -1;
+}
+
 std::optional<double> WeightList::weightAt(int row) const {
     const int first = kind_ == Kind::Outline ? 1 : 0;
-    if (row >= first && row < first + int(kLineWeights.size()))
-        return kLineWeights[std::size_t(row - first)].value;
+    const std::span<const NamedValue> weights = builtInWeights();
+    if (row >= first && row < first + int(weights.size()))
+        return weights[std::size_t(row - first)].value;
     if (const int entry = entryAt(row))
         return params_.lists.weights[std::size_t(entry - 1)].widthMm;
     return std::nullopt;

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kelmora {
@@ -103,17 +104,21 @@ private:
 class WeightList : public CustomListBox {
     Q_OBJECT
 public:
-    // Outline lists start with "None".
-    enum class Kind { Line, Outline };
+    // Outline lists start with "None"; picture frame lists have widths of their own, "None" first.
+    enum class Kind { Line, Outline, Frame };
     WeightList(TParams& params, Kind kind, QWidget* parent);
     void reload() override;
     // The weight of row `row` in millimetres; nothing for "None", "Customize..." and beyond.
     std::optional<double> weightAt(int row) const;
-    bool isNoneRow(int row) const { return kind_ == Kind::Outline && row == 0; }
+    bool isNoneRow(int row) const { return kind_ != Kind::Line && row == 0; }
+    // The row of the built-in weight or shown custom entry of `mm`, or -1.
+    int rowOfWeight(double mm) const;
     // The samples are drawn in the panel's line colour.
     void setSampleColour(Colour colour);
 
 private:
+    std::span<const NamedValue> builtInWeights() const;
+
     Kind kind_;
     Colour sampleColour_ = 0;
 };

@@ -19,6 +19,7 @@
 #define KELMORA_DECODER_ico 4
 #define KELMORA_DECODER_emf 5
 #define KELMORA_DECODER_wmf 6
+#define KELMORA_DECODER_png 7
 #define KELMORA_CONCAT(a, b) a##b
 #define KELMORA_DECODER(name) KELMORA_CONCAT(KELMORA_DECODER_, name)
 
@@ -56,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ok = decodeEnhancedMetafile(bytes, picture);
 #elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_wmf
     ok = decodeWindowsMetafile(bytes, picture);
+#elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_png
+    ok = decodePng(bytes, picture);
 #else
 #error "KELMORA_FUZZ_DECODER names no decoder"
 #endif

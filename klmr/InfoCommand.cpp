@@ -5,6 +5,7 @@
 #include "core/DocumentFile.h"
 #include "core/Geometry.h"
 #include "core/ItemRecord.h"
+#include "pictures/PictureCodecs.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -418,6 +419,8 @@ const char* pictureFormatName(std::int32_t format) {
         return "JPEG";
     case pictureMetafile:
         return "metafile";
+    case pfPng:
+        return "PNG";
     default:
         return "unknown format";
     }

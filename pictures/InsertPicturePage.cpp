@@ -6,6 +6,7 @@
 #include "guidance/GuidancePages.h"
 #include "guidance/Linehelp.h"
 #include "pictures/ClipCanvas.h"
+#include "pictures/FrameSidePanel.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
 #include "shell/HostPageTable.h"
@@ -70,7 +71,7 @@ void warn(const QString& title, Str text) {
 InsertPicturePage::InsertPicturePage(TParams& params, const PictureDocuments& documents, FrameMode mode,
                                      const QString& path, std::int32_t docNumber, QWidget* parent)
     : HostPage(parent), params_(params), documents_(documents), mode_(mode), path_(path), docNumber_(docNumber) {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
 
     auto* zoomRow = new QHBoxLayout();
     zoomRow->addWidget(new QLabel(uiText(Str::FrameZoom), this));
@@ -110,25 +111,12 @@ InsertPicturePage::InsertPicturePage(TParams& params, const PictureDocuments& do
     toolRow->addWidget(makeButton(btRepaint, svg("repaint"), Str::FrameHintRepaint));
     for (Button b : {btSelect, btOutline, btOutlineRound})
         buttons_[b]->setCheckable(true);
-    toolRow->addSpacing(16);
-    toolRow->addWidget(new QLabel(uiText(Str::FrameInsert), this));
-    insertChoice_ = new QComboBox(this);
-    insertChoice_->addItems({uiText(Str::FrameEntireImage), uiText(Str::FrameClips), uiText(Str::FrameRoundClips)});
-    toolRow->addWidget(insertChoice_);
-    summary_ = new QLabel(this);
-    toolRow->addWidget(summary_);
     toolRow->addStretch(1);
 
-    guidance_ = new QLabel(this);
-    guidance_->setWordWrap(true);
-    QString text = uiText(Str::FrameGuidance).toHtmlEscaped();
-    // The two words of the guidance act as buttons: "Insert" inserts, "clips" picks the outline tool.
-    text.replace(text.indexOf(QStringLiteral("Insert")), 6, QStringLiteral("<a href=\"insert\">Insert</a>"));
-    const qsizetype clipsAt = text.lastIndexOf(QStringLiteral("clips"));
-    if (clipsAt >= 0)
-        text.replace(clipsAt, 5, QStringLiteral("<a href=\"clips\">clips</a>"));
-    guidance_->setText(text);
-    guidance_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    panel_ = new FrameSidePanel(params_, this);
+    insertChoice_ = panel_->insertChoice();
+    summary_ = panel_->summary();
+    guidance_ = panel_->guidance();
 
     canvas_ = new ClipCanvas(frame_, this);
     scroll_ = new QScrollArea(this);
@@ -136,9 +124,9 @@ InsertPicturePage::InsertPicturePage(TParams& params, const PictureDocuments& do
     scroll_->setWidget(canvas_);
     scroll_->setWidgetResizable(false);
 
-    layout->addLayout(zoomRow);
-    layout->addLayout(toolRow);
-    layout->addWidget(guidance_);
+    auto* pictureSide = new QVBoxLayout();
+    pictureSide->addLayout(zoomRow);
+    pictureSide->addLayout(toolRow);
     // The clip hints panel stands beside the picture, in place of nothing, while it is wanted.
     auto* pictureRow = new QHBoxLayout();
     LinehelpActions hintActions;
@@ -157,7 +145,9 @@ InsertPicturePage::InsertPicturePage(TParams& params, const PictureDocuments& do
     hints_->hide();
     pictureRow->addWidget(hints_);
     pictureRow->addWidget(scroll_, 1);
-    layout->addLayout(pictureRow, 1);
+    pictureSide->addLayout(pictureRow, 1);
+    layout->addLayout(pictureSide, 1);
+    layout->addWidget(panel_);
 
     connect(zoomBar_, &QSlider::valueChanged, this, [this](int value) {
         // Moving the bar only tells the zoom it would give; letting go applies it.
@@ -275,7 +265,7 @@ void InsertPicturePage::clipsChanged() {
     const std::vector<FrameClip>& clips = frame_.clips();
     const auto round = std::count_if(clips.begin(), clips.end(), [](const FrameClip& c) { return c.round; });
     const auto rectangular = qsizetype(clips.size()) - round;
-    insertChoice_->setVisible(clips.empty());
+    panel_->insertBox()->setVisible(clips.empty());
     insertChoice_->setCurrentIndex(std::clamp(int(frame_.insertMode()), 0, 2));
     guidance_->setVisible(clips.empty() && frame_.insertMode() == insertWhole);
     // After the first clip outlined here the hints tell how to go on, while their switch is on.
@@ -370,10 +360,7 @@ void installPictureCommands(TParams& params, PictureDocuments documents) {
             EditContext* window = documents.find ? documents.find(args.number) : nullptr;
             if (!window)
                 return nullptr;
-            const itemRec_t* clip = nullptr;
-            for (const itemRec_t* item : window->document().selectedItems())
-                if (item->body.kind == ikClip)
-                    clip = item;
+            const itemRec_t* clip = selectedPictureClip(window->document());
             if (!clip)
                 return nullptr;
             auto* page = new InsertPicturePage(params, documents, mode, {}, args.number, parent);

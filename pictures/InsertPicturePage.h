@@ -23,6 +23,7 @@ namespace kelmora {
 class TLinehelp;
 
 class ClipCanvas;
+class FrameSidePanel;
 class EditContext;
 class TParams;
 struct currentState_t;
@@ -60,6 +61,7 @@ public:
     QLabel* guidance() const { return guidance_; }
     // The hints panel beside the picture after the first clip (its hint switch on), or null.
     TLinehelp* hints() const { return hints_; }
+    FrameSidePanel* sidePanel() const { return panel_; }
     // Decodes the picture now (the page's 100 ms timer does it otherwise).
     void decodeNow();
     // Edit clip and new clip: the frame was opened on the clip's picture, nothing waits to decode.
@@ -94,6 +96,7 @@ private:
     QLabel* percent_;
     QSlider* zoomBar_;
     QToolButton* buttons_[btCount] = {};
+    FrameSidePanel* panel_;
     QComboBox* insertChoice_;
     QLabel* summary_;
     QLabel* guidance_;

@@ -5,15 +5,19 @@
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
+#include "render/PicturePainter.h"
 #include "resources/StringTable.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace kelmora {
 
@@ -46,19 +50,30 @@ QString pictureExtension(const QString& path) {
     return path.mid(dot).trimmed().toLower().remove(u'.');
 }
 
+namespace {
+
+// Every picture extension and the format code it decodes as.
+constexpr std::pair<std::u16string_view, std::int32_t> kPictureExtensions[] = {
+    {u"jpg", pfJpeg}, {u"jpeg", pfJpeg},    {u"gif", pfGif},   {u"bmp", pfBitmap},
+    {u"ico", pfIcon}, {u"emf", pfMetafile}, {u"wmf", pfMetafile}, {u"png", pfPng},
+    {u"tif", pfTiff}, {u"tiff", pfTiff},    {u"webp", pfWebp},
+};
+
+} // namespace
+
 std::int32_t pictureFormatOfPath(const QString& path) {
     const QString extension = pictureExtension(path);
-    if (extension == u"jpg" || extension == u"jpeg")
-        return pfJpeg;
-    if (extension == u"gif")
-        return pfGif;
-    if (extension == u"bmp")
-        return pfBitmap;
-    if (extension == u"ico")
-        return pfIcon;
-    if (extension == u"emf" || extension == u"wmf")
-        return pfMetafile;
+    for (const auto& [name, format] : kPictureExtensions)
+        if (extension == QStringView(name))
+            return format;
     return 0;
+}
+
+QStringList pictureFileExtensions() {
+    QStringList extensions;
+    for (const auto& entry : kPictureExtensions)
+        extensions << QString::fromUtf16(entry.first.data(), qsizetype(entry.first.size()));
+    return extensions;
 }
 
 bool isPictureFile(const QString& path) {
@@ -77,6 +92,12 @@ bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QIma
         return decodeIcon(bytes, decoded);
     case pfMetafile:
         return decodeMetafile(bytes, decoded);
+    case pfPng:
+        return decodePng(bytes, decoded);
+    case pfTiff:
+        return decodeTiff(bytes, decoded);
+    case pfWebp:
+        return decodeWebp(bytes, decoded);
     default:
         decoded = QImage();
         return false;
@@ -140,7 +161,9 @@ bool redecodeJpegForZoom(const QString& path, int zoomPercent, int& reduction, Q
 
 bool decodePictureStream(const itemRec_t& source, QImage& decoded) {
     decoded = QImage();
-    if (!source.stream || source.stream->empty())
+    // Only the codes a record may carry: a file code in a damaged document decodes nothing.
+    const std::int32_t format = source.body.clipShape;
+    if (!source.stream || source.stream->empty() || format < pfGif || format > pfPng)
         return false;
     return decodePictureBytes(*source.stream, source.body.clipShape, kReductionFull, decoded);
 }
@@ -187,13 +210,33 @@ bool redecodeForZoom(int currentReduction, int zoomPercent) {
     return reductionForZoom(zoomPercent) < currentReduction;
 }
 
+std::int32_t storedPictureFormat(std::int32_t format) {
+    return format == pfTiff || format == pfWebp ? pfPng : format;
+}
+
+namespace {
+
+// The picture as a PNG file's bytes (empty when it cannot be written).
+std::optional<std::vector<std::uint8_t>> pngBytes(const QImage& picture) {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "png") || encoded.isEmpty())
+        return std::nullopt;
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+}
+
+} // namespace
+
 bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
                   const PictureSourceInfo& info) {
-    if (format < pfGif || format > pfMetafile)
+    if ((format < pfGif || format > pfPng) && format != pfTiff && format != pfWebp)
         return false;
     std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
     QImage check;
     if (!bytes || !decodePictureBytes(*bytes, format, kReductionFull, check))
+        return false;
+    // A TIFF or WebP file is kept as the PNG of what it decoded to, which every reader of ours decodes.
+    if (storedPictureFormat(format) != format && !(bytes = pngBytes(check)))
         return false;
     check = QImage(); // only the proof that the bytes decode is needed; free it before storing
 
@@ -204,12 +247,20 @@ bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const 
     record.stream = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
     setText(record, path.toStdU16String());
     ItemBody& body = record.body;
-    body.clipShape = format;
+    body.clipShape = storedPictureFormat(format);
     body.pictureId = info.pictureId;
     body.x2 = body.boxRight = body.boxWidth = info.shownWidth;
     body.y2 = body.boxBottom = body.boxHeight = info.shownHeight;
     record.picture.scale = info.zoom;
     return true;
+}
+
+const itemRec_t* selectedPictureClip(const ItemList& document) {
+    const itemRec_t* clip = nullptr;
+    for (const itemRec_t* item : document.selectedItems())
+        if (item->body.kind == ikClip && item->body.pictureId >= 1 && pictureSourceOf(document, item->body.pictureId))
+            clip = item;
+    return clip;
 }
 
 std::int32_t newPictureId(const std::vector<const ItemList*>& openDocuments, std::mt19937& random) {

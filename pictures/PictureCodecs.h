@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <random>
@@ -19,7 +20,12 @@
 namespace kelmora {
 
 // Format codes, kept in `clipShape` of a picture source record.
-enum PictureFormat : std::int32_t { pfGif = 1, pfBitmap = 2, pfIcon = 3, pfJpeg = 4, pfMetafile = 5 };
+enum PictureFormat : std::int32_t { pfGif = 1, pfBitmap = 2, pfIcon = 3, pfJpeg = 4, pfMetafile = 5, pfPng = 6 };
+// Files read through Qt's image plugins but stored as PNG: these codes name a file while the frame
+// shows it and never reach a record.
+enum PictureFileFormat : std::int32_t { pfTiff = 101, pfWebp = 102 };
+// The code a picture of `format` is stored under (pfPng for TIFF and WebP files).
+std::int32_t storedPictureFormat(std::int32_t format);
 
 // Fills `decoded` (QImage::Format_RGB888) from the record's data stream according to its format
 // code (JPEG at full size). False, with `decoded` null, when there is no stream, the code is
@@ -39,8 +45,11 @@ enum class PictureStatus {
 // The extension of a path as the picture rules see it: after the last "." of the file name, trimmed,
 // lower-cased, every "." removed ("" when there is none).
 QString pictureExtension(const QString& path);
-// The format code of a path by its extension (jpg, jpeg, gif, bmp, ico, emf, wmf), or 0.
+// The format code of a path by its extension (jpg, jpeg, gif, bmp, ico, emf, wmf, png; tif, tiff and
+// webp give their file codes), or 0.
 std::int32_t pictureFormatOfPath(const QString& path);
+// Every extension a picture file may have (lower case, without the dot), for the open dialog.
+QStringList pictureFileExtensions();
 // Whether opening this path as a document should insert it as a picture instead.
 bool isPictureFile(const QString& path);
 
@@ -91,11 +100,16 @@ struct PictureSourceInfo {
 
 // Makes `record` (a new record of `list`) the picture source of the file at `path`: it keeps the
 // file's own bytes once they decode as `format`, so a picture stored again never loses quality.
+// TIFF and WebP files are kept as a PNG of their decoded picture, under pfPng.
 // Sets sub-state 6, kind ikPicture, history state 0, the path as text, the format code, the id, the
 // size fields and the scale. False, with the record unchanged, for an unknown format code or a file
 // that does not decode.
 bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
                   const PictureSourceInfo& info);
+
+// The last selected picture item of the document whose picture source is there (what "Edit this
+// clip" and "Insert new clip" act on), or null.
+const itemRec_t* selectedPictureClip(const ItemList& document);
 
 // A uniform random id in 1..2147483646 that no record of the open documents carries as `pictureId`
 // and no header as its document number.

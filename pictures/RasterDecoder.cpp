@@ -5,6 +5,11 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <iterator>
+
 namespace kelmora {
 
 namespace {
@@ -132,6 +137,60 @@ bool decodeIcon(ByteSpan bytes, QImage& decoded) {
         return false;
     decoded = onWhite(image);
     return !decoded.isNull();
+}
+
+namespace {
+
+// A picture of Qt's reader for `format`, laid on white when it has an alpha channel.
+bool decodeReadable(ByteSpan bytes, const char* format, QImage& decoded) {
+    decoded = QImage();
+    QImage image;
+    if (!readGuarded(bytes, format, image, 0))
+        return false;
+    decoded = image.hasAlphaChannel() ? onWhite(image) : image.convertToFormat(QImage::Format_RGB888);
+    return !decoded.isNull();
+}
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Whether the PNG's chunks run from its signature to an IEND chunk inside the file, each with the
+// CRC its contents give. Qt's reader hands back what it has of a cut-off file as if it were whole, and
+// ignores a wrong CRC in the chunks it does not need, so a damaged file is caught here.
+bool pngChunksComplete(ByteSpan bytes) {
+    if (bytes.size() < 8 || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
+        return false;
+    std::size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+                                     (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            return false;
+        const ByteSpan typeAndData = bytes.subspan(at + 4, 4 + std::size_t(length));
+        const std::size_t crcAt = at + 8 + length;
+        const std::uint32_t stored = (std::uint32_t(bytes[crcAt]) << 24) | (std::uint32_t(bytes[crcAt + 1]) << 16) |
+                                     (std::uint32_t(bytes[crcAt + 2]) << 8) | bytes[crcAt + 3];
+        if (crc32(0L, typeAndData.data(), uInt(typeAndData.size())) != stored)
+            return false;
+        if (std::equal(typeAndData.begin(), typeAndData.begin() + 4, "IEND"))
+            return true;
+        at = crcAt + 4;
+    }
+    return false;
+}
+
+} // namespace
+
+bool decodePng(ByteSpan bytes, QImage& decoded) {
+    decoded = QImage();
+    return pngChunksComplete(bytes) && decodeReadable(bytes, "png", decoded);
+}
+
+bool decodeTiff(ByteSpan bytes, QImage& decoded) {
+    return decodeReadable(bytes, "tiff", decoded);
+}
+
+bool decodeWebp(ByteSpan bytes, QImage& decoded) {
+    return decodeReadable(bytes, "webp", decoded);
 }
 
 } // namespace kelmora

@@ -13,4 +13,10 @@ bool decodeBitmap(ByteSpan bytes, QImage& decoded, std::uint64_t reservedBytes =
 // The first image of an icon file drawn onto a white 24-bit picture of the icon's size.
 bool decodeIcon(ByteSpan bytes, QImage& decoded);
 
+// The pictures Qt's image readers bring beyond the formats above. Each decodes the first image of its
+// file as a 24-bit picture of its own size, transparent pixels laid on white.
+bool decodePng(ByteSpan bytes, QImage& decoded);
+bool decodeTiff(ByteSpan bytes, QImage& decoded);
+bool decodeWebp(ByteSpan bytes, QImage& decoded);
+
 } // namespace kelmora

@@ -1,8 +1,33 @@
 #include "resources/StringTable.h"
+#include "resources/PictureStrings.h"
 
 namespace kelmora {
 
+namespace {
+
+// The texts numbered in PictureStrings.h.
+std::string_view pictureText(Str id) {
+    switch (int(id)) {
+    case int(picturestr::DocFilterAllPictures): return "All pictures";
+    case int(picturestr::DocFilterPng): return "PNG Image Files (*.png)";
+    case int(picturestr::DocFilterTiff): return "TIFF Image Files (*.tif,*.tiff)";
+    case int(picturestr::DocFilterWebp): return "WebP Image Files (*.webp)";
+    case int(picturestr::FrameTabClips): return "Clips";
+    case int(picturestr::FrameTabEffects): return "Effects";
+    case int(picturestr::FrameEffectFrame): return "Frame";
+    case int(picturestr::FrameEffectColour): return "Frame Color";
+    case int(picturestr::FrameEffect3D): return "Frame 3-D";
+    case int(picturestr::FrameEffectShadow): return "Shadow";
+    case int(picturestr::MenuInsertNewClip): return "Insert new clip";
+    default: return {};
+    }
+}
+
+} // namespace
+
 std::string_view str(Str id) {
+    if (const std::string_view text = pictureText(id); !text.empty())
+        return text;
     switch (id) {
     case Str::AppTitle: return "Kelmora Photo Collage";
     case Str::UnitPixels: return "Pixels";

@@ -1,6 +1,7 @@
 #include "shell/FileChooser.h"
 
 #include "pictures/PictureCodecs.h"
+#include "resources/PictureStrings.h"
 #include "settings/QtText.h"
 
 #include <QDir>
@@ -37,33 +38,61 @@ QString fileDialogFilter(Str caption) {
     return uiText(caption).replace(QLatin1Char(','), QLatin1Char(' '));
 }
 
+namespace {
+
+// Type index - 1 -> the extension the dialog adds by default and the entry's caption.
+struct PictureType {
+    const char* suffix;
+    Str caption;
+};
+constexpr std::array<PictureType, kPictureTypeCount> kPictureTypes{{
+    {"jpg", Str::DocFilterJpeg},  {"gif", Str::DocFilterGif},   {"bmp", Str::DocFilterBitmaps},
+    {"ico", Str::DocFilterIcons}, {"emf", Str::DocFilterEmf},   {"wmf", Str::DocFilterWmf},
+    {"klmr", Str::DocFilterKelmora}, {"png", picturestr::DocFilterPng}, {"tif", picturestr::DocFilterTiff},
+    {"webp", picturestr::DocFilterWebp},
+}};
+// The order of the entries after "All pictures": the design files come last.
+constexpr std::array<int, kPictureTypeCount> kShownOrder{1, 2, 3, 4, 5, 6, 8, 9, 10, 7};
+
+} // namespace
+
 QStringList pictureOrDesignFilters() {
-    return {fileDialogFilter(Str::DocFilterJpeg), uiText(Str::DocFilterGif), uiText(Str::DocFilterBitmaps),
-            uiText(Str::DocFilterIcons),          uiText(Str::DocFilterEmf), uiText(Str::DocFilterWmf),
-            uiText(Str::DocFilterKelmora)};
+    QStringList patterns;
+    for (const QString& extension : pictureFileExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    QStringList filters{uiText(picturestr::DocFilterAllPictures) + QStringLiteral(" (") + patterns.join(u' ') +
+                        QStringLiteral(")")};
+    for (const int type : kShownOrder)
+        filters << fileDialogFilter(kPictureTypes[std::size_t(type - 1)].caption);
+    return filters;
+}
+
+int pictureFilterPosition(int typeIndex) {
+    const auto found = std::find(kShownOrder.begin(), kShownOrder.end(), typeIndex);
+    return found == kShownOrder.end() ? 0 : int(found - kShownOrder.begin()) + 1;
 }
 
 int pictureFilterIndexOf(const QString& path) {
-    static const std::array<QString, 7> extensions{
-        QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("ico"),
-        QStringLiteral("emf"), QStringLiteral("wmf"), QStringLiteral("klmr")};
     QString extension = pictureExtension(path);
     if (extension == QStringLiteral("jpeg"))
         extension = QStringLiteral("jpg");
-    const auto found = std::find(extensions.begin(), extensions.end(), extension);
-    return found == extensions.end() ? 0 : int(found - extensions.begin()) + 1;
+    else if (extension == QStringLiteral("tiff"))
+        extension = QStringLiteral("tif");
+    for (std::size_t i = 0; i < kPictureTypes.size(); ++i)
+        if (extension == QLatin1String(kPictureTypes[i].suffix))
+            return int(i) + 1;
+    return 0;
 }
 
 QString FileChooser::pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
                                              int& filterIndex) {
-    static const std::array<const char*, 7> suffixes{"jpg", "gif", "bmp", "ico", "emf", "wmf", "klmr"};
     const QStringList filters = pictureOrDesignFilters();
     QFileDialog dialog(parent, uiText(Str::DocDialogOpen), dialogFolder(folder));
     dialog.setNameFilters(filters);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (filterIndex >= 1 && filterIndex <= 7) {
-        dialog.setDefaultSuffix(QLatin1String(suffixes[std::size_t(filterIndex - 1)]));
-        dialog.selectNameFilter(filters[filterIndex - 1]);
+    if (const int position = pictureFilterPosition(filterIndex)) {
+        dialog.setDefaultSuffix(QLatin1String(kPictureTypes[std::size_t(filterIndex - 1)].suffix));
+        dialog.selectNameFilter(filters[position]);
     }
     if (!preset.isEmpty())
         dialog.selectFile(preset);

@@ -19,8 +19,8 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& folder, const QString& preset) = 0;
     // The file to save to, or empty when cancelled. `preset` is the name without its folder.
     virtual QString saveFileName(QWidget* parent, const QString& folder, const QString& preset) = 0;
-    // The picture or design file to insert, or empty. `filterIndex` 1..7 picks the filter entry (and
-    // its extension as the default); the chosen file's entry comes back in it.
+    // The picture or design file to insert, or empty. `filterIndex` 1..kPictureTypeCount picks the
+    // filter entry of that type (and its extension as the default); any other leaves "All pictures".
     virtual QString pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
                                             int& filterIndex);
     // The file to export a picture to, or empty. `filterIndex` 1 (JPEG) or 2 (bitmaps) picks the filter
@@ -43,12 +43,19 @@ QString dialogFolder(const QString& folder);
 // The filter of the Open and Save As dialogs, and the entry selected in it.
 QString documentFileFilter();
 QString documentSelectedFilter();
-// The filter of the insert picture or design file dialog, one entry per picture type and design files.
+// The file types of the insert picture or design file dialog, by the index the settings remember:
+// 1..7 jpg, gif, bmp, ico, emf, wmf, klmr, then 8..10 png, tif, webp (numbered after the design files
+// so that an index saved before them keeps its meaning).
+constexpr int kPictureTypeCount = 10;
+// The filter of that dialog: "All pictures" with every picture extension first, then one entry per
+// type in the order a user reads them (the picture types, then design files).
 QStringList pictureOrDesignFilters();
+// The position in pictureOrDesignFilters() of the entry of type `typeIndex` (1..kPictureTypeCount).
+int pictureFilterPosition(int typeIndex);
 // A file type's caption as a file dialog's filter entry. The JPEG captions list their patterns with a
 // comma, which a file dialog would take as part of one pattern; a blank separates them.
 QString fileDialogFilter(Str caption);
-// The filter entry (1..7) of a file's extension, or 0.
+// The type index (1..kPictureTypeCount) of a file's extension, or 0 (jpeg counts as jpg, tiff as tif).
 int pictureFilterIndexOf(const QString& path);
 
 } // namespace kelmora

@@ -93,5 +93,10 @@ int main(int argc, char** argv) {
 
     saveWithDamage(root / "wmf", "placeable", samples::wmf(40, 30, true));
     saveWithDamage(root / "wmf", "plain", samples::wmf(30, 20, false));
+    saveWithDamage(root / "png", "translucent", samples::png(translucent));
+    saveWithDamage(root / "png", "indexed", samples::png(picture.convertToFormat(QImage::Format_Indexed8)));
+    save(root / "png", "grey16", samples::png(picture.convertToFormat(QImage::Format_Grayscale16)));
+    save(root / "png", "mono", samples::png(picture.convertToFormat(QImage::Format_Mono)));
+    save(root / "png", "huge-claim", samples::pngClaimingSize(65535, 65535));
     return failed ? 1 : 0;
 }

@@ -155,6 +155,40 @@ TEST_F(PictureDecoderTest, BitmapsAndIconsDecodeOntoWhite) {
     EXPECT_EQ(picture.pixel(7, 7), qRgb(255, 255, 255)); // transparent: white, not black
 }
 
+// Pictures with an alpha channel: the see-through pixel comes out white, half see-through pixels
+// blended with white, everything else as it was.
+TEST_F(PictureDecoderTest, PngTiffAndWebpDecodeOntoWhite) {
+    QImage translucent = samples::quarters(20, 12).convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixel(2, 2, qRgba(0, 0, 0, 0));
+    translucent.setPixel(3, 2, qRgba(0, 0, 0, 128));
+    const struct {
+        const char* name;
+        Bytes file;
+        bool (*decode)(ByteSpan, QImage&);
+    } cases[] = {
+        {"png", samples::png(translucent), decodePng},
+        {"indexed png", samples::png(samples::quarters(20, 12).convertToFormat(QImage::Format_Indexed8)), decodePng},
+        {"tiff", samples::tiff(translucent), decodeTiff},
+        {"webp", samples::webp(translucent), decodeWebp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture;
+        ASSERT_TRUE(c.decode(c.file, picture));
+        ASSERT_EQ(picture.size(), QSize(20, 12));
+        expectQuarters(picture, 0);
+        if (std::string(c.name) != "indexed png") {
+            EXPECT_TRUE(near(picture, 2, 2, qRgb(255, 255, 255), 0));
+            EXPECT_TRUE(near(picture, 3, 2, qRgb(127, 127, 127), 1));
+        }
+    }
+    // Each reader is its file's own: a PNG is no TIFF or WebP.
+    QImage picture;
+    EXPECT_FALSE(decodeTiff(samples::png(translucent), picture));
+    EXPECT_FALSE(decodeWebp(samples::png(translucent), picture));
+    EXPECT_FALSE(decodePng(samples::tiff(translucent), picture));
+}
+
 TEST_F(PictureDecoderTest, MetafilesPlayAtTheirOwnSize) {
     const struct {
         const char* name;
@@ -198,6 +232,12 @@ std::vector<Format> allFormats() {
          [](const Bytes& b, QImage& p) { return decodeMetafile(b, p); }},
         {"emf", [] { return samples::emf(20, 10); },
          [](const Bytes& b, QImage& p) { return decodeMetafile(b, p); }},
+        {"png", [] { return samples::png(samples::quarters(6, 4).convertToFormat(QImage::Format_ARGB32)); },
+         [](const Bytes& b, QImage& p) { return decodePng(b, p); }},
+        {"tiff", [] { return samples::tiff(samples::quarters(6, 4)); },
+         [](const Bytes& b, QImage& p) { return decodeTiff(b, p); }},
+        {"webp", [] { return samples::webp(samples::quarters(6, 4)); },
+         [](const Bytes& b, QImage& p) { return decodeWebp(b, p); }},
     };
 }
 
@@ -268,6 +308,10 @@ TEST_F(PictureDecoderTest, HugeDeclaredSizesAreRefusedUpFront) {
     Bytes bmp = samples::bmp(samples::quarters(4, 4));
     bmp[21] = 0x40; // 0x40000004 x 4
     EXPECT_FALSE(decodeBitmap(bmp, picture));
+
+    // 65535 x 65535 pixels behind a valid header and a few bytes of data.
+    EXPECT_FALSE(decodePng(samples::pngClaimingSize(65535, 65535), picture));
+    EXPECT_FALSE(decodePng(samples::pngClaimingSize(20000, 20000), picture));
 
     Bytes wmf = samples::wmf(20, 10, true);
     wmf[10] = 0xFF; // 32767 x 10 units at one unit an inch

@@ -55,8 +55,9 @@ TEST_F(PictureStorageTest, FileNamesDecideTheFormat) {
     } cases[] = {
         {"photo.JPEG", pfJpeg}, {"/a/b/photo.jpg", pfJpeg}, {"x.Gif", pfGif},     {"x.bmp", pfBitmap},
         {"x.ICO", pfIcon},      {"x.emf", pfMetafile},      {"x.wmf", pfMetafile}, {"picture.jpg ", pfJpeg},
-        {"x.klmr", 0},          {"x.png", 0},               {"jpg", 0},            {"/a.jpg/photo", 0},
-        {"x.tiff", 0},          {"", 0},
+        {"x.klmr", 0},          {"x.PNG", pfPng},           {"jpg", 0},            {"/a.jpg/photo", 0},
+        {"x.tiff", pfTiff},     {"x.Tif", pfTiff},          {"x.webp", pfWebp},    {"x.pngx", 0},
+        {"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -113,6 +114,9 @@ TEST_F(PictureStorageTest, TruncatedFilesOfEveryFormatGiveTheWarning) {
         {"a.ico", samples::ico(picture)},
         {"a.emf", samples::emf(16, 16)},
         {"a.wmf", samples::wmf(16, 16, true)},
+        {"a.png", samples::png(picture)},
+        {"a.tif", samples::tiff(picture)},
+        {"a.webp", samples::webp(picture)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +259,7 @@ TEST_F(PictureStorageTest, StoringRefusesUnknownCodesAndFilesThatDoNotDecode) {
     testdocs::addHeader(list);
     itemRec_t* source = createItem(list, ikPicture);
     const QString bmp = write("a.bmp", samples::bmp(samples::quarters(4, 4)));
-    EXPECT_FALSE(storePicture(list, *source, 6, bmp, {7, 4, 4, 1.0}));
+    EXPECT_FALSE(storePicture(list, *source, 7, bmp, {7, 4, 4, 1.0}));
     EXPECT_FALSE(storePicture(list, *source, 0, bmp, {7, 4, 4, 1.0}));
     const QString broken = write("broken.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
     EXPECT_FALSE(storePicture(list, *source, pfJpeg, broken, {7, 4, 4, 1.0}));
@@ -264,32 +268,91 @@ TEST_F(PictureStorageTest, StoringRefusesUnknownCodesAndFilesThatDoNotDecode) {
     EXPECT_TRUE(storePicture(list, *source, pfBitmap, bmp, {7, 4, 4, 1.0}));
 }
 
-// A metafile no player here can draw still travels through documents as it came, format and bytes.
-TEST_F(PictureStorageTest, UndrawableMetafileStreamsPassThroughDocuments) {
-    ItemList list;
-    testdocs::addHeader(list);
-    itemRec_t* source = createItem(list, ikPicture);
-    list.setSubState(*source, subPicture);
-    source->body.clipShape = pfMetafile;
-    source->body.pictureId = 99;
-    const Bytes opaque = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'a', 'y', 'a', 'b', 'l', 'e', 0, 1, 2, 3};
-    source->stream = std::make_shared<const std::vector<std::uint8_t>>(opaque);
-    QImage picture;
-    EXPECT_FALSE(decodePictureStream(*source, picture));
-    addClip(list, 99);
+// A metafile no player here can draw, and a picture in a format this program does not know (a file
+// code that never belongs in a record among them), travel through documents as they came.
+TEST_F(PictureStorageTest, UndrawableAndUnknownStreamsPassThroughDocuments) {
+    for (const std::int32_t code : {std::int32_t(pfMetafile), std::int32_t(pfTiff), std::int32_t(42)}) {
+        SCOPED_TRACE(code);
+        ItemList list;
+        testdocs::addHeader(list);
+        itemRec_t* source = createItem(list, ikPicture);
+        list.setSubState(*source, subPicture);
+        source->body.clipShape = code;
+        source->body.pictureId = 99;
+        const Bytes opaque = code == pfTiff ? samples::tiff(samples::quarters(4, 4))
+                                            : Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'a', 'y', 'a', 'b', 'l', 'e'};
+        source->stream = std::make_shared<const std::vector<std::uint8_t>>(opaque);
+        QImage picture;
+        EXPECT_FALSE(decodePictureStream(*source, picture));
+        addClip(list, 99);
 
-    ItemList reread;
-    ASSERT_TRUE(readDocumentBytes(testdocs::bytesOf(list), reread).ok());
-    bool found = false;
-    for (const itemRec_t& record : reread) {
-        if (record.body.kind != ikPicture || record.body.pictureId != 99)
-            continue;
-        found = true;
-        EXPECT_EQ(record.body.clipShape, pfMetafile);
-        ASSERT_TRUE(record.stream);
-        EXPECT_EQ(*record.stream, opaque);
+        ItemList reread;
+        ASSERT_TRUE(readDocumentBytes(testdocs::bytesOf(list), reread).ok());
+        bool found = false;
+        for (const itemRec_t& record : reread) {
+            if (record.body.kind != ikPicture || record.body.pictureId != 99)
+                continue;
+            found = true;
+            EXPECT_EQ(record.body.clipShape, code);
+            ASSERT_TRUE(record.stream);
+            EXPECT_EQ(*record.stream, opaque);
+        }
+        EXPECT_TRUE(found);
     }
-    EXPECT_TRUE(found);
+}
+
+// A PNG is kept as the file itself, through a document written and read again; TIFF and WebP files
+// are kept as a PNG of their picture, so every reader of the document decodes them.
+TEST_F(PictureStorageTest, PngKeepsItsBytesAndTiffAndWebpAreStoredAsPng) {
+    QImage translucent = samples::quarters(12, 8).convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    const struct {
+        const char* name;
+        Bytes file;
+        std::int32_t format;
+    } cases[] = {
+        {"a.png", samples::png(translucent), pfPng},
+        {"a.tiff", samples::tiff(translucent), pfTiff},
+        {"a.webp", samples::webp(translucent), pfWebp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QString::fromLatin1(c.name), c.file);
+        int reduction = 2;
+        std::int32_t format = 0;
+        QImage fromFile;
+        ASSERT_EQ(decodePictureFile(path, reduction, fromFile, format), PictureStatus::decoded);
+        EXPECT_EQ(format, c.format);
+        EXPECT_EQ(reduction, 0);
+
+        ItemList list;
+        testdocs::addHeader(list);
+        itemRec_t* source = createItem(list, ikPicture);
+        ASSERT_TRUE(storePicture(list, *source, format, path, {555, 12, 8, 1.0}));
+        EXPECT_EQ(source->body.clipShape, pfPng);
+        ASSERT_TRUE(source->stream);
+        if (c.format == pfPng)
+            EXPECT_EQ(*source->stream, c.file);
+        else
+            EXPECT_EQ(Bytes(source->stream->begin(), source->stream->begin() + 4), (Bytes{0x89, 'P', 'N', 'G'}));
+        const Bytes stored = *source->stream;
+        addClip(list, 555);
+
+        ItemList reread;
+        ASSERT_TRUE(readDocumentBytes(testdocs::bytesOf(list), reread).ok());
+        const itemRec_t* kept = nullptr;
+        for (const itemRec_t& record : reread)
+            if (record.body.kind == ikPicture && record.body.pictureId == 555)
+                kept = &record;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->body.clipShape, pfPng);
+        ASSERT_TRUE(kept->stream);
+        EXPECT_EQ(*kept->stream, stored);
+        QImage fromDocument;
+        ASSERT_TRUE(decodePictureStream(*kept, fromDocument));
+        EXPECT_EQ(fromDocument, fromFile);
+        EXPECT_EQ(fromDocument.pixel(0, 0), qRgb(255, 255, 255));
+    }
 }
 
 TEST_F(PictureStorageTest, NewIdsAvoidEveryOpenDocumentsIds) {

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio> // jpeglib.h needs FILE
@@ -27,10 +29,11 @@ void put32(Bytes& out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 
-Bytes written(const QImage& picture, const char* format) {
+Bytes written(const QImage& picture, const char* format, int quality = -1) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
     if (!writer.write(picture))
         throw std::runtime_error("cannot write sample " + std::string(format));
     const QByteArray& data = buffer.data();
@@ -198,6 +201,31 @@ Bytes bmp(const QImage& picture) {
 
 Bytes ico(const QImage& picture) {
     return written(picture, "ico");
+}
+
+Bytes png(const QImage& picture) {
+    return written(picture, "png");
+}
+
+Bytes pngClaimingSize(std::uint32_t width, std::uint32_t height) {
+    Bytes file = png(quarters(4, 4));
+    // The IHDR chunk follows the 8-byte signature: length, "IHDR", width and height big-endian, CRC.
+    for (int i = 0; i < 4; ++i) {
+        file[16 + i] = std::uint8_t(width >> (24 - 8 * i));
+        file[20 + i] = std::uint8_t(height >> (24 - 8 * i));
+    }
+    const std::uint32_t crc = std::uint32_t(crc32(0L, file.data() + 12, 17));
+    for (int i = 0; i < 4; ++i)
+        file[29 + i] = std::uint8_t(crc >> (24 - 8 * i));
+    return file;
+}
+
+Bytes tiff(const QImage& picture) {
+    return written(picture, "tiff");
+}
+
+Bytes webp(const QImage& picture) {
+    return written(picture, "webp", 100); // 100: lossless, so the pixels can be checked exactly
 }
 
 Bytes wmf(int width, int height, bool placeable) {

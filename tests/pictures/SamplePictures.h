@@ -43,6 +43,12 @@ Bytes gifHugeFrame();
 
 Bytes bmp(const QImage& picture);
 Bytes ico(const QImage& picture);
+// Written by Qt's image writers (TIFF and WebP through the image format plugins; WebP lossless).
+Bytes png(const QImage& picture);
+// A small PNG whose header (with its CRC made right) claims `width` x `height`.
+Bytes pngClaimingSize(std::uint32_t width, std::uint32_t height);
+Bytes tiff(const QImage& picture);
+Bytes webp(const QImage& picture);
 
 // Windows metafiles with a blue rectangle on the left half and a red ellipse on the right half of a
 // `width` x `height` picture (96 dpi): placeable or plain (sized by SetWindowExt).

@@ -10,6 +10,7 @@
 #include "guidance/Linehelp.h"
 #include "pictures/ClipCanvas.h"
 #include "pictures/InsertPicturePage.h"
+#include "pictures/PictureCodecs.h"
 #include "render/PicturePainter.h"
 #include "SamplePictures.h"
 #include "shell/HostPageTable.h"
@@ -296,6 +297,53 @@ TEST(InsertPictureFrame, ADoubleClickOnAPlacedClipEditsIt) {
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(shownAt(*window, *clips[0]), kYellow);
     EXPECT_EQ(live(*window, ikPicture).size(), 1u);
+}
+
+// Insert > Insert new clip on a selected clip: the frame opens on its picture, and the clip outlined
+// there joins the page beside the first, from the same picture source.
+TEST(InsertPictureFrame, InsertNewClipCutsAFurtherClipFromTheSelectedClipsPicture) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("more.bmp"), samples::bmp(quadrants(200, 100)));
+    TSandbox* window = f.documents().newDocument();
+    ASSERT_TRUE(f.window->insertPicture(window, path));
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    page->frame().addClip(false, {10, 10}, {60, 40});
+    f.window->largeHost().confirmButton()->click();
+    QAction* newClip = f.window->menu().insertNewClip;
+    EXPECT_EQ(newClip->text(), QStringLiteral("Insert new clip"));
+
+    // The clip just placed is selected: there is a picture to cut from. A click beside it leaves
+    // nothing selected, and nothing to cut from.
+    ASSERT_NE(selectedPictureClip(window->document()), nullptr);
+    EXPECT_TRUE(newClip->isEnabled());
+    const ItemBody& b = live(*window, ikClip).front()->body;
+    const QPoint outside = window->toCanvas({b.boxRight + 40, b.boxBottom + 40});
+    window->editor()->mousePress(outside, Qt::LeftButton, {});
+    window->editor()->mouseRelease(outside, Qt::LeftButton, {});
+    EXPECT_EQ(selectedPictureClip(window->document()), nullptr);
+    EXPECT_FALSE(newClip->isEnabled());
+    window->document().setSelected(*live(*window, ikClip).front(), true);
+    f.window->commandsChanged();
+    ASSERT_TRUE(newClip->isEnabled());
+
+    newClip->trigger();
+    InsertPicturePage* more = shownFrame(f, pages::NewClipFromClip);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(f.window->largeHost().windowTitle(), QStringLiteral("more"));
+    EXPECT_TRUE(more->frame().clips().empty());
+    more->button(InsertPicturePage::btOutline)->click();
+    clickAt(more->canvas(), more->frame().toView({120, 60}));
+    clickAt(more->canvas(), more->frame().toView({190, 95})); // yellow
+    f.window->largeHost().confirmButton()->click();
+
+    const std::vector<itemRec_t*> clips = live(*window, ikClip);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0]->body.pictureId, clips[1]->body.pictureId);
+    EXPECT_EQ(live(*window, ikPicture).size(), 1u);
+    EXPECT_EQ(shownAt(*window, *clips[0]), kRed);
+    EXPECT_EQ(shownAt(*window, *clips[1]), kYellow);
 }
 
 void drop(TSandbox& window, const QStringList& paths) {
