@@ -18,12 +18,13 @@ namespace {
 
 const QString kMainTitle = QStringLiteral("Kelmora Photo Collage");
 
-// Where the controls are on the 1280 x 900 desktop, with an A4 document opened from the command line: the
-// Insert panel's "Text" entry, a free place on that document's page, and the recovery page's buttons.
+// Where the controls are: from the main window's corner, with an A4 document opened from the command
+// line, the Insert panel's "Text" entry and a free place on that document's page; from the window's
+// centre, where the recovery page stands, its buttons.
 constexpr int kTextEntryX = 140, kTextEntryY = 92;
 constexpr int kFreePageX = 700, kFreePageY = 200;
-constexpr int kRecoverX = 773, kRecoverY = 478;
-constexpr int kDiscardX = 858, kDiscardY = 478;
+constexpr int kRecoverX = 133, kRecoverY = 68;
+constexpr int kDiscardX = 218, kDiscardY = 68;
 
 bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
     QElapsedTimer waited;
@@ -71,15 +72,20 @@ protected:
         EXPECT_TRUE(desktop_.waitForWindow(kMainTitle));
         // The first paint and the timers that start with the window.
         QThread::msleep(2500);
+        window_ = desktop_.windowGeometry(kMainTitle);
+        EXPECT_FALSE(window_.isEmpty());
     }
+
+    bool click(int x, int y) { return desktop_.click(window_.left() + x, window_.top() + y); }
+    bool clickFromCentre(int x, int y) { return desktop_.click(window_.center().x() + x, window_.center().y() + y); }
 
     // Opens the document, types a text onto its page with the text tool, and kills the program once
     // the autosave has written its copy. Returns the copy's records.
     std::vector<std::uint8_t> typeTextThenKill() {
         startProgram({document_});
-        EXPECT_TRUE(desktop_.click(kTextEntryX, kTextEntryY));
+        EXPECT_TRUE(click(kTextEntryX, kTextEntryY));
         QThread::msleep(300);
-        EXPECT_TRUE(desktop_.click(kFreePageX, kFreePageY));
+        EXPECT_TRUE(click(kFreePageX, kFreePageY));
         QThread::msleep(300);
         EXPECT_TRUE(desktop_.type(QStringLiteral("Sea")));
         EXPECT_TRUE(desktop_.key(QStringLiteral("Escape")));
@@ -94,6 +100,7 @@ protected:
 
     XDesktop desktop_;
     std::unique_ptr<QProcess> program_;
+    QRect window_;
     ProgramUser user_;
     QString document_;
     QByteArray original_;
@@ -107,7 +114,7 @@ TEST_F(RealProgram, TypedTextIsRecoveredAfterAKillAndSaveWritesItToTheDocumentsF
 
     // Recover on the page the program offers; then the recovered window is saved with Ctrl+S.
     startProgram({});
-    ASSERT_TRUE(desktop_.click(kRecoverX, kRecoverY));
+    ASSERT_TRUE(clickFromCentre(kRecoverX, kRecoverY));
     // A busy machine may still be opening the recovered window when the keys come: Save is asked again
     // until the file is written (saving twice writes the same file).
     bool saved = false;
@@ -125,7 +132,7 @@ TEST_F(RealProgram, DiscardRemovesTheCopyAndTheFileStaysAsItWasSaved) {
     ASSERT_FALSE(typeTextThenKill().empty());
 
     startProgram({});
-    ASSERT_TRUE(desktop_.click(kDiscardX, kDiscardY));
+    ASSERT_TRUE(clickFromCentre(kDiscardX, kDiscardY));
     EXPECT_TRUE(waitFor([this] { return user_.copies().isEmpty(); })) << "the copy stayed";
     EXPECT_EQ(contentsOf(document_), original_);
 }

@@ -3,6 +3,7 @@
 // (Xvfb) and the mouse and keyboard through the X test extension (xdotool). Where either is missing
 // the desktop is not ready and the tests that need it skip.
 
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ public:
     bool waitForWindow(const QString& title, int ms = 30000);
     // Gives the keyboard to the first window of this title (there is no window manager to do it).
     bool focusWindow(const QString& title);
+    // Where the first window of this title stands on the desktop; empty when none is shown.
+    QRect windowGeometry(const QString& title);
     bool click(int x, int y);
     bool type(const QString& text);
     // Keys in xdotool's names: "Return", "ctrl+s".
@@ -33,6 +36,8 @@ public:
 
 private:
     bool xdotool(const QStringList& arguments, int ms = 10000, QString* output = nullptr);
+    // The first shown window of exactly this title, as xdotool names it; empty when none.
+    QString findWindow(const QString& title);
 
     QProcess server_;
     QString display_;
