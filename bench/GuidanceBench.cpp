@@ -27,7 +27,11 @@ namespace {
 
 // The panel of the mode left goes when the event loop next runs; here it runs after each change, as
 // it would between two clicks of the user.
-void flushDeletedPanels() {
+// What the event loop does between two of the user's clicks: the panels a mode change replaced are
+// deleted, layouts and repaints posted by it are delivered. Left undelivered, the queue of posted events
+// grows with every change and each new post searches it, which the program never sees.
+void deliverPostedEvents() {
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -68,7 +72,7 @@ void BM_RefreshHistoryButtons(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         selectOnly(list, items[std::size_t(i) % items.size()]);
         session.window->setMode(i % 2 ? modes::MixedSelection : modes::CirclesSelected, false);
-        flushDeletedPanels();
+        deliverPostedEvents();
         items[std::size_t(i) % items.size()]->body.hidden = 255;
     }
     deselectAll(list);
@@ -90,13 +94,13 @@ void BM_ModeChangeRecordsItsStep(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         params.state.lineColor = ++colour;
         session.window->setMode(tools[i % 2], false);
-        flushDeletedPanels();
+        deliverPostedEvents();
     }
     int next = 0;
     for (auto _ : state) {
         params.state.lineColor = ++colour;
         session.window->setMode(tools[next], false);
-        flushDeletedPanels();
+        deliverPostedEvents();
         next = 1 - next;
     }
     state.counters["steps"] = double(session.window->guidance().history().steps().size());

@@ -287,11 +287,4 @@ bool selectByTag(ItemList& list, std::int32_t tag, const EditHooks& hooks) {
     return any;
 }
 
-bool tagSelectsItems(const ItemList& list, std::int32_t tag) {
-    for (const itemRec_t& r : list)
-        if (taggedSelectable(r, tag))
-            return true;
-    return false;
-}
-
 } // namespace kelmora

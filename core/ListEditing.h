@@ -44,8 +44,6 @@ TagSource defaultTagSource();
 std::int32_t tagSelection(ItemList& list, const TagSource& random = defaultTagSource());
 // Selects exactly the visible drawable items (and clip frames) that carry the tag; true when any.
 bool selectByTag(ItemList& list, std::int32_t tag, const EditHooks& hooks = {});
-// Whether selectByTag would select anything; reads only, so the current selection stays.
-bool tagSelectsItems(const ItemList& list, std::int32_t tag);
 
 // Shifts by `delta` the stacking position of every visible item (other than `except`) whose
 // position lies in from..to inclusive.
