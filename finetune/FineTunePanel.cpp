@@ -123,6 +123,19 @@ void FineTunePanel::onSelection(const std::function<void(EditContext&)>& command
     rebuild(mode_);
 }
 
+void FineTunePanel::connectTransformButtons(QToolButton* mirror, QToolButton* flip, QToolButton* rotateLeft,
+                                            QToolButton* rotateRight) {
+    const std::pair<QToolButton*, SelectionTransform> transforms[] = {
+        {mirror, SelectionTransform::Mirror},
+        {flip, SelectionTransform::Flip},
+        {rotateLeft, SelectionTransform::TurnCounterClockwise},
+        {rotateRight, SelectionTransform::TurnClockwise},
+    };
+    for (const auto& [button, transform] : transforms)
+        connect(button, &QToolButton::clicked, this,
+                [this, transform] { onSelection([transform](EditContext& c) { c.transformSelection(transform); }); });
+}
+
 void FineTunePanel::showListRow(QComboBox* list, int row) {
     if (auto* custom = qobject_cast<CustomListBox*>(list)) {
         custom->showRow(row);

@@ -74,6 +74,9 @@ protected:
     void apply(const Setter& setter, const std::function<void()>& remember = {});
     // A command on the selection of the active document (mirror, join, ...): nothing without one.
     void onSelection(const std::function<void(EditContext&)>& command);
+    // Mirror, Flip and the two quarter turns of the selection, on the panel's four buttons.
+    void connectTransformButtons(QToolButton* mirror, QToolButton* flip, QToolButton* rotateLeft,
+                                 QToolButton* rotateRight);
     EditContext* selectionDocument() const;
 
     // Shows `row`, or no row, without reporting a change.

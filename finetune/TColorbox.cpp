@@ -131,15 +131,7 @@ TColorbox::TColorbox(FineTuneTarget& target, QWidget* parent)
         if (const auto shadow = shadow_->shadowAt(row))
             apply([shadow](SetterScope& scope) { return setPictureShadow(scope, *shadow); });
     });
-    const std::pair<QToolButton*, SelectionTransform> transforms[] = {
-        {mirror_, SelectionTransform::Mirror},
-        {flip_, SelectionTransform::Flip},
-        {rotateLeft_, SelectionTransform::TurnCounterClockwise},
-        {rotateRight_, SelectionTransform::TurnClockwise},
-    };
-    for (const auto& [button, transform] : transforms)
-        connect(button, &QToolButton::clicked, this,
-                [this, transform] { onSelection([transform](EditContext& c) { c.transformSelection(transform); }); });
+    connectTransformButtons(mirror_, flip_, rotateLeft_, rotateRight_);
     connect(editClip_, &QToolButton::clicked, this, [this] { openClipFrame(false); });
     connect(editLink_, &QLabel::linkActivated, this, [this] { openClipFrame(false); });
     connect(effectsEdit, &QLabel::linkActivated, this, [this] { openClipFrame(false); });

@@ -111,15 +111,7 @@ TPolybox::TPolybox(FineTuneTarget& target, QWidget* parent)
         if (shadow)
             apply([shadow](SetterScope& scope) { return setShapeShadow(scope, *shadow); });
     });
-    const std::pair<QToolButton*, SelectionTransform> transforms[] = {
-        {mirror_, SelectionTransform::Mirror},
-        {flip_, SelectionTransform::Flip},
-        {rotateLeft_, SelectionTransform::TurnCounterClockwise},
-        {rotateRight_, SelectionTransform::TurnClockwise},
-    };
-    for (const auto& [button, transform] : transforms)
-        connect(button, &QToolButton::clicked, this,
-                [this, transform] { onSelection([transform](EditContext& c) { c.transformSelection(transform); }); });
+    connectTransformButtons(mirror_, flip_, rotateLeft_, rotateRight_);
 }
 
 void TPolybox::fillShapeList() {

@@ -54,15 +54,7 @@ TUnibox::TUnibox(FineTuneTarget& target, QWidget* parent)
         if (const auto weight = outline_->weightAt(row))
             apply([weight](SetterScope& scope) { return setLineWeight(scope, *weight); });
     });
-    const std::pair<QToolButton*, SelectionTransform> transforms[] = {
-        {mirror_, SelectionTransform::Mirror},
-        {flip_, SelectionTransform::Flip},
-        {rotateLeft_, SelectionTransform::TurnCounterClockwise},
-        {rotateRight_, SelectionTransform::TurnClockwise},
-    };
-    for (const auto& [button, transform] : transforms)
-        connect(button, &QToolButton::clicked, this,
-                [this, transform] { onSelection([transform](EditContext& c) { c.transformSelection(transform); }); });
+    connectTransformButtons(mirror_, flip_, rotateLeft_, rotateRight_);
     connect(join_, &QLabel::linkActivated, this, &TUnibox::joinClicked);
     connect(split_, &QLabel::linkActivated, this, &TUnibox::splitClicked);
 }

@@ -34,15 +34,7 @@ public:
     void SetUp() override {
         window = f.documents().newDocument();
         ASSERT_NE(window, nullptr);
-        HeaderBody& h = window->document().header()->header;
-        h.units = 1;
-        h.unitScaleX = h.unitScaleY = 1.0;
-        h.pageLeft = h.pageTop = 0;
-        h.pageWidth = 800;
-        h.pageHeight = 600;
-        updateHeaderGeometry(*window->document().header());
-        window->documentView().documentReplaced();
-        window->documentView().finishProgressiveRepaint();
+        uitest::makePixelCanvas(window, 800, 600);
     }
 
     QWidget* surface() { return window->documentView().surface(); }

@@ -44,21 +44,7 @@ namespace kelmora {
 namespace {
 
 using uitest::MainWindowFixture;
-
-// A canvas in pixels, `width` × `height` at 100 %, from the window's left and top.
-void makePixelCanvas(TSandbox* window, double width, double height) {
-    HeaderBody& h = window->document().header()->header;
-    h.units = 1;
-    h.unitScaleX = 1.0;
-    h.unitScaleY = 1.0;
-    h.pageLeft = 0;
-    h.pageTop = 0;
-    h.pageWidth = width;
-    h.pageHeight = height;
-    updateHeaderGeometry(*window->document().header());
-    window->documentView().documentReplaced();
-    window->documentView().finishProgressiveRepaint();
-}
+using uitest::makePixelCanvas;
 
 itemRec_t* addRectangle(TSandbox* window, Point from, Point to) {
     ItemList& doc = window->document();

@@ -42,22 +42,10 @@ using namespace uitest;
 
 constexpr std::int32_t kRed = 0x0000FF;
 
-void makePixelCanvas(TSandbox* window, double width, double height) {
-    HeaderBody& h = window->document().header()->header;
-    h.units = 1;
-    h.unitScaleX = h.unitScaleY = 1.0;
-    h.pageLeft = h.pageTop = 0;
-    h.pageWidth = width;
-    h.pageHeight = height;
-    updateHeaderGeometry(*window->document().header());
-    window->documentView().documentReplaced();
-    window->documentView().finishProgressiveRepaint();
-}
-
 // A window with a blank 400 x 300 pixel page.
 TSandbox* blankWindow(MainWindowFixture& f) {
     TSandbox* window = f.documents().newDocument();
-    makePixelCanvas(window, 400, 300);
+    uitest::makePixelCanvas(window, 400, 300);
     return window;
 }
 

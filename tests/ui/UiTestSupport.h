@@ -3,6 +3,7 @@
 // of its own (in memory, the first-time setup marked done), and message boxes and file dialogs that
 // the test answers.
 
+#include "app/DocumentView.h"
 #include "app/DocumentWindows.h"
 #include "app/MainWindow.h"
 #include "app/Sandbox.h"
@@ -22,6 +23,20 @@ namespace kelmora::uitest {
 
 inline void ensureApplication() {
     testdocs::ensureWidgetApplication("kelmora-ui-tests");
+}
+
+// Makes the window's page a canvas in pixels, `width` × `height` from its left and top, shown at
+// 100 %: document points and canvas points are then easy to tell from each other in a test.
+inline void makePixelCanvas(TSandbox* window, double width, double height) {
+    HeaderBody& h = window->document().header()->header;
+    h.units = 1;
+    h.unitScaleX = h.unitScaleY = 1.0;
+    h.pageLeft = h.pageTop = 0;
+    h.pageWidth = width;
+    h.pageHeight = height;
+    updateHeaderGeometry(*window->document().header());
+    window->documentView().documentReplaced();
+    window->documentView().finishProgressiveRepaint();
 }
 
 // Answers the program's questions from a queue and keeps what was asked.
