@@ -67,6 +67,8 @@ public:
     // so that the next item can be drawn at once.
     virtual int canvasMode() const { return mode(); }
     // The window's document was written to its file, or the window has closed.
+    // An undo or redo replaced what the window has selected: the mode and the side panel follow it.
+    virtual void selectionReplaced(TSandbox* window) { (void)window; }
     virtual void documentSaved(TSandbox* window) { (void)window; }
     virtual void documentClosed(TSandbox* window) { (void)window; }
     virtual bool insertPicture(TSandbox* window, const QString& path) {

@@ -1,9 +1,12 @@
 // The main window's keyboard hook: keys go to the active document before any widget sees them, and a
 // key the canvas gives a meaning of its own outranks a menu shortcut on the same key.
 
+#include "app/DocumentView.h"
 #include "app/MainWindow.h"
+#include "app/PaintSurface.h"
 #include "app/Sandbox.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -11,19 +14,26 @@ namespace kelmora {
 
 namespace {
 
-// Keys typed into the main window's own fields stay there, and so do the arrow keys of its slider.
-bool isTextField(const QWidget* widget) {
-    return qobject_cast<const QLineEdit*>(widget) || widget->inherits("QAbstractSpinBox") ||
-           widget->inherits("QComboBox") || widget->inherits("QTextEdit") || widget->inherits("QAbstractSlider");
+// Keys typed into the main window's own fields stay there, and so do the arrow keys of its lists and
+// slider, except while a text is typed on the canvas: a side panel list keeps the focus after a choice,
+// and the next keys are meant for the text, not for the list.
+bool keepsKeys(const QWidget* widget, const TSandbox* window) {
+    if (qobject_cast<const QLineEdit*>(widget) || widget->inherits("QAbstractSpinBox") ||
+        widget->inherits("QTextEdit"))
+        return true;
+    const bool typing = window && window->openText();
+    if (const auto* list = qobject_cast<const QComboBox*>(widget))
+        return list->isEditable() || !typing;
+    return widget->inherits("QAbstractSlider") && !typing;
 }
 
 } // namespace
 
 bool TForm1::canvasKeyBeforeShortcut(QObject* watched, QKeyEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || isTextField(widget))
-        return false;
     TSandbox* window = activeDocument();
+    if (!widget || widget->window() != this || keepsKeys(widget, window))
+        return false;
     if (!window)
         return false;
     if (event->type() == QEvent::KeyRelease) {
@@ -44,12 +54,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    // The canvas's own key events reach the document through the canvas itself.
-    if (!widget || widget->window() != this || isTextField(widget) || widget->inherits("kelmora::PaintSurface"))
-        return QMainWindow::eventFilter(watched, event);
     TSandbox* window = activeDocument();
-    if (window && window->forwardCanvasKey(static_cast<QKeyEvent*>(event)))
+    // The canvas's own key events reach the document through the canvas itself.
+    if (!widget || widget->window() != this || keepsKeys(widget, window) || widget->inherits("kelmora::PaintSurface"))
+        return QMainWindow::eventFilter(watched, event);
+    if (window && window->forwardCanvasKey(static_cast<QKeyEvent*>(event))) {
+        // The keyboard goes back to the canvas with the text, so that an input method's commits follow.
+        if (window->openText())
+            window->documentView().surface()->setFocus(Qt::OtherFocusReason);
         return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -11,10 +11,12 @@
 #include "app/SingleInstance.h"
 #include "app/ZoomSteps.h"
 #include "core/ListEditing.h"
+#include "core/ListQueries.h"
 #include "customize/CustomListWidgets.h"
 #include "customize/CustomizePages.h"
 #include "edit/CanvasEditor.h"
 #include "edit/GridCommands.h"
+#include "edit/Selection.h"
 #include "finetune/FineTunePanels.h"
 #include "guidance/GuidanceController.h"
 #include "guidance/GuidancePages.h"
@@ -118,7 +120,12 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     menu_ = new MainMenu(menuBar());
     formatMenu_ = installFormatMenu(menuBar(), menu_->tools->menuAction(), *params_,
                                     {[this]() -> EditContext* { return activeDocument(); }, [this] { return mode(); },
-                                     [this] { commandsChanged(); }});
+                                     [this] {
+                                         commandsChanged();
+                                         // The panel shows what the command changed, as after its own choices.
+                                         if (!isGuidanceMode(mode()) && modes_->currentPanel())
+                                             modes_->currentPanel()->rebuild(mode());
+                                     }});
     menu_->rebuildRecentFiles(params_->state.reopen);
     menu_->showHints(params_->state.hintFlags);
     QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);
@@ -376,6 +383,45 @@ void TForm1::documentClosed(TSandbox* window) {
         recovery_->autosaver().documentClosed(window);
 }
 
+namespace {
+
+// The modes that show what is selected (the pointer's), as against a tool's or a guidance page's.
+bool showsSelection(int mode) {
+    return mode == modes::Pointer || mode == modes::MixedSelection || mode == modes::LinesSelected ||
+           (mode >= modes::ShapesSelectedFirst && mode <= modes::ShapesSelectedLast) ||
+           mode == modes::TextSelected || mode == modes::PicturesSelected;
+}
+
+} // namespace
+
+void TForm1::followActiveSelection(bool leavePage) {
+    int from = mode();
+    if (isGuidanceMode(from)) {
+        if (!leavePage)
+            return;
+        from = modeBeforePage_;
+    }
+    int next = from;
+    if (showsSelection(from)) {
+        const TSandbox* window = activeDocument();
+        const itemRec_t* first = window ? firstSelected(window->document()) : nullptr;
+        next = window ? modeAfterArea(window->document()) : modes::Pointer;
+        // A selection of solids may show as splines or as solids: the mode it is in already stays.
+        if (first && next != modes::MixedSelection && from == modeOfKind(*first, true))
+            next = from;
+    }
+    followed_ = activeDocument();
+    if (next != mode())
+        setMode(next, false);
+    else if (SidePanel* panel = modes_->currentPanel())
+        panel->rebuild(next);
+}
+
+void TForm1::selectionReplaced(TSandbox* window) {
+    if (window && window == activeDocument())
+        followActiveSelection(false);
+}
+
 int TForm1::canvasMode() const {
     const int shown = mode();
     return isGuidanceMode(shown) ? modeBeforePage_ : shown;
@@ -619,6 +665,11 @@ void TForm1::subWindowActivated(QMdiSubWindow* frame) {
     lastActive_ = window;
     if (window)
         window->activated();
+    // Another document came to the front (a switch, a new or opened one): the panel and the mode are
+    // about its selection from now on, never the last one's. The same window coming
+    // back after a dialog keeps what it had.
+    if (window && window != followed_)
+        followActiveSelection(true);
     commandsChanged();
     documentWindowsChanged();
 }

@@ -86,9 +86,15 @@ public:
     int canvasMode() const override;
     void documentSaved(TSandbox* window) override;
     void documentClosed(TSandbox* window) override;
+    void selectionReplaced(TSandbox* window) override;
 
     // The current mode; nothing happens when `skipIfSame` is set and it is current already.
     void setMode(int mode, bool skipIfSame);
+    // The mode and the side panel show the active document's selection again: a selection mode becomes
+    // the mode of what is selected there (the pointer for nothing), and the panel is built anew. A tool
+    // stays. A guidance page is about an item of the document it was shown over: with `leavePage` it
+    // goes too.
+    void followActiveSelection(bool leavePage);
 
     DocumentWindows& documents() { return *documents_; }
     TSandbox* activeDocument() const;
@@ -179,6 +185,8 @@ private:
     RecoverySession* recovery_ = nullptr;
     PlacementTable placements_{};
     QPointer<TSandbox> lastActive_;
+    // The document window whose selection the mode and the side panel last followed.
+    QPointer<TSandbox> followed_;
 
     double zoom_ = 1.0;
     int pendingHintPage_ = 20;

@@ -372,11 +372,13 @@ void TSandbox::undo() {
     prepareCommand();
     if (typedTextGone) {
         afterCommand();
+        host().selectionReplaced(this);
         return;
     }
     kelmora::undo(document_, hooks_);
     view_->repaintAll(true);
     afterCommand();
+    host().selectionReplaced(this);
 }
 
 void TSandbox::redo() {
@@ -385,6 +387,7 @@ void TSandbox::redo() {
     kelmora::redo(document_, hooks_);
     view_->repaintAll(true);
     afterCommand();
+    host().selectionReplaced(this);
 }
 
 void TSandbox::clearUndoRedo() {
@@ -392,6 +395,7 @@ void TSandbox::clearUndoRedo() {
     clearHistory(document_, hooks_);
     view_->repaintAll(true);
     afterCommand();
+    host().selectionReplaced(this);
 }
 
 void TSandbox::cut() {

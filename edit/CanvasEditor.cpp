@@ -375,8 +375,9 @@ bool CanvasEditor::claimsKey(int key, Qt::KeyboardModifiers modifiers) const {
     const bool editingKey = key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Delete ||
                             key == Qt::Key_Return || key == Qt::Key_Enter;
     if (CanvasTool* tool = activeTool(); tool && tool->takesKeys())
-        // Typing takes every plain key, and Ctrl+V pastes text into it; the other Ctrl keys stay commands.
-        return !control || key == Qt::Key_V;
+        // Typing takes every plain key and the Ctrl keys the tool edits its text with; the other Ctrl
+        // keys stay commands.
+        return !control || tool->claimsControlKey(key);
     if (tools_.holder() || toolBusy() || isHandleDrag(state_))
         return editingKey;
     if (key == Qt::Key_Delete && anchors_->picked())

@@ -45,6 +45,9 @@ public:
     virtual bool typeText(const QString& text) { (void)text; return false; }
     // Whether every key goes to this tool before anything else acts on it (a caret is running).
     virtual bool takesKeys() const { return false; }
+    // While it takes keys: whether a Ctrl key is the tool's too rather than a command's (Ctrl+V of a
+    // text, say).
+    virtual bool claimsControlKey(int key) const { (void)key; return false; }
     // Whether something is in progress that picking the same mode again would throw away (a line or
     // shape being drawn).
     virtual bool busy() const { return false; }

@@ -184,4 +184,22 @@ bool moveCaret(const std::u16string& text, TextCaret& caret, int key) {
     }
 }
 
+TextChange eraseRange(std::u16string& text, TextCaret& caret, TextRange range) {
+    const std::size_t first = std::min(range.first(), text.size());
+    const std::size_t last = std::min(range.last(), text.size());
+    if (first == last)
+        return {};
+    const auto joined = std::count(text.begin() + std::ptrdiff_t(first), text.begin() + std::ptrdiff_t(last), kLineSeparator);
+    text.erase(first, last - first);
+    caret = caretAtOffset(text, first);
+    return {true, -int(joined)};
+}
+
+std::u16string plainTextOf(const std::u16string& text, TextRange range) {
+    const std::size_t first = std::min(range.first(), text.size());
+    std::u16string plain = text.substr(first, std::min(range.last(), text.size()) - first);
+    std::replace(plain.begin(), plain.end(), kLineSeparator, u'\n');
+    return plain;
+}
+
 } // namespace kelmora

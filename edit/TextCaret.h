@@ -6,6 +6,7 @@
 
 #include "core/ItemRecord.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,8 +14,6 @@
 #include <Qt>
 
 namespace kelmora {
-
-
 
 struct TextCaret {
     int column = 1;
@@ -45,5 +44,19 @@ TextChange backspace(std::u16string& text, TextCaret& caret);
 TextChange deleteForward(std::u16string& text, TextCaret& caret);
 // The caret keys: Page Up, Page Down, Home, End and the four arrows. False for any other key.
 bool moveCaret(const std::u16string& text, TextCaret& caret, int key);
+
+// A run of characters chosen in the text: the offsets of its two ends, in either order.
+struct TextRange {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    bool empty() const { return from == to; }
+    std::size_t first() const { return std::min(from, to); }
+    std::size_t last() const { return std::max(from, to); }
+};
+
+// Removes the range; the caret goes to where it began. A removed line separator counts as a joined line.
+TextChange eraseRange(std::u16string& text, TextCaret& caret, TextRange range);
+// The characters of the range, its line separators as line feeds (what the clipboard carries).
+std::u16string plainTextOf(const std::u16string& text, TextRange range);
 
 } // namespace kelmora

@@ -17,7 +17,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPen>
+#include <QPolygon>
 
 #include <algorithm>
 #include <array>
@@ -91,6 +93,7 @@ bool TextTool::ownsMode(int mode) const {
 }
 
 void TextTool::enterTool(int mode) {
+    active_ = true;
     // The tool itself moves the mode to typing or editing; that is no new start.
     if ((mode == modes::TextTyping && phase_ == Phase::Typing) ||
         (mode == modes::TextEditing && phase_ == Phase::Editing))
@@ -111,6 +114,10 @@ void TextTool::leaveTool() {
     phase_ = Phase::Waiting;
     pressAt_.reset();
     dragging_ = false;
+    // The tool's hint says what a click of the text tool does: it goes with the tool.
+    if (active_)
+        context_.showStatus(QString());
+    active_ = false;
     context_.updateOverlay();
 }
 
@@ -187,6 +194,7 @@ void TextTool::makeText(Point start, Point end, bool byTyping) {
     newText_ = true;
     phase_ = Phase::Typing;
     caret_ = {1, 1};
+    anchor_.reset();
     restartCaret();
     context_.setMode(modes::TextTyping);
     showStatus();
@@ -215,6 +223,7 @@ void TextTool::startEditing(itemRec_t& text) {
     newText_ = false;
     phase_ = Phase::Editing;
     caret_ = caretAtEnd(getText(*copy));
+    anchor_.reset();
     restartCaret();
     context_.setMode(modes::TextEditing);
     showStatus();
@@ -223,6 +232,8 @@ void TextTool::startEditing(itemRec_t& text) {
 
 void TextTool::closeText() {
     stopCaret();
+    anchor_.reset();
+    choosing_ = false;
     ItemList& document = context_.document();
     itemRec_t* item = item_;
     const bool wasNew = newText_;
@@ -246,7 +257,7 @@ void TextTool::closeText() {
     context_.updateOverlay();
 }
 
-void TextTool::endText() {
+void TextTool::endText(bool toPointer) {
     if (!open())
         return;
     const bool editing = phase_ == Phase::Editing;
@@ -264,7 +275,7 @@ void TextTool::endText() {
         deselectAll(document);
         if (hooks_.showMarkers)
             hooks_.showMarkers();
-        context_.setMode(editing ? modes::Pointer : modes::TextTool);
+        context_.setMode(editing || toPointer ? modes::Pointer : modes::TextTool);
     }
 }
 
@@ -280,13 +291,18 @@ bool TextTool::insideOpenText(QPoint p) const {
     return insideQuad(quad, p);
 }
 
-void TextTool::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers) {
+void TextTool::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     if (button != Qt::LeftButton)
         return;
     ignoreUntilPress_ = false;
     if (open()) {
         if (insideOpenText(p)) {
+            // A drag from here chooses characters; Shift+click chooses up to the click.
+            const TextCaret from = anchor_.value_or(caret_);
             placeCaretAt(p);
+            anchor_ = (modifiers & Qt::ShiftModifier) ? from : caret_;
+            choosing_ = true;
+            context_.updateOverlay();
             return;
         }
         const bool editing = phase_ == Phase::Editing;
@@ -301,6 +317,11 @@ void TextTool::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifier
 }
 
 void TextTool::mouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
+    if (open() && choosing_ && (buttons & Qt::LeftButton)) {
+        placeCaretAt(p);
+        context_.updateOverlay();
+        return;
+    }
     if (!pressAt_ || !(buttons & Qt::LeftButton) || open())
         return;
     if (!dragging_ && (p - *pressAt_).manhattanLength() < kDragThreshold)
@@ -317,8 +338,12 @@ void TextTool::mouseRelease(QPoint p, Qt::MouseButton button, Qt::KeyboardModifi
     if (button != Qt::LeftButton)
         return;
     if (open()) {
-        if (insideOpenText(p))
+        if (insideOpenText(p) || choosing_)
             placeCaretAt(p);
+        choosing_ = false;
+        if (anchor_ == caret_)
+            anchor_.reset();
+        context_.updateOverlay();
         return;
     }
     if (ignoreUntilPress_ || !pressAt_)
@@ -391,28 +416,37 @@ bool TextTool::keyPress(int key, Qt::KeyboardModifiers modifiers) {
         }
         if (!open())
             return false;
-        const bool typing = phase_ == Phase::Typing;
-        endText();
-        ignoreUntilPress_ = typing;
+        // Done with the text: one press ends it and gives the pointer back, as for any other tool.
+        endText(true);
         return true;
     }
     if (!open())
         return false;
     std::u16string text = getText(*item_);
-    if ((modifiers & Qt::ControlModifier) && key == Qt::Key_V) {
-        if (const QClipboard* clipboard = QGuiApplication::clipboard())
-            pasteText(clipboard->text());
-        return true;
+    if (modifiers & Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_V:
+            if (const QClipboard* clipboard = QGuiApplication::clipboard())
+                pasteText(clipboard->text());
+            return true;
+        case Qt::Key_C:
+        case Qt::Key_X: {
+            copyChosen();
+            TextChange change;
+            if (key == Qt::Key_X && eraseChosen(text, change))
+                applyEdit(text, change.linesAdded);
+            return true;
+        }
+        default:
+            break;
+        }
     }
     switch (key) {
-    case Qt::Key_Delete: {
-        const TextChange change = deleteForward(text, caret_);
-        if (change.changed)
-            applyEdit(text, change.linesAdded);
-        return true;
-    }
+    case Qt::Key_Delete:
     case Qt::Key_Backspace: {
-        const TextChange change = backspace(text, caret_);
+        TextChange change;
+        if (!eraseChosen(text, change))
+            change = key == Qt::Key_Delete ? deleteForward(text, caret_) : backspace(text, caret_);
         if (change.changed)
             applyEdit(text, change.linesAdded);
         return true;
@@ -425,10 +459,55 @@ bool TextTool::keyPress(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
         return false;
+    return moveCaretBy(key, modifiers & Qt::ShiftModifier);
+}
+
+bool TextTool::claimsControlKey(int key) const {
+    // Copy and cut are the text's while characters are chosen, the items' otherwise.
+    return key == Qt::Key_V || ((key == Qt::Key_C || key == Qt::Key_X) && !chosen().empty());
+}
+
+TextRange TextTool::chosen() const {
+    if (!item_ || !anchor_)
+        return {};
+    const std::u16string text = getText(*item_);
+    return {caretOffset(text, *anchor_), caretOffset(text, caret_)};
+}
+
+bool TextTool::moveCaretBy(int key, bool choose) {
+    const std::u16string text = getText(*item_);
+    const TextCaret from = caret_;
+    TextCaret to = caret_;
+    if (!moveCaret(text, to, key))
+        return false;
     eraseCaret();
-    const bool moved = moveCaret(text, caret_, key);
+    if (choose && !anchor_)
+        anchor_ = from;
+    else if (!choose)
+        anchor_.reset();
+    caret_ = to;
+    if (anchor_ == caret_)
+        anchor_.reset();
     restartCaret();
-    return moved;
+    context_.updateOverlay();
+    return true;
+}
+
+bool TextTool::eraseChosen(std::u16string& text, TextChange& change) {
+    const TextRange range = chosen();
+    anchor_.reset();
+    if (range.empty())
+        return false;
+    change = eraseRange(text, caret_, range);
+    return change.changed;
+}
+
+void TextTool::copyChosen() const {
+    const TextRange range = chosen();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (range.empty() || !clipboard)
+        return;
+    clipboard->setText(QString::fromStdU16String(plainTextOf(getText(*item_), range)));
 }
 
 bool TextTool::typeText(const QString& typed) {
@@ -446,7 +525,12 @@ bool TextTool::typeText(const QString& typed) {
     if (!open())
         return false;
     std::u16string text = getText(*item_);
-    const TextChange change = kelmora::typeText(text, caret_, input, kMaxTypedText);
+    // What is typed takes the place of the chosen characters.
+    TextChange erased;
+    eraseChosen(text, erased);
+    TextChange change = kelmora::typeText(text, caret_, input, kMaxTypedText);
+    change.changed |= erased.changed;
+    change.linesAdded += erased.linesAdded;
     if (change.changed)
         applyEdit(text, change.linesAdded);
     return true;
@@ -467,6 +551,7 @@ void TextTool::applyEdit(const std::u16string& text, int linesAdded) {
     ItemBody& b = item.body;
     const ScreenResolution& screen = context_.document().screen();
     const Rect before = repaintBox(item, screen);
+    const bool hugged = textBoxHugsLines(item, screen);
     setText(item, text);
     if (linesAdded != 0) {
         // The baseline is the last line's: it moves down with every new line and up with every joined one.
@@ -477,25 +562,21 @@ void TextTool::applyEdit(const std::u16string& text, int linesAdded) {
         setDefiningPoints(item, {b.x1 + by.x, b.y1 + by.y}, {b.x2 + by.x, b.y2 + by.y}, screen);
         b.textAngle = angle;
     }
-    applyTextRule(item);
+    fitTextBoxAfterChange(item, hugged, screen);
     LayoutText(item, screen);
     context_.repaintDocumentRect(unite(before, repaintBox(item, screen)));
     context_.updateOverlay();
     restartCaret();
 }
 
-void TextTool::applyTextRule(itemRec_t& item) const {
-    keepTextBoxAroundLines(item, context_.document().screen());
-}
-
 // The caret --------------------------------------------------------------------------------------
 
-std::pair<QPoint, QPoint> TextTool::caretLine() const {
+std::pair<QPoint, QPoint> TextTool::caretLineAt(TextCaret at) const {
     const ItemBody& b = item_->body;
     const FontMeasure measure(*item_, context_.document().screen());
     const std::vector<QString> lines = TextLines(*item_);
     const std::size_t n = std::max<std::size_t>(1, lines.size());
-    const std::size_t k = std::clamp<std::size_t>(std::size_t(std::max(caret_.line, 1)), 1, n);
+    const std::size_t k = std::clamp<std::size_t>(std::size_t(std::max(at.line, 1)), 1, n);
     const QString line = k <= lines.size() ? lines[k - 1] : QString();
     const double theta = textTheta(b);
     const double length = distance({b.x1, b.y1}, {b.x2, b.y2});
@@ -503,9 +584,9 @@ std::pair<QPoint, QPoint> TextTool::caretLine() const {
     double shift = 0.0;
     if (lineWidth < length && (b.justification == 2 || b.justification == 3))
         shift = b.justification == 2 ? (length - lineWidth) / 2.0 : length - lineWidth;
-    const double at = shift + measure.width(line.left(std::clamp(caret_.column, 1, int(line.size()) + 1) - 1));
+    const double offset = shift + measure.width(line.left(std::clamp(at.column, 1, int(line.size()) + 1) - 1));
     const PointF raise = along(theta + kPi / 2, double(measure.lineHeight()) * double(n - k));
-    const PointF run = along(theta, at);
+    const PointF run = along(theta, offset);
     // Italic text leans forward: its caret is tilted by 10° more than the text.
     const double caretTheta = theta + kPi / 2 - (b.italic ? 10.0 * kPi / 180.0 : 0.0);
     const PointF top = along(caretTheta, measure.metrics.ascent);
@@ -565,6 +646,7 @@ void TextTool::paintOverlay(QPainter& painter, QRect) {
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (open() && item_) {
+        paintChosen(painter);
         const TextLayout layout = MeasureText(*item_, context_.document().screen());
         QPolygon box;
         for (const Point& corner : layout.corners)
@@ -572,6 +654,32 @@ void TextTool::paintOverlay(QPainter& painter, QRect) {
         painter.drawPolygon(box);
     } else if (dragging_ && pressAt_) {
         painter.drawLine(*pressAt_, dragTo_);
+    }
+    painter.restore();
+}
+
+void TextTool::paintChosen(QPainter& painter) const {
+    const TextRange range = chosen();
+    if (range.empty())
+        return;
+    const std::u16string text = getText(*item_);
+    const TextCaret first = caretAtOffset(text, range.first());
+    const TextCaret last = caretAtOffset(text, range.last());
+    const std::vector<int> lengths = lineLengths(text);
+    QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    highlight.setAlpha(110);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(highlight);
+    // One band per line, from where the choice starts on it to where it ends, across the line's height.
+    for (int line = first.line; line <= last.line; ++line) {
+        const int from = line == first.line ? first.column : 1;
+        const int to = line == last.line ? last.column : lengths[std::size_t(line - 1)] + 1;
+        if (from == to)
+            continue;
+        const auto [startBottom, startTop] = caretLineAt({from, line});
+        const auto [endBottom, endTop] = caretLineAt({to, line});
+        painter.drawPolygon(QPolygon({startBottom, startTop, endTop, endBottom}));
     }
     painter.restore();
 }

@@ -51,14 +51,16 @@ public:
     void mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
     bool keyPress(int key, Qt::KeyboardModifiers modifiers) override;
     bool typeText(const QString& text) override;
+    bool claimsControlKey(int key) const override;
     bool busy() const override { return phase_ != Phase::Waiting; }
     void paintOverlay(QPainter& painter, QRect exposed) override;
 
     // A double-click on the one selected text: open it for editing as one edit step.
     void startEditing(itemRec_t& text);
     // Ends the typing or editing in progress (an undo or redo is about to run, say). A new text left
-    // empty goes with its step. The mode returns to the text tool, or to the selected text's.
-    void endText();
+    // empty goes with its step. The mode returns to the text tool (the pointer when `toPointer`), or
+    // to the selected text's.
+    void endText(bool toPointer = false);
     // The canvas is about to be drawn anew (a zoom): the caret goes first, and comes back after.
     void hideCaret() { stopCaret(); }
     void showCaret() {
@@ -71,6 +73,8 @@ public:
     Phase phase() const { return phase_; }
     bool open() const { return phase_ == Phase::Typing || phase_ == Phase::Editing; }
     TextCaret caret() const { return caret_; }
+    // The characters chosen with Shift and the caret keys or a drag (empty: none).
+    TextRange chosen() const;
     itemRec_t* openText() const { return item_; }
     bool caretShown() const { return caretShown_; }
 
@@ -79,17 +83,23 @@ private:
     // Ends the open text without touching the mode (the mode is changing already).
     void closeText();
     // Applies a change of the open text: erase the caret, store the text, the baseline moved by
-    // `linesAdded` line heights, the text rule, layout, repaint, caret back.
+    // `linesAdded` line heights, the box fitted to the lines, layout, repaint, caret back.
     void applyEdit(const std::u16string& text, int linesAdded);
-    void applyTextRule(itemRec_t& item) const;
+    // Takes the chosen characters out of `text` (the caret goes to where they began); true when any were.
+    bool eraseChosen(std::u16string& text, TextChange& change);
+    void copyChosen() const;
+    // Moves the caret for a caret key; with Shift the characters passed over are chosen.
+    bool moveCaretBy(int key, bool choose);
     void placeCaretAt(QPoint canvasPixel);
     bool insideOpenText(QPoint canvasPixel) const;
     void restartCaret();
     void drawCaret();
     void eraseCaret();
     void stopCaret();
-    // The caret's two ends in canvas pixels.
-    std::pair<QPoint, QPoint> caretLine() const;
+    // The caret's two ends in canvas pixels, at the caret or at any other place of the text.
+    std::pair<QPoint, QPoint> caretLine() const { return caretLineAt(caret_); }
+    std::pair<QPoint, QPoint> caretLineAt(TextCaret at) const;
+    void paintChosen(QPainter& painter) const;
     void showStatus();
 
     EditContext& context_;
@@ -98,6 +108,8 @@ private:
     itemRec_t* item_ = nullptr;
     bool newText_ = false;
     TextCaret caret_;
+    std::optional<TextCaret> anchor_; // the other end of the chosen characters
+    bool choosing_ = false;           // a press inside the text drags over characters
     QTimer caretTimer_; // Timer4
     bool caretShown_ = false;
     SaveUnder caretUnder_;
@@ -106,6 +118,7 @@ private:
     QPoint dragTo_;
     bool dragging_ = false;
     bool ignoreUntilPress_ = false; // after Esc
+    bool active_ = false;           // one of the tool's modes was entered and not left since
 };
 
 } // namespace kelmora

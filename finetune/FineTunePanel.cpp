@@ -84,7 +84,7 @@ void FineTunePanel::rebuild(int mode) {
     title_->setText(title.isEmpty() ? uiText(Str::PanelFineTune) : title);
     building_ = true;
     summary_ = {};
-    if (EditContext* document = selectionDocument())
+    if (EditContext* document = showsItems(mode_) && target_.activeDocument ? target_.activeDocument() : nullptr)
         summary_ = summariseSelection(document->document());
     build();
     building_ = false;

@@ -52,6 +52,9 @@ protected:
     virtual void build() = 0;
     // The modes whose lists show the selection (the others show the settings for the next item).
     virtual bool selectedMode(int mode) const = 0;
+    // The modes whose lists show the selected items' values: the selected modes, and any other mode
+    // in which a panel's choices act on items the user already has (an opened text).
+    virtual bool showsItems(int mode) const { return selectedMode(mode); }
 
     bool inSelectedMode() const { return selectedMode(mode_); }
     TParams& params() const { return target_.params; }

@@ -54,7 +54,7 @@ SetterResult setShadowOf(SetterScope& scope, const shadowBytes_t& shadow, bool (
     SetterResult result = runSetter(scope, spec);
     // A shadow reaches beyond the box; the whole canvas is painted again (documentHasShadow covers the
     // new shadow, and a shadow taken away must be erased everywhere it fell).
-    if (result.madeStep())
+    if (result.madeStep() || result.target == SetterResult::Target::OpenText)
         result.repaintAll = true;
     return result;
 }

@@ -7,8 +7,9 @@
 //    step (every selected item is replaced by a selected copy, even those it leaves unchanged, so
 //    that one Undo always undoes one command);
 //  - with nothing selected it changes the current settings, as a tool would;
-//  - while a text is being typed or edited, the text setters change that open text (its typing is
-//    one step already, so no further step is made) and the settings of the next text.
+//  - while a text is being typed or edited, every setter changes that open text, when it concerns
+//    texts at all (its typing is one step already, so no further step is made), and the settings of
+//    the next text; the selection is never replaced under the text tool.
 // The setters never paint: they say what changed, and the caller repaints it. They need no window,
 // so the panels, the menus and the tests call them alike.
 

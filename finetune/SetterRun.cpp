@@ -55,11 +55,15 @@ bool documentHasShadow(const ItemList& document) {
 
 namespace {
 
-void finishText(itemRec_t& item, const ScreenResolution& screen) {
+void finishText(itemRec_t& item, bool hugged, const ScreenResolution& screen) {
     if (item.body.kind != ikText)
         return;
-    keepTextBoxAroundLines(item, screen);
+    fitTextBoxAfterChange(item, hugged, screen);
     LayoutText(item, screen);
+}
+
+bool hugsLines(const itemRec_t& item, const ScreenResolution& screen) {
+    return item.body.kind == ikText && textBoxHugsLines(item, screen);
 }
 
 void addArea(SetterResult& result, const Rect& rect) {
@@ -80,17 +84,21 @@ SetterResult runSetter(SetterScope& scope, const SetterSpec& spec) {
     };
 
     ItemList* document = scope.document;
-    // The text being typed or edited takes the text settings at once; its typing is one step already.
-    if (spec.text && document && scope.openText && scope.openText->body.kind == ikText) {
+    // While a text is typed or edited, every setter stays with that text: it is the record the text
+    // tool types into, and its typing is one step already. Replacing the selection here would hand the
+    // tool a hidden original, and what is typed next would go where nobody sees it.
+    if (document && scope.openText && scope.openText->body.kind == ikText) {
         itemRec_t& text = *scope.openText;
         const ScreenResolution& screen = document->screen();
         const Rect before = repaintBoxOf(text, scope);
+        const bool hugged = hugsLines(text, screen);
         if (spec.item(text, screen)) {
-            finishText(text, screen);
+            finishText(text, hugged, screen);
             result.target = SetterResult::Target::OpenText;
             result.changed.push_back(&text);
             addArea(result, unite(before, repaintBoxOf(text, scope)));
             result.textChanged = true;
+            result.repaintAll = spec.repaintAll || documentHasShadow(*document);
         }
         toSettings();
         return result;
@@ -108,10 +116,11 @@ SetterResult runSetter(SetterScope& scope, const SetterSpec& spec) {
     result.target = SetterResult::Target::Selection;
     for (itemRec_t* copy : document->selectedItems()) {
         const Rect before = repaintBoxOf(*copy, scope);
+        const bool hugged = spec.text && hugsLines(*copy, screen);
         if (!spec.item(*copy, screen))
             continue;
         if (spec.text) {
-            finishText(*copy, screen);
+            finishText(*copy, hugged, screen);
             result.textChanged = true;
         }
         result.changed.push_back(copy);

@@ -15,7 +15,7 @@ struct SetterSpec {
     std::function<bool(itemRec_t& item, const ScreenResolution& screen)> item;
     // Changes the current settings for the next item (may be empty: nothing to remember).
     std::function<void(currentState_t& state)> settings;
-    // A text setter: it changes the open text, and the text rule runs on every text it changed.
+    // A text setter: the text rule runs on every selected text it changed (an open text always gets it).
     bool text = false;
     // The changed items' geometry was rebuilt in a way a rectangle cannot follow (curves, polygons).
     bool repaintAll = false;

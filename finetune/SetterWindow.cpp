@@ -29,7 +29,9 @@ SetterResult applyToWindow(EditContext* window, TParams& params, int mode, const
         window->updateOverlay();
         break;
     case SetterResult::Target::OpenText:
-        if (result.areaValid)
+        if (result.repaintAll)
+            window->repaintAll();
+        else if (result.areaValid)
             window->repaintDocumentRect(result.area);
         window->documentEdited();
         break;

@@ -4,6 +4,7 @@
 #include "edit/EditContext.h"
 #include "finetune/PropertySetters.h"
 #include "settings/BuiltInLists.h"
+#include "settings/FontList.h"
 #include "settings/QtText.h"
 #include "shell/HostPageTable.h"
 
@@ -100,24 +101,24 @@ TTextbox::TTextbox(FineTuneTarget& target, QWidget* parent)
     connect(colour_, &CustomListBox::chosen, this, [this](int row) {
         const auto colour = colour_->colourAt(row);
         if (colour)
-            applyText([colour](SetterScope& scope) { return setTextColor(scope, *colour); });
+            apply([colour](SetterScope& scope) { return setTextColor(scope, *colour); });
     });
     connect(font_, &QComboBox::activated, this, [this](int row) {
         if (row < 0)
             return;
         const QString name = font_->itemText(row).left(kFontNameLength);
-        applyText([name](SetterScope& scope) { return setFontName(scope, name); });
+        apply([name](SetterScope& scope) { return setFontName(scope, name); });
     });
     connect(charset_, &QComboBox::activated, this, [this](int row) {
         if (row < 0)
             return;
         const std::int32_t charset = charset_->itemData(row).toInt();
-        applyText([charset](SetterScope& scope) { return setCharset(scope, charset); });
+        apply([charset](SetterScope& scope) { return setCharset(scope, charset); });
     });
     connect(size_, &CustomListBox::chosen, this, [this](int row) {
         const auto size = size_->sizeAt(row);
         if (size)
-            applyText([size](SetterScope& scope) { return setFontSize(scope, *size); },
+            apply([size](SetterScope& scope) { return setFontSize(scope, *size); },
                       [this, row] { params().state.tsizetab = row; });
     });
     connect(weight_, &QComboBox::activated, this, [this](int row) {
@@ -132,19 +133,19 @@ TTextbox::TTextbox(FineTuneTarget& target, QWidget* parent)
         const auto angle = angle_->angleAt(row);
         if (!angle)
             return;
-        applyText([angle](SetterScope& scope) { return setTextAngle(scope, *angle); },
+        apply([angle](SetterScope& scope) { return setTextAngle(scope, *angle); },
                   [this, row] { params().state.tangletab = row; });
     });
     connect(surface_, &QComboBox::activated, this, [this](int row) {
         if (row < 0 || row >= int(kSurfaces.size()))
             return;
         const auto surface = std::int32_t(kSurfaces[std::size_t(row)].value);
-        applyText([surface](SetterScope& scope) { return setSurface(scope, surface); });
+        apply([surface](SetterScope& scope) { return setSurface(scope, surface); });
     });
     connect(shadow_, &CustomListBox::chosen, this, [this](int row) {
         const auto shadow = shadow_->shadowAt(row);
         if (shadow)
-            applyText([shadow](SetterScope& scope) { return setTextShadow(scope, *shadow); });
+            apply([shadow](SetterScope& scope) { return setTextShadow(scope, *shadow); });
     });
 }
 
@@ -175,25 +176,8 @@ void TTextbox::fillCharsets(const QString& font) {
             charset_->addItem(charsetName(installed.charset), installed.charset);
 }
 
-void TTextbox::applyText(const Setter& setter, const std::function<void()>& remember) {
-    if (inSelectedMode() || building()) {
-        apply(setter, remember);
-        return;
-    }
-    // The new-text settings change; the text being typed, or the one text selected, takes them all.
-    apply([setter](SetterScope& scope) {
-        SetterResult result = setter(scope);
-        if (scope.document) {
-            SetterResult applied = applyCurrentTextSettings(scope);
-            if (applied.target != SetterResult::Target::Nothing && applied.target != SetterResult::Target::Settings)
-                return applied;
-        }
-        return result;
-    }, remember);
-}
-
 void TTextbox::weightChosen(std::int32_t weight) {
-    applyText([weight](SetterScope& scope) { return setFontWeight(scope, weight); });
+    apply([weight](SetterScope& scope) { return setFontWeight(scope, weight); });
 }
 
 void TTextbox::styleClicked(StyleButton which) {
@@ -204,28 +188,31 @@ void TTextbox::styleClicked(StyleButton which) {
     }
     if (which >= LeftJustified) {
         const auto justification = std::uint8_t(which - LeftJustified + 1);
-        applyText([justification](SetterScope& scope) { return setJustification(scope, justification); });
+        apply([justification](SetterScope& scope) { return setJustification(scope, justification); });
         return;
     }
     SetterResult (*setStyle)(SetterScope&, bool) = which == Italic      ? setItalic
                                                    : which == Underline ? setUnderline
                                                                         : setStrikeOut;
-    applyText([setStyle, on](SetterScope& scope) { return setStyle(scope, on); });
+    apply([setStyle, on](SetterScope& scope) { return setStyle(scope, on); });
 }
 
 void TTextbox::build() {
     const currentState_t& s = params().state;
     const SelectionSummary& m = summary_;
-    const bool selected = inSelectedMode();
+    const bool selected = inSelectedMode() || (showsItems(mode_) && summary_.hasText);
     const std::optional<std::int32_t> colour = selected ? m.colour.value() : s.tcolor;
     if (colour)
         colour_->showColour(*colour);
     else
         showListRow(colour_, -1);
 
-    const std::optional<QString> font =
+    // A name this machine lacks shows as the family the text is drawn with, which a choice then keeps.
+    std::optional<QString> font =
         selected ? (m.fontName.value() ? std::optional(QString::fromStdU16String(*m.fontName.value())) : std::nullopt)
                  : std::optional(s.tfont);
+    if (font)
+        font = installedFamilyFor(*font, params().fonts);
     showListRow(font_, font ? font_->findText(*font, Qt::MatchFixedString) : -1);
     fillCharsets(font.value_or(QString()));
     const std::optional<std::int32_t> charset = selected ? m.charset.value() : s.tcharset;

@@ -1,7 +1,7 @@
 #pragma once
 // The text panel: the settings of new text with the text tool (300, and 302 and 303 while a text is
-// typed), the selected text otherwise (301). In the settings modes each change is also given to the
-// one selected text, so a change while typing restyles the text being typed.
+// typed), the selected text otherwise (301). While a text is typed or edited, a change also restyles
+// that text, in the one property changed: an opened text keeps the size and font it had.
 
 #include "finetune/FineTunePanel.h"
 
@@ -41,14 +41,14 @@ public:
 protected:
     void build() override;
     bool selectedMode(int mode) const override { return mode == modes::TextSelected; }
+    // An opened text shows its own font and styles: a choice changes only the one property.
+    bool showsItems(int mode) const override { return mode == modes::TextSelected || mode == modes::TextEditing; }
 
 private:
     void fillFontNames();
     void fillCharsets(const QString& font);
     void styleClicked(StyleButton which);
     void weightChosen(std::int32_t weight);
-    // A change of the new-text settings also restyles the one selected text (the text being typed).
-    void applyText(const Setter& setter, const std::function<void()>& remember = {});
     void takeMarkedEntries(int pageCode);
 
     ColourList* colour_;

@@ -26,13 +26,15 @@ Point alongText(const ItemBody& body, Point from, double length) {
     return {roundHalfEven(from.x + std::cos(theta) * length), roundHalfEven(from.y - std::sin(theta) * length)};
 }
 
-void keepTextBoxAroundLines(itemRec_t& item, const ScreenResolution& screen) {
+namespace {
+
+// Two end points rounded to whole units may lie this far from the length they were placed at.
+constexpr double kRoundingSlack = 1.5;
+
+// The baseline made `widest` long, on the side the justification leaves free.
+void setBaselineLength(itemRec_t& item, double widest, double length, const ScreenResolution& screen) {
     ItemBody& b = item.body;
-    const int widest = widestLineWidth(item, screen);
     const Point start{b.x1, b.y1}, end{b.x2, b.y2};
-    const double length = distance(start, end);
-    if (widest <= length)
-        return;
     Point p1 = start, p2 = end;
     switch (b.justification) {
     case 3: p1 = alongText(b, end, -widest); break;
@@ -47,6 +49,37 @@ void keepTextBoxAroundLines(itemRec_t& item, const ScreenResolution& screen) {
     const std::int32_t angle = b.textAngle;
     setDefiningPoints(item, p1, p2, screen);
     b.textAngle = angle;
+}
+
+} // namespace
+
+void keepTextBoxAroundLines(itemRec_t& item, const ScreenResolution& screen) {
+    const ItemBody& b = item.body;
+    const int widest = widestLineWidth(item, screen);
+    const double length = distance({b.x1, b.y1}, {b.x2, b.y2});
+    if (widest > length)
+        setBaselineLength(item, widest, length, screen);
+}
+
+bool textBoxHugsLines(const itemRec_t& item, const ScreenResolution& screen) {
+    const ItemBody& b = item.body;
+    const double length = distance({b.x1, b.y1}, {b.x2, b.y2});
+    return length <= std::max(1, widestLineWidth(item, screen)) + kRoundingSlack;
+}
+
+void refitTextBox(itemRec_t& item, const ScreenResolution& screen) {
+    const ItemBody& b = item.body;
+    const int widest = std::max(1, widestLineWidth(item, screen));
+    const double length = distance({b.x1, b.y1}, {b.x2, b.y2});
+    if (std::abs(widest - length) > 0.5)
+        setBaselineLength(item, widest, length, screen);
+}
+
+void fitTextBoxAfterChange(itemRec_t& item, bool hugged, const ScreenResolution& screen) {
+    if (hugged)
+        refitTextBox(item, screen);
+    else
+        keepTextBoxAroundLines(item, screen);
 }
 
 } // namespace kelmora

@@ -1,5 +1,8 @@
 #include "settings/FontList.h"
 
+#include <QFont>
+#include <QFontInfo>
+
 #include <utility>
 
 namespace kelmora {
@@ -39,6 +42,20 @@ std::vector<installedFont_t> buildFontList() {
         fonts.push_back(font);
     }
     return fonts;
+}
+
+QString installedFamilyFor(const QString& name, const std::vector<installedFont_t>& fonts) {
+    const auto listed = [&](const QString& family) -> const installedFont_t* {
+        for (const installedFont_t& font : fonts)
+            if (font.name.compare(family, Qt::CaseInsensitive) == 0)
+                return &font;
+        return nullptr;
+    };
+    if (const installedFont_t* font = listed(name))
+        return font->name;
+    if (const installedFont_t* font = listed(QFontInfo(QFont(name)).family().left(kFontNameLength)))
+        return font->name;
+    return fonts.empty() ? QString() : fonts.front().name;
 }
 
 } // namespace kelmora

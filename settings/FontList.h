@@ -24,4 +24,10 @@ std::int32_t charsetOfWritingSystems(const QList<QFontDatabase::WritingSystem>& 
 // Every scalable family, in the order the font database lists them. Needs a QGuiApplication.
 std::vector<installedFont_t> buildFontList();
 
+// The installed family a text whose font is named `name` is drawn with: `name` itself when the list
+// holds it, else the family the font database puts in its place (an "Arial" of a saved document is
+// drawn with a look-alike on a machine without it), else the list's first family; empty only for an
+// empty list. Needs a QGuiApplication.
+QString installedFamilyFor(const QString& name, const std::vector<installedFont_t>& fonts);
+
 } // namespace kelmora

@@ -144,6 +144,10 @@ void TParams::saveDialogColours() {
 
 void TParams::buildFontList() {
     fonts = kelmora::buildFontList();
+    // New texts take an installed family: a name this machine lacks would be drawn with some other
+    // family while the text panel showed no name at all.
+    if (const QString family = installedFamilyFor(state.tfont, fonts); !family.isEmpty())
+        state.tfont = family;
 }
 
 } // namespace kelmora

@@ -250,10 +250,10 @@ TEST_F(TextTyping, TheKeysOfATextAsTyped) {
         c.act(*this);
         ASSERT_TRUE(tool().open());
         c.check(*this, onlyText());
-        // Esc ends the text; Undo takes the whole text back in one step.
+        // Esc ends the text and gives the pointer back; Undo takes the whole text back in one step.
         key(Qt::Key_Escape);
         EXPECT_FALSE(tool().open());
-        EXPECT_EQ(f.window->mode(), modes::TextTool);
+        EXPECT_EQ(f.window->mode(), modes::Pointer);
         window->undo();
         EXPECT_TRUE(texts().empty());
         EXPECT_TRUE(window->document().indexesConsistent());
@@ -270,6 +270,7 @@ TEST_F(TextTyping, EndingAText) {
     EXPECT_FALSE(canUndo(window->document()));
 
     // A press outside ends the text and starts the next; picking the pointer ends the typing too.
+    pick(modes::TextTool);
     click({100, 100});
     type("first");
     click({100, 400});
@@ -394,6 +395,18 @@ TEST(TextCaretModel, LongTextsAndPairsStayWhole) {
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(caret, caretAtEnd(text));
     }
+}
+
+// Chosen characters across a line end: erasing them joins the lines, copying gives a line feed.
+TEST(TextCaretModel, AChosenRangeAcrossALineEnd) {
+    std::u16string text = sep(u"Hello", u"world");
+    TextCaret caret{3, 2};
+    const TextRange range{caretOffset(text, {4, 1}), caretOffset(text, caret)};
+    EXPECT_EQ(plainTextOf(text, range), u"lo\nwo");
+    const TextChange change = eraseRange(text, caret, {range.to, range.from});
+    EXPECT_EQ(text, u"Helrld");
+    EXPECT_EQ(change.linesAdded, -1);
+    EXPECT_EQ(caret, (TextCaret{4, 1}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/Modes.h"
 #include "edit/InsertToolsGeometry.h"
 #include "finetune/PropertySetters.h"
+#include "finetune/TextRule.h"
 #include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
 #include "settings/RegistryStore.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kelmora {
 namespace {
@@ -189,6 +191,82 @@ TEST(SetterGeometry, AnOpenTextTakesTextSettingsWithoutAStepOfItsOwn) {
     EXPECT_EQ(lastUndoable(d.document), newest) << "no step of its own";
     EXPECT_EQ(text.body.x2, 101);
     EXPECT_LT(text.body.x1, 101 - 100) << "the baseline holds the widest line";
+}
+
+// While a text is typed it is also the selection. A setter must change that very record, or store
+// the setting only: a copy in its place would leave the text tool typing into a hidden record.
+TEST(SetterGeometry, EverySetterStaysWithTheOpenTextAndNeverReplacesIt) {
+    testdocs::ensureWidgetApplication();
+    struct Case {
+        const char* name;
+        std::function<SetterResult(SetterScope&)> apply;
+        std::function<bool(const ItemBody&, const currentState_t&)> took;
+    };
+    const shadowBytes_t shadow{5, 3, 120};
+    const Case cases[] = {
+        {"surface", [](SetterScope& s) { return setSurface(s, 127); },
+         [](const ItemBody& b, const currentState_t& st) { return b.surface == 127 && st.txplas == 127; }},
+        {"text shadow", [&](SetterScope& s) { return setTextShadow(s, shadow); },
+         [](const ItemBody& b, const currentState_t& st) { return b.shadowElevation == 5 && st.shtext.elevation == 5; }},
+        {"colour", [](SetterScope& s) { return setColor(s, 0x0000FF); },
+         [](const ItemBody& b, const currentState_t& st) { return b.textColor == 0x0000FF && st.tcolor == 0x0000FF; }},
+        {"fill, which a text has none of", [](SetterScope& s) { return setFillColor(s, kFillClear); },
+         [](const ItemBody&, const currentState_t&) { return true; }},
+        {"size", [](SetterScope& s) { return setFontSize(s, 30); },
+         [](const ItemBody& b, const currentState_t& st) { return b.fontSize == 30 && st.tsize == 30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc d;
+        itemRec_t& text = d.twoPoint(ikText, {100, 200}, {101, 200});
+        setText(text, u"Hel");
+        text.body.fontSize = 12;
+        text.body.justification = 1;
+        const itemRec_t* newest = lastUndoable(d.document);
+        SetterScope scope(&d.document, d.params, modes::TextTyping);
+        scope.openText = &text;
+        const SetterResult result = c.apply(scope);
+        EXPECT_FALSE(result.madeStep());
+        EXPECT_EQ(lastUndoable(d.document), newest) << "no step of its own";
+        EXPECT_FALSE(text.body.hidden) << "the text typed into is still the one shown";
+        EXPECT_EQ(firstSelected(d.document), &text);
+        EXPECT_EQ(d.document.selectedItems().size(), 1u);
+        EXPECT_TRUE(c.took(text.body, d.params.state));
+    }
+}
+
+// A box that hugs its text follows it down when the text gets smaller; a box dragged out longer keeps
+// its length while the text fits in it.
+TEST(SetterGeometry, ATextBoxThatHugsItsTextShrinksWithASmallerSize) {
+    testdocs::ensureWidgetApplication();
+    for (std::uint8_t justification : {std::uint8_t(1), std::uint8_t(2), std::uint8_t(3)}) {
+        SCOPED_TRACE(int(justification));
+        Doc d;
+        itemRec_t& text = d.twoPoint(ikText, {100, 200}, {101, 200});
+        setText(text, u"Postcard");
+        text.body.fontSize = 30;
+        text.body.justification = justification;
+        d.run([](SetterScope& s) { return setFontSize(s, 30); });
+        const ItemBody big = d.selected().body;
+        ASSERT_GT(big.x2 - big.x1, 60);
+        d.run([](SetterScope& s) { return setFontSize(s, 10); });
+        const ItemBody& small = d.selected().body;
+        const int length = small.x2 - small.x1;
+        EXPECT_LT(length, (big.x2 - big.x1) / 2);
+        EXPECT_NEAR(length, widestLineWidth(d.selected(), d.document.screen()), 1);
+        if (justification == 1) {
+            EXPECT_EQ(small.x1, big.x1) << "a left-justified text keeps its start";
+        }
+        if (justification == 3) {
+            EXPECT_EQ(small.x2, big.x2) << "a right-justified text keeps its end";
+        }
+    }
+    Doc d;
+    itemRec_t& dragged = d.twoPoint(ikText, {100, 200}, {500, 200});
+    setText(dragged, u"Postcard");
+    dragged.body.fontSize = 30;
+    d.run([](SetterScope& s) { return setFontSize(s, 10); });
+    EXPECT_EQ(d.selected().body.x2 - d.selected().body.x1, 400);
 }
 
 TEST(SetterGeometry, ApplyCurrentTextSettingsTakesEveryTextSettingForOneText) {

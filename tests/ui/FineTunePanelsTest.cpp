@@ -126,7 +126,9 @@ TEST(FineTunePanels, ALineAndAShapeShowTheirCommonColourBlanksWhereTheyDifferAnd
     f.window->menu().undo->trigger();
     EXPECT_DOUBLE_EQ(current(window, line).body.lineWidth, 0.5) << "one undo step restores both";
     EXPECT_DOUBLE_EQ(current(window, circle).body.lineWidth, 1.0);
-    EXPECT_EQ(panelOf<TUnibox>(f)->outlineList()->currentIndex(), -1) << "the panel follows the undo";
+    // Undo leaves nothing selected: the panel is no longer about the two items.
+    EXPECT_EQ(f.window->mode(), modes::Pointer);
+    EXPECT_EQ(panelOf<TUnibox>(f), nullptr);
 }
 
 TEST(FineTunePanels, JoinAndSplitLinksFollowTheSelectionAndEachIsOneStep) {
