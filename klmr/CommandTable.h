@@ -31,7 +31,8 @@ struct ArgumentSpec {
 struct CommandSpec {
     std::string_view name;
     Str summary;
-    // What follows "klmr NAME" on each usage line.
+    // What follows "klmr NAME" on each usage line; one line keeps the usage printed on bad arguments
+    // to the one line every failure gets.
     std::vector<std::string_view> synopses;
     std::vector<ArgumentSpec> arguments;
     std::vector<OptionSpec> options; // --help is every command's own, not listed here

@@ -31,6 +31,17 @@ QString screenshot(const MetainfoFacts& facts, const char* type, const char* pic
         .arg(QString::fromLatin1(type), xml(caption), facts.homepage, QString::fromLatin1(picture));
 }
 
+// The lines of `text` broken between words, none longer than `width` unless one word is.
+QStringList wrapped(const QString& text, qsizetype width) {
+    QStringList lines{QString()};
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > width)
+            lines.append(QString());
+        lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines;
+}
+
 } // namespace
 
 QString metainfoFileName(const MetainfoFacts& facts) {
@@ -81,22 +92,13 @@ QString metainfoText(const MetainfoFacts& facts) {
 }
 
 QString packageDescriptionText() {
-    constexpr qsizetype kWidth = 72;
     QString text = uiText(installstr::MetainfoSummary) + QLatin1Char('\n');
     bool first = true;
     for (const Str paragraph : {installstr::MetainfoDescription1, installstr::MetainfoDescription2}) {
         if (!first)
             text += QStringLiteral(".\n");
         first = false;
-        QString line;
-        for (const QString& word : uiText(paragraph).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && line.size() + 1 + word.size() > kWidth) {
-                text += line + QLatin1Char('\n');
-                line.clear();
-            }
-            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-        }
-        text += line + QLatin1Char('\n');
+        text += wrapped(uiText(paragraph), 72).join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     return text;
 }
@@ -104,7 +106,8 @@ QString packageDescriptionText() {
 QString changelogText(const MetainfoFacts& facts, const QString& maintainer) {
     const QDateTime date(QDate::fromString(facts.releaseDate, Qt::ISODate), QTime(12, 0), QTimeZone::utc());
     return QStringLiteral("kelmora (%1) unstable; urgency=medium\n\n  * %2\n\n -- %3  %4\n")
-        .arg(facts.version, uiText(installstr::MetainfoRelease010), maintainer,
+        .arg(facts.version, wrapped(uiText(installstr::MetainfoRelease010), 76).join(QStringLiteral("\n    ")),
+             maintainer,
              QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss +0000")));
 }
 

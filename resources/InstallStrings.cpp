@@ -29,7 +29,8 @@ std::string_view installText(Str id) {
     case int(installstr::OptionZoom): return "The zoom, above 0 and at most 100 (1 is 100 %); the document's own zoom unless given.";
     case int(installstr::OptionTile): return "Which tile of 1600 x 1600 canvas pixels to write, counted from 0,0.";
     case int(installstr::OptionSmooth): return "Export with the \"Smooth\" filter (pictures only).";
-    case int(installstr::OptionAreas): return "One character per card, row by row: \"x\" leaves that card out.";
+    case int(installstr::OptionAreas):
+        return "One character per card, row by row: \"x\" leaves that card out (printing and PDF files).";
     case int(installstr::OptionPdf): return "The PDF file to print into.";
     case int(installstr::OptionDpi): return "The printer's resolution in pixels per inch, 36 to 2400 (300 unless given).";
     case int(installstr::OptionCopies): return "The number of copies, 1 to 999.";
