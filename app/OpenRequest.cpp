@@ -50,16 +50,10 @@ QString openRequestFor(const QString& path) {
     return kOpenRequest.arg(escaped);
 }
 
-QString fileFromCommandLine(const QStringList& arguments) {
-    // arguments[0] is the program itself.
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("-open"))
-            continue;
-        if (arguments[i].isEmpty())
-            return {};
-        return QDir::cleanPath(QFileInfo(arguments[i]).absoluteFilePath());
-    }
-    return {};
+QString fileFromCommandLine(const QStringList& positionalArguments) {
+    if (positionalArguments.isEmpty() || positionalArguments.first().isEmpty())
+        return {};
+    return QDir::cleanPath(QFileInfo(positionalArguments.first()).absoluteFilePath());
 }
 
 } // namespace kelmora

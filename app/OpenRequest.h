@@ -18,8 +18,9 @@ QString fileNameFromOpenRequest(const QString& request);
 // The request for `path`.
 QString openRequestFor(const QString& path);
 
-// The file a command line names, "kelmora FILE" or "kelmora -open FILE", as an absolute path: the
-// running program may have been started in another folder. Empty when there is none.
-QString fileFromCommandLine(const QStringList& arguments);
+// The file a command line names, its first argument that is not an option ("kelmora FILE" or
+// "kelmora -open FILE"), as an absolute path: the running program may have been started in another
+// folder. Empty when there is none.
+QString fileFromCommandLine(const QStringList& positionalArguments);
 
 } // namespace kelmora

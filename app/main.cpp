@@ -1,9 +1,11 @@
 // Program entry of kelmora, the desktop program. One program runs per user: a later start hands its
 // file to the running program and ends. `kelmora --screenshot OUT FILE` shows FILE at 100 % and 200 %
-// and saves the main window as OUT-100.png and OUT-200.png (for the documentation).
+// and saves the main window as OUT-100.png and OUT-200.png (for the documentation). The options are
+// those of app/ProgramOptions.h.
 
 #include "app/MainWindow.h"
 #include "app/OpenRequest.h"
+#include "app/ProgramOptions.h"
 #include "app/Screenshot.h"
 #include "app/SingleInstance.h"
 #include "recovery/RecoveryStore.h"
@@ -13,21 +15,37 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 
 int main(int argc, char* argv[]) {
     using namespace kelmora;
+    // --help and --version print and end before the window system is opened: they work without a
+    // display, and start no window.
+    if (const ProgramCommandLine early = parseProgramCommandLine(programArguments(argc, argv));
+        early.help || early.version) {
+        const QCoreApplication textOnly(argc, argv);
+        const QString text = early.help ? programHelpText() : programVersionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(uiText(Str::AppTitle));
     QApplication::setApplicationVersion(QStringLiteral(KELMORA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kelmora.svg")));
     // Wayland desktops find the program's icon through its desktop entry.
     QGuiApplication::setDesktopFileName(fileTypeClassName());
-    const QStringList arguments = QApplication::arguments();
+    // Parsed again now that QApplication has taken Qt's own options (-platform, -style...) out.
+    const ProgramCommandLine commandLine = parseProgramCommandLine(QApplication::arguments());
+    if (!commandLine.error.isEmpty() || (commandLine.screenshot && commandLine.files.isEmpty())) {
+        std::fprintf(stderr, "kelmora: %s\n%s", qUtf8Printable(commandLine.error),
+                     qUtf8Printable(programHelpText()));
+        return 2;
+    }
+    if (commandLine.screenshot)
+        return takeScreenshots(fileFromCommandLine(commandLine.files), commandLine.screenshotPrefix);
 
-    if (arguments.size() >= 4 && arguments[1] == QStringLiteral("--screenshot"))
-        return takeScreenshots(arguments[3], arguments[2]);
-
-    const QString file = fileFromCommandLine(arguments);
+    const QString file = fileFromCommandLine(commandLine.files);
     const QString serverName = SingleInstance::defaultServerName();
     const QString request = openRequestFor(file);
     if (SingleInstance::sendRequest(serverName, request, 1000))

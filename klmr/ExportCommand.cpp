@@ -1,6 +1,7 @@
 #include "klmr/ExportCommand.h"
 
 #include "klmr/CommandSupport.h"
+#include "klmr/CommandTable.h"
 #include "output/ExportPicture.h"
 #include "output/SaveBitmap.h"
 #include "output/VectorPdf.h"
@@ -17,9 +18,6 @@ namespace kelmora::klmr {
 
 namespace {
 
-// --smooth is for pictures only, --areas for PDF files only.
-constexpr const char* kUsage =
-    "usage: klmr export FILE OUT.{jpg,jpeg,bmp,ico,png,pdf} [--smooth] [--areas STRING] [--force]\n";
 
 struct Options {
     std::string file;
@@ -113,7 +111,7 @@ int exportPdf(const ItemList& document, const Options& options) {
 int runExport(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options)) {
-        std::fputs(kUsage, stderr);
+        printCommandUsage("export");
         return 2;
     }
     if (!writableExtension(options.out))

@@ -1,6 +1,7 @@
 #include "klmr/InfoCommand.h"
 
 #include "klmr/CommandSupport.h"
+#include "klmr/CommandTable.h"
 
 #include "core/DocumentFile.h"
 #include "core/Geometry.h"
@@ -24,7 +25,6 @@ namespace kelmora::klmr {
 
 namespace {
 
-constexpr const char* kUsage = "usage: klmr info FILE [--json] [--force]\n";
 constexpr std::size_t kExcerptLength = 40;
 
 // ---------------------------------------------------------------------------------------------
@@ -540,7 +540,7 @@ void printFailure(const Options& options, const ReadResult& result) {
 int runInfo(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options)) {
-        std::fputs(kUsage, stderr);
+        printCommandUsage("info");
         return 2;
     }
 

@@ -1,6 +1,7 @@
 #include "klmr/PrintCommand.h"
 
 #include "klmr/CommandSupport.h"
+#include "klmr/CommandTable.h"
 #include "core/ItemRecord.h"
 #include "output/OutputLayout.h"
 #include "output/PrintEngine.h"
@@ -17,8 +18,6 @@ namespace kelmora::klmr {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: klmr print FILE --pdf OUT.pdf [--areas STRING] [--dpi N] [--copies N] [--force]\n";
 constexpr int kMinDpi = 36;
 constexpr int kMaxDpi = 2400;
 constexpr int kMaxCopies = 999;
@@ -99,7 +98,7 @@ int runPrint(const std::vector<std::string>& args) {
     Options options;
     switch (parseOptions(args, options)) {
     case Parse::Usage:
-        std::fputs(kUsage, stderr);
+        printCommandUsage("print");
         return 2;
     case Parse::Failed:
         return 1;

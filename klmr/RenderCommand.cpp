@@ -2,6 +2,7 @@
 
 #include "core/ItemRecord.h"
 #include "klmr/CommandSupport.h"
+#include "klmr/CommandTable.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "resources/StringTable.h"
@@ -20,7 +21,6 @@ namespace kelmora::klmr {
 
 namespace {
 
-constexpr const char* kUsage = "usage: klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n";
 constexpr double kMaxZoom = 100.0;
 
 struct Options {
@@ -77,7 +77,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
             options.force = true;
         } else if (arg == "--zoom" || arg == "--tile") {
             if (i + 1 == args.size()) {
-                std::fputs(kUsage, stderr);
+                printCommandUsage("render");
                 return false;
             }
             const std::string& value = args[++i];
@@ -96,14 +96,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
                 options.tile = *tile;
             }
         } else if (!arg.empty() && arg[0] == '-') {
-            std::fputs(kUsage, stderr);
+            printCommandUsage("render");
             return false;
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
+        printCommandUsage("render");
         return false;
     }
     options.file = positional[0];

@@ -1,49 +1,80 @@
 // klmr: the command-line tool. Every subcommand prints one line on success, and one clear line on
-// failure with a non-zero exit.
+// failure with a non-zero exit. Its help comes from the command table (klmr/CommandTable.h), as do
+// its manual page and its bash completion.
 
+#include "klmr/CommandTable.h"
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
 #include "klmr/PrintCommand.h"
 #include "klmr/RenderCommand.h"
 
+#include "resources/InstallStrings.h"
+
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-void printUsage(std::FILE* to) {
-    std::fputs("usage: klmr info FILE [--json] [--force]\n"
-               "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n"
-               "       klmr export FILE OUT.{jpg,jpeg,bmp,ico,png} [--smooth] [--force]\n"
-               "       klmr export FILE OUT.pdf [--areas STRING] [--force]\n"
-               "       klmr print FILE --pdf OUT.pdf [--areas STRING] [--dpi N] [--copies N] [--force]\n",
-               to);
+using Runner = int (*)(const std::vector<std::string>&);
+
+struct CommandRunner {
+    std::string_view name;
+    Runner run;
+};
+
+// The commands of the table that do work; "help" is answered here.
+constexpr CommandRunner kRunners[] = {
+    {"info", kelmora::klmr::runInfo},
+    {"render", kelmora::klmr::runRender},
+    {"export", kelmora::klmr::runExport},
+    {"print", kelmora::klmr::runPrint},
+};
+
+int print(const std::string& text, std::FILE* to, int exitCode) {
+    std::fputs(text.c_str(), to);
+    return std::fflush(to) == 0 ? exitCode : 1;
+}
+
+int unknownCommand(const std::string& name) {
+    std::fprintf(stderr, "klmr: %s \"%s\"\n", std::string(kelmora::str(kelmora::installstr::KlmrUnknownCommand)).c_str(),
+                 name.c_str());
+    return print(kelmora::klmr::toolUsage(), stderr, 2);
+}
+
+// `klmr help` and `klmr help COMMAND`.
+int runHelp(const std::vector<std::string>& args) {
+    using namespace kelmora::klmr;
+    if (args.empty())
+        return print(toolHelp(), stdout, 0);
+    const CommandSpec* command = findCommand(args[0]);
+    if (!command)
+        return unknownCommand(args[0]);
+    return print(commandHelp(*command), stdout, 0);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        printUsage(stderr);
-        return 2;
-    }
+    using namespace kelmora::klmr;
+    if (argc < 2)
+        return print(toolUsage(), stderr, 2);
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    if (command == "info")
-        return kelmora::klmr::runInfo(args);
-    if (command == "render")
-        return kelmora::klmr::runRender(args);
-    if (command == "export")
-        return kelmora::klmr::runExport(args);
-    if (command == "print")
-        return kelmora::klmr::runPrint(args);
-    if (command == "--help" || command == "-h" || command == "help") {
-        printUsage(stdout);
-        return 0;
-    }
-    std::fprintf(stderr, "klmr: unknown command \"%s\"\n", command.c_str());
-    printUsage(stderr);
-    return 2;
+    if (isHelpArgument(command))
+        return print(toolHelp(), stdout, 0);
+    if (command == versionOption().name)
+        return print(toolVersion(), stdout, 0);
+    const CommandSpec* spec = findCommand(command);
+    if (spec && std::any_of(args.begin(), args.end(), [](const std::string& arg) { return isHelpArgument(arg); }))
+        return print(commandHelp(*spec), stdout, 0);
+    if (command == "help")
+        return runHelp(args);
+    const auto runner = std::find_if(std::begin(kRunners), std::end(kRunners),
+                                     [&command](const CommandRunner& r) { return r.name == command; });
+    if (!spec || runner == std::end(kRunners))
+        return unknownCommand(command);
+    return runner->run(args);
 }

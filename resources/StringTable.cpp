@@ -25,8 +25,13 @@ std::string_view pictureText(Str id) {
 
 } // namespace
 
+// In InstallStrings.cpp.
+std::string_view installText(Str id);
+
 std::string_view str(Str id) {
     if (const std::string_view text = pictureText(id); !text.empty())
+        return text;
+    if (const std::string_view text = installText(id); !text.empty())
         return text;
     switch (id) {
     case Str::AppTitle: return "Kelmora Photo Collage";

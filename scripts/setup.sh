@@ -15,6 +15,7 @@ packages=(
   poppler-utils
   imagemagick
   libglib2.0-bin
+  desktop-file-utils appstream libxml2-utils man-db bash-completion dpkg-dev fakeroot file lintian
 )
 
 missing=()

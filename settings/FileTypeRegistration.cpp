@@ -2,6 +2,8 @@
 
 #include "settings/QtText.h"
 
+#include "resources/InstallStrings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -80,6 +82,8 @@ RegistrationTarget RegistrationTarget::forThisUser() {
                              ? QCoreApplication::applicationFilePath()
                              : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     target.mimeDatabaseTool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    target.installedDataDir =
+        findInstalledDataDir(target.programPath, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
     // The icons are resources of the desktop program; a program without them registers none.
     for (auto [path, icon] : {std::pair{QStringLiteral(":/icons/kelmora.svg"), &target.appIcon},
                               std::pair{QStringLiteral(":/icons/klmr-document.svg"), &target.documentIcon}}) {
@@ -95,9 +99,30 @@ QString RegistrationTarget::appIconPath() const {
 }
 
 QString RegistrationTarget::documentIconPath() const {
+    return dataHome + QStringLiteral("/icons/hicolor/scalable/mimetypes/") + documentIconName() + QStringLiteral(".svg");
+}
+
+QString documentIconName() {
     QString name = kContentType;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return dataHome + QStringLiteral("/icons/hicolor/scalable/mimetypes/") + name + QStringLiteral(".svg");
+    return name;
+}
+
+QString findInstalledDataDir(const QString& programPath, const QStringList& desktopDataDirs) {
+    const QDir binDir = QFileInfo(programPath).absoluteDir();
+    if (binDir.dirName() != QStringLiteral("bin"))
+        return {};
+    const QString share = QFileInfo(binDir.absoluteFilePath(QStringLiteral("../share"))).canonicalFilePath();
+    if (share.isEmpty())
+        return {};
+    const bool desktopReadsIt = std::any_of(desktopDataDirs.begin(), desktopDataDirs.end(), [&share](const QString& dir) {
+        return QFileInfo(dir).canonicalFilePath() == share;
+    });
+    const QString name = fileTypeClassName();
+    const bool filesThere =
+        QFileInfo::exists(share + QStringLiteral("/applications/") + name + QStringLiteral(".desktop")) &&
+        QFileInfo::exists(share + QStringLiteral("/mime/packages/") + name + QStringLiteral(".xml"));
+    return desktopReadsIt && filesThere ? share : QString();
 }
 
 QString RegistrationTarget::mimePackagePath() const {
@@ -143,8 +168,27 @@ QString desktopEntryText(const QString& programPath) {
         .arg(uiText(Str::AppTitle), program, kContentType, fileTypeClassName());
 }
 
+QString menuDesktopEntryText() {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=%1\n"
+                          "GenericName=%2\n"
+                          "Comment=%3\n"
+                          "Keywords=%4\n"
+                          "Exec=kelmora -open %f\n"
+                          "Icon=%5\n"
+                          "MimeType=%6;\n"
+                          "Categories=Graphics;Photography;\n"
+                          "StartupWMClass=kelmora\n"
+                          "Terminal=false\n")
+        .arg(uiText(Str::AppTitle), uiText(installstr::MenuGenericName), uiText(Str::AboutDescription),
+             uiText(installstr::MenuKeywords), fileTypeClassName(), kContentType);
+}
+
 std::int32_t writeFileTypeRegistration(const RegistrationTarget& target) {
     std::int32_t result = 0;
+    if (!target.installedDataDir.isEmpty())
+        return result;
     if (!writeFileAtomically(target.mimePackagePath(), mimePackageText()))
         result = kMimePackageFailed;
     if (!writeFileAtomically(target.desktopEntryPath(), desktopEntryText(target.programPath)))

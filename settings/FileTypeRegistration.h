@@ -12,6 +12,12 @@
 //                                                         file to the running program's open request
 //                                                         [open("FILE")] on its local server
 //   update-mime-database mime (only when installed)  37   the desktop's MIME database learns .klmr
+//
+// An installed program needs none of it: installed under a prefix whose share folder the desktop reads
+// (/usr, /usr/local, ~/.local, or any folder of $XDG_DATA_DIRS), with its desktop entry and MIME
+// package there, the program writes nothing into the user's folders; the package (or the install)
+// brought those files, and the MIME database is updated by the package's triggers. Run from a build
+// folder, or installed under a prefix the desktop does not read, it registers for the user as above.
 
 #include <QByteArray>
 #include <QString>
@@ -40,8 +46,11 @@ struct RegistrationTarget {
     // The program's icon and the documents' icon (SVG); an empty one is not installed.
     QByteArray appIcon;
     QByteArray documentIcon;
+    // The share folder of the installation whose files serve instead (see findInstalledDataDir); empty
+    // when the program registers itself.
+    QString installedDataDir;
 
-    // The running program, for the current user.
+    // The running program, for the current user; installedDataDir is set when it runs installed.
     static RegistrationTarget forThisUser();
     QString mimePackagePath() const;
     QString desktopEntryPath() const;
@@ -55,10 +64,20 @@ struct RegistrationTarget {
 QString fileTypeClassName();
 
 QString mimePackageText();
+// The association the program writes for the user: it opens files and stays out of the menus.
 QString desktopEntryText(const QString& programPath);
+// The applications menu's entry that an installation brings, starting the program by its name.
+QString menuDesktopEntryText();
+// The name of the documents' icon in the icon theme: "application-x-kelmora".
+QString documentIconName();
+
+// The share folder of the installation the program at `programPath` belongs to, when the desktop reads
+// it: the program is <prefix>/bin/NAME, and <prefix>/share is one of `desktopDataDirs` (the user's data
+// folder and $XDG_DATA_DIRS) and holds the program's desktop entry and MIME package. Empty otherwise.
+QString findInstalledDataDir(const QString& programPath, const QStringList& desktopDataDirs);
 
 // Performs the three writes in order, each whatever became of the others; 0 when all succeeded,
-// else the code of the last one that failed.
+// else the code of the last one that failed. Nothing to write for an installed program: 0.
 std::int32_t writeFileTypeRegistration(const RegistrationTarget& target);
 
 } // namespace kelmora

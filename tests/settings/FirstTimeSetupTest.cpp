@@ -311,3 +311,41 @@ TEST(RegistrationTarget, ForThisUserFollowsXdgDataHome) {
     EXPECT_TRUE(QFileInfo(target.programPath).isAbsolute());
     EXPECT_TRUE(QFileInfo::exists(target.programPath));
 }
+
+// An installation's own files serve only where the desktop reads them; elsewhere the program registers
+// itself for the user.
+TEST(RegistrationTarget, AnInstalledProgramIsKnownByItsPrefix) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("usr"));
+    const QString share = prefix + QStringLiteral("/share");
+    const QString program = prefix + QStringLiteral("/bin/kelmora");
+    writeText(program, "#!/bin/sh\n");
+    writeText(share + QStringLiteral("/applications/Kelmora.Toolbox.desktop"), "[Desktop Entry]\n");
+    const QString mimePackage = share + QStringLiteral("/mime/packages/Kelmora.Toolbox.xml");
+    writeText(mimePackage, "<mime-info/>\n");
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+
+    EXPECT_EQ(findInstalledDataDir(program, {elsewhere, share + QLatin1Char('/')}), share);
+    EXPECT_EQ(findInstalledDataDir(program, {elsewhere}), QString()) << "a prefix the desktop does not read";
+    EXPECT_EQ(findInstalledDataDir(dir.filePath(QStringLiteral("build/app/kelmora")), {share}), QString())
+        << "a build folder";
+    ASSERT_TRUE(QFile::remove(mimePackage));
+    EXPECT_EQ(findInstalledDataDir(program, {share}), QString()) << "an installation without its MIME package";
+}
+
+TEST_F(Registration, AnInstalledProgramWritesNothingForTheUser) {
+    target_.installedDataDir = QStringLiteral("/usr/share");
+    target_.appIcon = "<svg/>";
+    EXPECT_EQ(writeFileTypeRegistration(target_), 0);
+    EXPECT_FALSE(QFileInfo::exists(target_.dataHome));
+
+    // The first-time setup still records itself, with nothing left to write again at later starts.
+    RegistryStore store;
+    TParams params(store, kScreen, options());
+    SetupUnitChoice choice;
+    choice.millimetersClicked(true);
+    EXPECT_EQ(proceed(choice, params, target_), ProceedResult::Finished);
+    EXPECT_TRUE(setupCompleted(store));
+    EXPECT_EQ(ddeins(store), 0);
+    EXPECT_FALSE(QFileInfo::exists(target_.dataHome));
+}

@@ -4,9 +4,11 @@
 #include "UiTestSupport.h"
 
 #include "app/OpenRequest.h"
+#include "app/ProgramOptions.h"
 #include "app/Sandbox.h"
 #include "app/SingleInstance.h"
 #include "core/DocumentFile.h"
+#include "settings/QtText.h"
 #include "support/TestDocuments.h"
 
 #include <QDir>
@@ -149,12 +151,55 @@ TEST(OpenRequest, TheCommandLineFileIsMadeAbsoluteInTheStartingFolder) {
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const QString expected = QDir(dir.path()).filePath(QStringLiteral("cards/f.klmr"));
-    EXPECT_EQ(fileFromCommandLine({QStringLiteral("kelmora"), QStringLiteral("-open"), QStringLiteral("cards/f.klmr")}),
-              expected);
-    EXPECT_EQ(fileFromCommandLine({QStringLiteral("kelmora"), QStringLiteral("./cards/../cards/f.klmr")}), expected);
-    EXPECT_EQ(fileFromCommandLine({QStringLiteral("kelmora"), QStringLiteral("/g.klmr")}), QStringLiteral("/g.klmr"));
-    EXPECT_EQ(fileFromCommandLine({QStringLiteral("kelmora")}), QString());
+    EXPECT_EQ(fileFromCommandLine({QStringLiteral("cards/f.klmr")}), expected);
+    EXPECT_EQ(fileFromCommandLine({QStringLiteral("./cards/../cards/f.klmr")}), expected);
+    EXPECT_EQ(fileFromCommandLine({QStringLiteral("/g.klmr")}), QStringLiteral("/g.klmr"));
+    EXPECT_EQ(fileFromCommandLine({}), QString());
     QDir::setCurrent(saved);
+}
+
+TEST(ProgramOptions, TheCommandLineIsReadAsTheDesktopAndTheDocumentationWriteIt) {
+    const struct {
+        QStringList arguments;
+        QStringList files;
+        bool help;
+        bool version;
+        QString screenshotPrefix; // empty: no --screenshot
+        bool error;
+    } cases[] = {
+        {{}, {}, false, false, {}, false},
+        {{QStringLiteral("a.klmr")}, {QStringLiteral("a.klmr")}, false, false, {}, false},
+        {{QStringLiteral("-open"), QStringLiteral("a.klmr")}, {QStringLiteral("a.klmr")}, false, false, {}, false},
+        {{QStringLiteral("-open")}, {}, false, false, {}, false},
+        {{QStringLiteral("--screenshot"), QStringLiteral("docs/shot"), QStringLiteral("a.klmr")},
+         {QStringLiteral("a.klmr")}, false, false, QStringLiteral("docs/shot"), false},
+        {{QStringLiteral("--help")}, {}, true, false, {}, false},
+        {{QStringLiteral("-h")}, {}, true, false, {}, false},
+        {{QStringLiteral("--version")}, {}, false, true, {}, false},
+        // Qt's own options are only taken out by QApplication: --help still counts among them.
+        {{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")}, {QStringLiteral("xcb")}, true,
+         false, {}, true},
+        {{QStringLiteral("--colour"), QStringLiteral("a.klmr")}, {QStringLiteral("a.klmr")}, false, false, {}, true},
+        {{QStringLiteral("--"), QStringLiteral("-odd name.klmr")}, {QStringLiteral("-odd name.klmr")}, false, false, {},
+         false},
+    };
+    for (const auto& c : cases) {
+        const ProgramCommandLine line = parseProgramCommandLine(QStringList{QStringLiteral("kelmora")} + c.arguments);
+        const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(line.files, c.files) << what;
+        EXPECT_EQ(line.help, c.help) << what;
+        EXPECT_EQ(line.version, c.version) << what;
+        EXPECT_EQ(line.screenshot, !c.screenshotPrefix.isEmpty()) << what;
+        EXPECT_EQ(line.screenshotPrefix, c.screenshotPrefix) << what;
+        EXPECT_EQ(!line.error.isEmpty(), c.error) << what;
+    }
+    // The help lists every option of the table with its description.
+    // (Qt wraps the descriptions into lines.)
+    const QString help = programHelpText().simplified();
+    for (const ProgramOptionSpec& option : programOptionTable()) {
+        EXPECT_TRUE(help.contains(QStringLiteral("--") + QString::fromLatin1(option.name.data()))) << option.name;
+        EXPECT_TRUE(help.contains(uiText(option.description).simplified())) << option.name;
+    }
 }
 
 // The second program is started in the document's folder with a relative name holding a quote and a

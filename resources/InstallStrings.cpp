@@ -1,0 +1,69 @@
+#include "resources/InstallStrings.h"
+
+namespace kelmora {
+
+// The texts numbered in InstallStrings.h; empty for any other number.
+std::string_view installText(Str id) {
+    switch (int(id)) {
+    case int(installstr::KlmrNameLine): return "the command-line tool of Kelmora Photo Collage";
+    case int(installstr::KlmrDescription):
+        return "klmr works on Kelmora Photo Collage documents (.klmr) without a window: it lists their records, "
+               "renders what the canvas shows, exports the page as a picture or a vector PDF and prints it into "
+               "a PDF file. Every command prints one line when it succeeds and one clear line when it fails.";
+    case int(installstr::KlmrCommandsHeading): return "Commands:";
+    case int(installstr::KlmrOptionsHeading): return "Options:";
+    case int(installstr::KlmrHelpHint): return "\"klmr help COMMAND\" or \"klmr COMMAND --help\" shows the options of a command.";
+    case int(installstr::KlmrExitStatus):
+        return "0 when the command succeeded, 1 when it failed (a line on standard error says why), 2 when its "
+               "arguments were not understood.";
+    case int(installstr::KlmrUnknownCommand): return "unknown command";
+    case int(installstr::KlmrInfoSummary): return "List the records of a document, one line each, then a summary.";
+    case int(installstr::KlmrRenderSummary): return "Write what the canvas shows, one tile of it, as a PNG picture.";
+    case int(installstr::KlmrExportSummary):
+        return "Export the page as a picture, every card of a sheet drawn, or as a vector PDF for a print shop.";
+    case int(installstr::KlmrPrintSummary):
+        return "Print the page into a PDF file, rendered at the printer's resolution as a printer gets it.";
+    case int(installstr::KlmrHelpSummary): return "Show the usage and the options of a command.";
+    case int(installstr::OptionJson): return "Print the records and the summary as JSON.";
+    case int(installstr::OptionForce): return "Open a file whose signature is not Kelmora's anyway.";
+    case int(installstr::OptionZoom): return "The zoom, above 0 and at most 100 (1 is 100 %); the document's own zoom unless given.";
+    case int(installstr::OptionTile): return "Which tile of 1600 x 1600 canvas pixels to write, counted from 0,0.";
+    case int(installstr::OptionSmooth): return "Export with the \"Smooth\" filter (pictures only).";
+    case int(installstr::OptionAreas):
+        return "One character per card, row by row: \"x\" leaves that card out (printing and PDF files).";
+    case int(installstr::OptionPdf): return "The PDF file to print into.";
+    case int(installstr::OptionDpi): return "The printer's resolution in pixels per inch, 36 to 2400 (300 unless given).";
+    case int(installstr::OptionCopies): return "The number of copies, 1 to 999.";
+    case int(installstr::OptionHelp): return "Show this help and end.";
+    case int(installstr::OptionVersion): return "Show the version and end.";
+    case int(installstr::KelmoraNameLine): return "Kelmora Photo Collage, a desktop design program";
+    case int(installstr::KelmoraOptionOpen):
+        return "Open the FILE given with it; the desktop starts the program as \"kelmora -open FILE\".";
+    case int(installstr::KelmoraOptionScreenshot):
+        return "Show FILE at 100 % and 200 %, save the main window as OUT-100.png and OUT-200.png, and end.";
+    case int(installstr::KelmoraArgumentFile):
+        return "A document (.klmr) or a picture to open. While the program runs, a later start hands its file "
+               "to it and ends.";
+    case int(installstr::KelmoraFilesSection):
+        return "The settings and the custom lists: kelmora/settings.json in $XDG_CONFIG_HOME (~/.config unless "
+               "set).";
+    case int(installstr::MenuGenericName): return "Photo Collage Designer";
+    case int(installstr::MenuKeywords): return "collage;postcard;greeting card;business card;label;CD label;photo;print;";
+    case int(installstr::MetainfoSummary): return "Design photo collages, cards and labels and print them";
+    case int(installstr::MetainfoDescription1):
+        return "Kelmora Photo Collage composes a page out of text, lines, shapes and pictures, whole or cut into "
+               "rectangular and round clips, with colours, patterns, shadows, frames and a 3-D look.";
+    case int(installstr::MetainfoDescription2):
+        return "Page setups for postcards, greeting and business cards, labels, CD and DVD labels and case "
+               "inserts, brochures and tent cards print one card design onto every card of a sheet. Pages "
+               "export as pictures and as PDF files for a print shop, and every change can be undone.";
+    case int(installstr::MetainfoScreenshotMain): return "A design with every kind of item";
+    case int(installstr::MetainfoScreenshotLabels): return "A sheet of labels";
+    case int(installstr::MetainfoScreenshotPreview): return "The print preview";
+    case int(installstr::MetainfoRelease010):
+        return "The first release: designs of eleven kinds, printing and export, and the klmr command-line tool.";
+    default: return {};
+    }
+}
+
+} // namespace kelmora

@@ -1,0 +1,54 @@
+#pragma once
+// The numbers of the string table's texts of the installed program's own files: the help of kelmora
+// and klmr with the descriptions of their commands and options, their manual pages, the menu's desktop
+// entry and the software centre's metainfo (block 3200-3299). They live beside the table's own list
+// so that adding one rebuilds only the table and what shows these texts.
+
+#include "resources/StringTable.h"
+
+namespace kelmora::installstr {
+
+// klmr.
+constexpr Str KlmrNameLine{3200};
+constexpr Str KlmrDescription{3201};
+constexpr Str KlmrCommandsHeading{3202};
+constexpr Str KlmrOptionsHeading{3203};
+constexpr Str KlmrHelpHint{3204};
+constexpr Str KlmrExitStatus{3205};
+constexpr Str KlmrUnknownCommand{3206};
+constexpr Str KlmrInfoSummary{3210};
+constexpr Str KlmrRenderSummary{3211};
+constexpr Str KlmrExportSummary{3212};
+constexpr Str KlmrPrintSummary{3213};
+constexpr Str KlmrHelpSummary{3214};
+constexpr Str OptionJson{3220};
+constexpr Str OptionForce{3221};
+constexpr Str OptionZoom{3222};
+constexpr Str OptionTile{3223};
+constexpr Str OptionSmooth{3224};
+constexpr Str OptionAreas{3225};
+constexpr Str OptionPdf{3226};
+constexpr Str OptionDpi{3227};
+constexpr Str OptionCopies{3228};
+constexpr Str OptionHelp{3229};
+constexpr Str OptionVersion{3230};
+
+// kelmora.
+constexpr Str KelmoraNameLine{3240};
+constexpr Str KelmoraOptionOpen{3241};
+constexpr Str KelmoraOptionScreenshot{3242};
+constexpr Str KelmoraArgumentFile{3243};
+constexpr Str KelmoraFilesSection{3244};
+
+// The desktop entry of the applications menu and the metainfo of software centres.
+constexpr Str MenuGenericName{3260};
+constexpr Str MenuKeywords{3261};
+constexpr Str MetainfoSummary{3262};
+constexpr Str MetainfoDescription1{3263};
+constexpr Str MetainfoDescription2{3264};
+constexpr Str MetainfoScreenshotMain{3265};
+constexpr Str MetainfoScreenshotLabels{3266};
+constexpr Str MetainfoScreenshotPreview{3267};
+constexpr Str MetainfoRelease010{3268};
+
+} // namespace kelmora::installstr

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The Debian package: made by CPack from the build, then read back with dpkg-deb, and checked by
+# lintian when it is installed (its errors fail the check).
+# Usage: deb_check.sh BUILD_FOLDER
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log"
+  exit 1
+}
+version=$("$build/klmr/klmr" --version | cut -d' ' -f2)
+deb=$work/kelmora_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || {
+  ls "$work"
+  echo "FAIL: no $deb" >&2
+  exit 1
+}
+
+info=$(dpkg-deb --info "$deb")
+echo "$info"
+field() { dpkg-deb --field "$deb" "$1"; }
+[[ $(field Package) == kelmora ]] || fail "Package: $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
+[[ $(field Section) == graphics ]] || fail "Section: $(field Section)"
+# Worked out from the binaries by dpkg-shlibdeps, beside the packages the binaries do not link.
+for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libjpeg62-turbo libgif7 qt6-qpa-plugins; do
+  field Depends | grep -q "\b$package\b" || fail "Depends lacks $package: $(field Depends)"
+done
+field Recommends | grep -q qt6-image-formats-plugins || fail "Recommends: $(field Recommends)"
+description=$(field Description)
+[[ $(wc -l <<<"$description") -gt 2 ]] || fail "no long description: $description"
+
+contents=$(dpkg-deb --contents "$deb")
+for file in ./usr/bin/kelmora ./usr/bin/klmr ./usr/share/applications/Kelmora.Toolbox.desktop \
+  ./usr/share/mime/packages/Kelmora.Toolbox.xml ./usr/share/icons/hicolor/48x48/apps/Kelmora.Toolbox.png \
+  ./usr/share/man/man1/klmr.1 ./usr/share/bash-completion/completions/klmr ./usr/share/doc/kelmora/copyright; do
+  grep -q " $file\(.gz\)\?$" <<<"$contents" || fail "the package lacks $file"
+done
+grep -q " ./usr/share/metainfo/.*\.metainfo\.xml$" <<<"$contents" || fail "the package lacks its metainfo"
+# Every file belongs to root, as dpkg installs it.
+if grep -v ' root/root ' <<<"$contents" | grep -q .; then
+  fail "files not owned by root: $(grep -v ' root/root ' <<<"$contents" | head -3)"
+fi
+
+if command -v lintian >/dev/null; then
+  lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+  cat "$work/lintian.txt"
+  errors=$(grep -c '^E:' "$work/lintian.txt" || true)
+  ((errors == 0)) || fail "lintian reports $errors errors"
+fi
+
+if ((failures > 0)); then
+  echo "$failures failures" >&2
+  exit 1
+fi
+echo "package check passed: $(basename "$deb")"
