@@ -16,7 +16,7 @@ namespace {
 void printUsage(std::FILE* to) {
     std::fputs("usage: klmr info FILE [--json] [--force]\n"
                "       klmr render FILE OUT.png [--zoom Z] [--tile X,Y] [--force]\n"
-               "       klmr export FILE OUT.{jpg,jpeg,bmp,ico,png} [--smooth] [--force]\n"
+               "       klmr export FILE OUT.{jpg,jpeg,bmp,ico,png} [--smooth] [--card] [--dpi N] [--force]\n"
                "       klmr export FILE OUT.pdf [--areas STRING] [--force]\n"
                "       klmr print FILE --pdf OUT.pdf [--areas STRING] [--dpi N] [--copies N] [--force]\n",
                to);
