@@ -1,5 +1,7 @@
 #include "app/DocumentView.h"
 
+#include "app/ZoomSteps.h"
+
 #include "app/PaintSurface.h"
 #include "settings/QtText.h"
 #include "core/ItemRecord.h"
@@ -293,6 +295,23 @@ void DocumentView::scrolled(Qt::Orientation orientation) {
     placeSurface();
     // The anchors along the rulers scroll with the canvas.
     viewport_->update();
+}
+
+double DocumentView::fitPageZoom() const {
+    const CanvasBox box = canvasBox();
+    const double z = zoom();
+    return kelmora::fitPageZoom(box.right / z, box.bottom / z, width() - kRulerThickness, height() - kRulerThickness);
+}
+
+double DocumentView::fitWidthZoom() const {
+    const CanvasBox box = canvasBox();
+    const double z = zoom();
+    const int room = width() - kRulerThickness;
+    const double fitting = kelmora::fitWidthZoom(box.right / z, room);
+    // A canvas higher than the window at that zoom gets a vertical bar, which takes from the width.
+    if (box.bottom / z * fitting + kRulerThickness <= height() - kRulerThickness)
+        return fitting;
+    return kelmora::fitWidthZoom(box.right / z, room - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void DocumentView::applyZoom(double zoom) {

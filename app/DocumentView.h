@@ -72,6 +72,10 @@ public:
     double zoom() const;
     // Apply zoom: stores it in the header, recomputes the page, lays out and repaints progressively.
     void applyZoom(double zoom);
+    // Zoom > Fit Page: the zoom that shows the whole canvas without scroll bars; Fit Width: its whole
+    // width, with the vertical scroll bar its height may need.
+    double fitPageZoom() const;
+    double fitWidthZoom() const;
     // The document was replaced (opened, reset): the view follows its header.
     void documentReplaced();
 

@@ -14,8 +14,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace kelmora {
 
@@ -79,12 +86,75 @@ ExportOutcome exportVectorPdf(TSandbox& window, const QString& full) {
     return ExportOutcome::Saved;
 }
 
+// The Export dialog's row of choices: "Whole sheet" or "One card" for a card design, and the
+// resolution in pixels per inch.
+class ExportChoicesRow : public QWidget {
+public:
+    ExportChoicesRow(const ExportDialogChoices& offered, QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("exportChoices"));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (offered.offerCard) {
+            layout->addWidget(new QLabel(uiText(Str::ExportWhat), this));
+            sheet_ = new QRadioButton(uiText(Str::ExportWholeSheet), this);
+            card_ = new QRadioButton(uiText(Str::ExportOneCard), this);
+            sheet_->setObjectName(QStringLiteral("exportWholeSheet"));
+            card_->setObjectName(QStringLiteral("exportOneCard"));
+            (offered.oneCard ? card_ : sheet_)->setChecked(true);
+            layout->addWidget(sheet_);
+            layout->addWidget(card_);
+            layout->addSpacing(24);
+        }
+        if (offered.offerResolution) {
+            auto* label = new QLabel(uiText(Str::ExportResolution), this);
+            ppi_ = new QSpinBox(this);
+            ppi_->setObjectName(QStringLiteral("exportResolution"));
+            ppi_->setRange(kExportMinPpi, kExportMaxPpi);
+            ppi_->setSuffix(uiText(Str::ExportPpiSuffix));
+            ppi_->setValue(offered.ppi);
+            label->setBuddy(ppi_);
+            layout->addWidget(label);
+            layout->addWidget(ppi_);
+        }
+        layout->addStretch(1);
+    }
+    void takeChoices(ExportDialogChoices& choices) const {
+        if (card_)
+            choices.oneCard = card_->isChecked();
+        if (ppi_)
+            choices.ppi = ppi_->value();
+    }
+
+private:
+    QRadioButton* sheet_ = nullptr;
+    QRadioButton* card_ = nullptr;
+    QSpinBox* ppi_ = nullptr;
+};
+
 } // namespace
 
-QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int& filterIndex) {
+QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int& filterIndex,
+                                    ExportDialogChoices* choices) {
     const QStringList filters = exportFilters();
     QFileDialog dialog(parent, uiText(Str::ExportDialogTitle), dialogFolder(folder));
+    dialog.setObjectName(QStringLiteral("exportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    ExportChoicesRow* row = nullptr;
+    if (choices && (choices->offerCard || choices->offerResolution)) {
+        // The choices sit under the file type, so the dialog must be Qt's own.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        row = new ExportChoicesRow(*choices, &dialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            dialog.layout()->addWidget(row);
+        // The vector PDF has no resolution and shows every card.
+        const auto follow = [row, filters](const QString& filter) {
+            row->setEnabled(filters.indexOf(filter) != 3);
+        };
+        QObject::connect(&dialog, &QFileDialog::filterSelected, row, follow);
+        follow(filters[exportFilterIndex(filterIndex) - 1]);
+    }
     // The program asks "Replace the existing file?" itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
@@ -101,16 +171,29 @@ QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int&
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (row)
+        row->takeChoices(*choices);
     return dialog.selectedFiles().first();
 }
 
 namespace {
 
 // The Export dialog with the remembered folder and file type, then the replace question. Empty when
-// the user cancelled either.
-QString chooseExportFile(QWidget* parent, currentState_t& state, FileChooser& chooser) {
+// the user cancelled either. `choices`, when given, are offered and remembered too.
+QString chooseExportFile(QWidget* parent, currentState_t& state, FileChooser& chooser,
+                         ExportDialogChoices* choices = nullptr) {
     int filterIndex = exportFilterIndex(state.expndx);
-    const QString chosen = chooser.exportFileName(parent, state.expdir, filterIndex);
+    if (choices) {
+        choices->oneCard = choices->offerCard && state.expcard == 1;
+        choices->ppi = std::clamp<int>(state.expppi, kExportMinPpi, kExportMaxPpi);
+    }
+    const QString chosen = chooser.exportFileName(parent, state.expdir, filterIndex, choices);
+    if (choices && !chosen.trimmed().isEmpty()) {
+        if (choices->offerCard)
+            state.expcard = choices->oneCard ? 1 : 0;
+        if (choices->offerResolution)
+            state.expppi = std::clamp(choices->ppi, kExportMinPpi, kExportMaxPpi);
+    }
     if (chosen.trimmed().isEmpty())
         return {};
     const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
@@ -132,18 +215,23 @@ ExportOutcome exportShownPicture(QWidget* parent, const QImage& picture, current
 }
 
 ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser) {
-    const QString full = chooseExportFile(&window, state, chooser);
+    ExportDialogChoices choices;
+    choices.offerCard = exportsOneCard(window.document());
+    choices.offerResolution = exportsAtResolution(window.document());
+    const QString full = chooseExportFile(&window, state, chooser, &choices);
     if (full.isEmpty())
         return ExportOutcome::Cancelled;
     if (saveFormatFor(full) == SaveFormat::Pdf)
         return exportVectorPdf(window, full);
 
+    ExportChoice choice;
+    choice.extent = choices.offerCard && choices.oneCard ? ExportExtent::Card : ExportExtent::Sheet;
+    choice.ppi = choices.ppi;
     ExportBitmap bitmap;
     {
         OutputProgressDialog progress(&window, Str::ProgressRendering);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        bitmap = smooth ? exportSmoothBitmap(window.document(), &progress.progress())
-                        : exportExactBitmap(window.document(), &progress.progress());
+        bitmap = exportBitmap(window.document(), choice, smooth, &progress.progress());
         QApplication::restoreOverrideCursor();
     }
     // Cancelled while rendering: nothing has been written, and an earlier file is left as it was.
@@ -177,7 +265,7 @@ QImage captureWithBorder(QWidget& window) {
 
 ExportOutcome exportScreenshot(QWidget& window, currentState_t& state, FileChooser& chooser) {
     int filterIndex = 1;
-    const QString chosen = chooser.exportFileName(&window, state.expdir, filterIndex);
+    const QString chosen = chooser.exportFileName(&window, state.expdir, filterIndex, nullptr);
     if (chosen.trimmed().isEmpty())
         return ExportOutcome::Cancelled;
     const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();

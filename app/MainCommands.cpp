@@ -1,5 +1,7 @@
 // The main window's commands: what each menu item and toolbar button does.
 
+#include "app/DocumentView.h"
+#include "app/HelpWindow.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindow.h"
@@ -25,7 +27,6 @@
 #include "shell/SidePanels.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
@@ -256,6 +257,10 @@ void TForm1::connectMenus() {
         const double level = kZoomMenuPercents[i] / 100.0;
         connect(m.zoomItems[i], &QAction::triggered, this, [this, level] { setZoom(level); });
     }
+    connect(m.zoomFitPage, &QAction::triggered, this,
+            onDocument([this](TSandbox& window) { setZoom(window.documentView().fitPageZoom()); }));
+    connect(m.zoomFitWidth, &QAction::triggered, this,
+            onDocument([this](TSandbox& window) { setZoom(window.documentView().fitWidthZoom()); }));
 
     // Tools.
     for (int i = 0; i < 4; ++i) {
@@ -302,9 +307,9 @@ void TForm1::connectMenus() {
     // Help.
     connect(m.showAll, &QAction::triggered, this, [this] { setAllHints(true); });
     connect(m.showNone, &QAction::triggered, this, [this] { setAllHints(false); });
-    connect(m.userGuide, &QAction::triggered, this, [] {
+    connect(m.userGuide, &QAction::triggered, this, [this] {
         const QUrl guide = userGuideUrl();
-        if (guide.isEmpty() || !QDesktopServices::openUrl(guide))
+        if (!showUserGuide(guide, this))
             messageAsker().ask(uiText(Str::AppTitle), uiText(Str::UserGuideMissing) + QLatin1Char(' ') + guide.toString(),
                                QMessageBox::Warning, QMessageBox::Ok);
     });

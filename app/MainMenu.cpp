@@ -103,12 +103,22 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
 
     // Zoom.
     zoom = bar->addMenu(uiText(Str::MenuZoom));
-    constexpr std::array<Str, 9> zoomCaptions{Str::Zoom25,  Str::Zoom50,  Str::Zoom75,  Str::Zoom100, Str::Zoom125,
-                                              Str::Zoom150, Str::Zoom175, Str::Zoom200, Str::Zoom300};
+    constexpr std::array<Str, 14> zoomCaptions{Str::Zoom25,  Str::Zoom50,  Str::Zoom75,  Str::Zoom100, Str::Zoom125,
+                                               Str::Zoom150, Str::Zoom175, Str::Zoom200, Str::Zoom300, Str::Zoom400,
+                                               Str::Zoom600, Str::Zoom800, Str::Zoom1200, Str::Zoom1600};
+    static_assert(zoomCaptions.size() == kZoomMenuPercents.size());
     for (std::size_t i = 0; i < zoomCaptions.size(); ++i) {
-        zoomItems[i] = item(zoom, zoomCaptions[i]);
+        // The levels past 300 % are for detail work, apart from the everyday ones.
+        if (kZoomMenuPercents[i] == 400)
+            zoom->addSeparator();
+        // Ctrl+1 is the actual size, as in other desktop programs.
+        zoomItems[i] = item(zoom, zoomCaptions[i],
+                            kZoomMenuPercents[i] == 100 ? QKeySequence(Qt::CTRL | Qt::Key_1) : QKeySequence());
         zoomItems[i]->setCheckable(true);
     }
+    zoom->addSeparator();
+    zoomFitPage = item(zoom, Str::ZoomFitPage, QKeySequence(Qt::CTRL | Qt::Key_0));
+    zoomFitWidth = item(zoom, Str::ZoomFitWidth);
     showZoom(1.0);
 
     // Tools.

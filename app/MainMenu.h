@@ -55,7 +55,8 @@ public:
     QAction *duplicate, *erase, *selectAll;
     std::array<QAction*, 16> insertItems{}; // in the order of kInsertCommands
     QAction* insertNewClip;                 // a further clip from the selected clip's picture
-    std::array<QAction*, 9> zoomItems{};    // in the order of kZoomMenuPercents
+    std::array<QAction*, 14> zoomItems{};   // in the order of kZoomMenuPercents
+    QAction *zoomFitPage, *zoomFitWidth;
 
     // None, Horizontal, Vertical, Both.
     std::array<QAction*, 4> gridChoices{}, anchorChoices{}, snapChoices{};

@@ -99,8 +99,9 @@ TProcs::TProcs(QWidget* parent) : QToolBar(parent), trackBar_(new QSlider(Qt::Ho
         buttons_[n - 1] = button;
         if (n == 11) {
             trackBar_->setObjectName(QStringLiteral("TrackBar1"));
-            trackBar_->setRange(0, 300);
-            trackBar_->setTickInterval(25);
+            trackBar_->setRange(0, kMaxZoomPercent);
+            trackBar_->setTickInterval(100);
+            trackBar_->setPageStep(100);
             trackBar_->setTickPosition(QSlider::TicksBelow);
             trackBar_->setFixedWidth(120);
             addWidget(trackBar_);

@@ -280,15 +280,14 @@ void TForm1::createHosts() {
         exportShownPicture(parent, picture, params_->state, documents_->fileChooser());
     };
     installOutputCommands(std::move(output));
-    // "Smooth" is the print preview's export of every card.
+    // "Exact" and "Smooth" ask for the file and the choices first, then show their progress; "Smooth"
+    // does not open the print preview, which would come up unasked and only then ask for the file.
     mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
-        if (smooth)
-            openPrintPreview(context, true);
-        else if (TSandbox* window = documents_->windowOf(context))
-            exportPicture(*window, false, params_->state, documents_->fileChooser());
+        if (TSandbox* window = documents_->windowOf(context))
+            exportPicture(*window, smooth, params_->state, documents_->fileChooser());
     };
     mainCommandHooks().print = [](EditContext& context) { PrintDocument(context); };
-    mainCommandHooks().printPreview = [](EditContext& context) { openPrintPreview(context, false); };
+    mainCommandHooks().printPreview = [](EditContext& context) { openPrintPreview(context); };
 }
 
 void TForm1::startUp() {
@@ -537,7 +536,7 @@ void TForm1::commandsChanged() {
     menu_->insertNewClip->setEnabled(open && selectedPictureClip(window->document()) != nullptr);
     menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
     for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
-                            menu_->exportExact, menu_->exportSmooth})
+                            menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage, menu_->zoomFitWidth})
         action->setEnabled(open);
     for (int number : {3, 4, 5, 8})
         procs_->button(number)->setEnabled(open);

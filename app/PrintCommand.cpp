@@ -3,6 +3,7 @@
 #include "app/Sandbox.h"
 #include "output/PrintEngine.h"
 #include "output/ProgressDialog.h"
+#include "output/VectorPdf.h"
 #include "settings/QtText.h"
 #include "shell/Messages.h"
 
@@ -23,6 +24,32 @@ bool showPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+// The print dialog's "Print to File (PDF)": the vector PDF of the page, with the cards the selection
+// keeps, rather than the printer's tiles of pixels (tens of megabytes at 1200 pixels per inch).
+PrintOutcome printVectorPdf(TSandbox& window, const QString& fileName) {
+    VectorPdfOptions options;
+    options.selection = window.printAreaSelection();
+    VectorPdfResult result;
+    {
+        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        result = writeVectorPdf(window.document(), fileName, options, &progress.progress());
+    }
+    if (result.status == VectorPdfStatus::Cancelled)
+        return PrintOutcome::Cancelled;
+    QString why;
+    if (!result.ok()) {
+        why = uiText(Str::PdfNotWritten);
+        if (!result.error.empty())
+            why += QStringLiteral(" (") + QString::fromStdString(result.error) + QStringLiteral(")");
+    }
+    for (const std::string& warning : result.warnings)
+        why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(warning);
+    if (!why.isEmpty())
+        messageAsker().ask(uiText(Str::AppTitle), window.title() + QStringLiteral(": ") + why,
+                           result.ok() ? QMessageBox::Warning : QMessageBox::Critical, QMessageBox::Ok);
+    return result.ok() ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
 } // namespace
 
 void setPrintDialogRunner(PrintDialogRunner runner) {
@@ -31,13 +58,15 @@ void setPrintDialogRunner(PrintDialogRunner runner) {
 
 PrintOutcome printWindow(TSandbox& window) {
     QPrinter printer(QPrinter::HighResolution);
+    const PrintDialogRunner& runner = dialogRunner();
+    if (!(runner ? runner(printer, &window) : showPrintDialog(printer, &window)) || printer.copyCount() < 1)
+        return PrintOutcome::Cancelled;
+    if (printsToPdfFile(printer))
+        return printVectorPdf(window, printer.outputFileName());
+
     PrintRequest request;
     request.title = window.title();
     request.selection = window.printAreaSelection();
-    request.printDialog = [&window](QPrinter& target) {
-        const PrintDialogRunner& runner = dialogRunner();
-        return runner ? runner(target, &window) : showPrintDialog(target, &window);
-    };
     // The dialog says "rendering" for the first half of the bar and "sending" for the second.
     OutputProgressDialog dialog(&window, Str::ProgressRendering);
     const OutputProgress progress{[&dialog](std::int64_t done, std::int64_t total) {

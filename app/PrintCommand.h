@@ -1,6 +1,7 @@
 #pragma once
 // File > Print (Ctrl+P) and the toolbar's print button: the print dialog, then the window's document at
-// the printer's resolution with the window's caption as the job title.
+// the printer's resolution with the window's caption as the job title. "Print to File (PDF)" in the
+// dialog writes the vector PDF instead: small, sharp, and what a user sends on.
 
 #include <QWidget>
 

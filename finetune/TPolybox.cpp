@@ -267,12 +267,6 @@ void TPolybox::applyRules() {
     guide_->setVisible(!selected);
     showRow(shapeLabel_, shape_, shapeListOf(mode_) != ShapeList::None);
 
-    // Arcs, open splines and open curves have no inside to fill: their outline always shows.
-    const bool alwaysOutlined = mode_ == modes::ArcTool || (mode_ >= modes::SplineTool && mode_ <= modes::OblongTool);
-    const std::optional<std::int32_t> fill = selected ? summary_.fill.value() : params().state.polyfill;
-    const bool solid = !fill || *fill == kFillSolid;
-    showRow(outlineLabel_, outline_, alwaysOutlined || !solid);
-
     const int row = shape_->currentIndex();
     bool fillable = true;
     switch (shapeListOf(mode_)) {
@@ -281,6 +275,11 @@ void TPolybox::applyRules() {
     case ShapeList::ArcPie: fillable = row == 1; break;
     default: fillable = mode_ != modes::ArcTool; break;
     }
+    // Arcs, open splines and open curves have no inside to fill: their outline always shows. A solid
+    // or an oblong with a solid fill is all fill, as any other closed shape.
+    const std::optional<std::int32_t> fill = selected ? summary_.fill.value() : params().state.polyfill;
+    const bool solid = !fill || *fill == kFillSolid;
+    showRow(outlineLabel_, outline_, !fillable || !solid);
     fill_->setEnabled(fillable);
 
     const bool reedit = mode_ == modes::ReeditSpline || mode_ == modes::ReeditCurve;

@@ -67,4 +67,13 @@ std::unique_ptr<QGuiApplication> startGui() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int value = std::stoi(text);
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace kelmora::klmr

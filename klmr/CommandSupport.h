@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ int fail(std::string_view command, const std::string& what, std::string_view mes
 
 // The reason a document could not be read, from the string table.
 std::string readFailure(const ReadResult& result);
+
+// A whole decimal number in [low, high]; nothing else (no sign, no blanks, no fraction).
+std::optional<int> wholeNumber(const std::string& text, int low, int high);
 
 // Reads `file` into `document`; `force` opens a file with a bad signature anyway. On failure prints
 // its one line for `command` and returns false.

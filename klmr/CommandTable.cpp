@@ -53,11 +53,15 @@ const std::vector<CommandSpec>& commandTable() {
          {kDocument, {"OUT.png", {"png"}}},
          {{"--zoom", "Z", installstr::OptionZoom}, {"--tile", "X,Y", installstr::OptionTile}, kForce}},
         {"export", installstr::KlmrExportSummary,
-         // One line: a command's usage on bad arguments is one line. --smooth is for pictures only,
-         // --areas for PDF files only.
-         {"FILE OUT.{jpg,jpeg,bmp,ico,png,pdf} [--smooth] [--areas STRING] [--force]"},
+         // One line: a command's usage on bad arguments is one line. --smooth, --card and --dpi are
+         // for pictures only, --areas for PDF files only.
+         {"FILE OUT.{jpg,jpeg,bmp,ico,png,pdf} [--smooth] [--card] [--dpi N] [--areas STRING] [--force]"},
          {kDocument, {"OUT", {"jpg", "jpeg", "bmp", "ico", "png", "pdf"}}},
-         {{"--smooth", "", installstr::OptionSmooth}, kAreas, kForce}},
+         {{"--smooth", "", installstr::OptionSmooth},
+          {"--card", "", installstr::OptionCard},
+          {"--dpi", "N", installstr::OptionExportDpi},
+          kAreas,
+          kForce}},
         {"print", installstr::KlmrPrintSummary, {"FILE --pdf OUT.pdf [--areas STRING] [--dpi N] [--copies N] [--force]"},
          {kDocument},
          {{"--pdf", "OUT.pdf", installstr::OptionPdf, {"pdf"}},

@@ -26,15 +26,33 @@ struct Options {
     bool haveAreas = false;
     bool smooth = false;
     bool force = false;
+    // Picture choices; a resolution left out keeps the screen's whole sheet.
+    ExportChoice choice;
+    bool haveChoice = false;
 };
 
-bool parseOptions(const std::vector<std::string>& args, Options& options) {
+enum class Parse { Ok, Usage, Failed };
+
+Parse parseOptions(const std::vector<std::string>& args, Options& options) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--areas") {
+        if (arg == "--dpi") {
             if (i + 1 == args.size())
-                return false;
+                return Parse::Usage;
+            const auto ppi = wholeNumber(args[++i], kExportMinPpi, kExportMaxPpi);
+            if (!ppi) {
+                fail("export", args[i], str(Str::ExportBadResolution));
+                return Parse::Failed;
+            }
+            options.choice.ppi = *ppi;
+            options.haveChoice = true;
+        } else if (arg == "--card") {
+            options.choice.extent = ExportExtent::Card;
+            options.haveChoice = true;
+        } else if (arg == "--areas") {
+            if (i + 1 == args.size())
+                return Parse::Usage;
             options.areas = args[++i];
             options.haveAreas = true;
         } else if (arg == "--smooth")
@@ -42,17 +60,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
         else if (arg == "--force")
             options.force = true;
         else if (!arg.empty() && arg[0] == '-')
-            return false;
+            return Parse::Usage;
         else
             positional.push_back(arg);
     }
     if (positional.size() != 2)
-        return false;
+        return Parse::Usage;
     options.file = positional[0];
     options.out = positional[1];
-    // Print areas and smoothing belong to one kind of output each.
+    // Print areas belong to the PDF, smoothing, one card and a resolution to pictures.
     const bool pdf = pictureExtension(QString::fromStdString(options.out)) == QLatin1String("pdf");
-    return pdf ? !options.smooth : !options.haveAreas;
+    const bool fits = pdf ? !options.smooth && !options.haveChoice : !options.haveAreas;
+    return fits ? Parse::Ok : Parse::Usage;
 }
 
 // The extensions export writes: the pictures of SaveBitmapAs (a name without an extension gets a
@@ -110,9 +129,14 @@ int exportPdf(const ItemList& document, const Options& options) {
 
 int runExport(const std::vector<std::string>& args) {
     Options options;
-    if (!parseOptions(args, options)) {
+    switch (parseOptions(args, options)) {
+    case Parse::Ok:
+        break;
+    case Parse::Usage:
         printCommandUsage("export");
         return 2;
+    case Parse::Failed:
+        return 1;
     }
     if (!writableExtension(options.out))
         return fail("export", options.out, std::string(str(Str::ExportUnknownExtension)) + writableExtensionList());
@@ -123,7 +147,12 @@ int runExport(const std::vector<std::string>& args) {
     const auto gui = startGui();
     if (pictureExtension(QString::fromStdString(options.out)) == QLatin1String("pdf"))
         return exportPdf(document, options);
-    const ExportBitmap bitmap = options.smooth ? exportSmoothBitmap(document) : exportExactBitmap(document);
+    if (options.choice.extent == ExportExtent::Card && !exportsOneCard(document))
+        return fail("export", options.file, str(Str::ExportNotCardDesign));
+    // Without --card or --dpi, the File menu's "Exact" and "Smooth" of the whole sheet.
+    const ExportBitmap bitmap = !options.haveChoice ? options.smooth ? exportSmoothBitmap(document)
+                                                                     : exportExactBitmap(document)
+                                                    : exportBitmap(document, options.choice, options.smooth);
     if (!bitmap.ok())
         return fail("export", options.file, str(Str::OutputTooLarge));
 

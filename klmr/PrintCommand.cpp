@@ -31,16 +31,6 @@ struct Options {
     bool force = false;
 };
 
-// A whole decimal number in [low, high]; nothing else (no sign, no blanks, no fraction).
-std::optional<int> wholeNumber(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int value = std::stoi(text);
-    if (value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 enum class Parse { Ok, Usage, Failed };
 
 Parse parseOptions(const std::vector<std::string>& args, Options& options) {

@@ -1,8 +1,11 @@
 #include "output/ExportPicture.h"
 
+#include "pagesetup/DesignTypes.h"
 #include "render/Resample.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstdlib>
 
 namespace kelmora {
@@ -43,7 +46,75 @@ ExportBitmap finish(const OutputBitmap& render, QImage image) {
     return out;
 }
 
+// The page laid out at `ppi` on a sheet of its own paper without margins, or only its first card.
+std::optional<OutputLayout> layoutAt(const ItemList& document, double ppi, ExportExtent extent) {
+    const auto inches = paperInches(document);
+    if (!inches)
+        return std::nullopt;
+    PrinterPage sheet;
+    sheet.dpiX = sheet.dpiY = ppi;
+    sheet.physicalWidth = std::max(1, int(std::lround(std::min(inches->width() * ppi, 1e9))));
+    sheet.physicalHeight = std::max(1, int(std::lround(std::min(inches->height() * ppi, 1e9))));
+    OutputLayout layout = outputLayout(document, OutputMode::Print, document.screen(), sheet);
+    if (extent == ExportExtent::Card && layout.cards) {
+        // The card alone: document point (0, 0) at its corner, nothing copied, no strips to whiten.
+        layout.bitmap = QSize(std::max(1, layout.cardWidth), std::max(1, layout.cardHeight));
+        layout.originX = layout.originY = 0;
+        layout.cards = false;
+    }
+    return layout;
+}
+
+bool isScreenSheet(const ItemList& document, const ExportChoice& choice) {
+    const ScreenResolution& screen = document.screen();
+    return !exportsAtResolution(document) ||
+           (choice.extent == ExportExtent::Sheet && choice.ppi == std::lround(screen.dpiX) &&
+            choice.ppi == std::lround(screen.dpiY));
+}
+
+ExportExtent usedExtent(const ItemList& document, const ExportChoice& choice) {
+    return exportsOneCard(document) ? choice.extent : ExportExtent::Sheet;
+}
+
 } // namespace
+
+bool exportsOneCard(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    return header && designsOneCard(header->header.designType);
+}
+
+bool exportsAtResolution(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    return header && !isPixelDigitalImage(header->header) && paperInches(document).has_value();
+}
+
+QSize exportSizeFor(const ItemList& document, const ExportChoice& choice) {
+    if (isScreenSheet(document, choice))
+        return exportFinalSize(document);
+    const auto layout = layoutAt(document, choice.ppi, usedExtent(document, choice));
+    return layout ? layout->bitmap : QSize();
+}
+
+ExportBitmap exportBitmap(const ItemList& document, const ExportChoice& choice, bool smooth,
+                          const OutputProgress* progress) {
+    if (isScreenSheet(document, choice))
+        return smooth ? exportSmoothBitmap(document, progress) : exportExactBitmap(document, progress);
+    const ExportExtent extent = usedExtent(document, choice);
+    const auto target = layoutAt(document, choice.ppi, extent);
+    if (!target || target->bitmap.isEmpty())
+        return {RenderStatus::Empty, {}, {}};
+    const QSize size = target->bitmap;
+    const double pixels = double(size.width()) * size.height();
+    if (pixels > double(kMaxOutputPixels))
+        return {RenderStatus::TooLarge, {}, {}};
+    // Smoothing renders at up to twice the resolution, as far as the output limit lets it.
+    const double factor = smooth ? std::min(2.0, std::sqrt(double(kMaxOutputPixels) / pixels)) : 1.0;
+    const auto layout = factor > 1.01 ? layoutAt(document, choice.ppi * factor, extent) : target;
+    const OutputBitmap render = renderLayout(document, *layout, {}, progress);
+    if (!render.ok())
+        return {render.status, {}, render.image.size()};
+    return finish(render, resampled(render.image, size));
+}
 
 QSize exportFinalSize(const ItemList& document) {
     const itemRec_t* header = document.header();

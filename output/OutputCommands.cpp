@@ -21,12 +21,6 @@ OutputServices& services() {
     return installed;
 }
 
-// The document whose next preview exports itself (File > Export > "Smooth"); 0: none.
-std::int32_t& pendingPreviewExport() {
-    static std::int32_t number = 0;
-    return number;
-}
-
 EditContext* findDocument(std::int32_t number) {
     return number != 0 && services().findDocument ? services().findDocument(number) : nullptr;
 }
@@ -53,10 +47,9 @@ void installOutputCommands(OutputServices installed) {
     registerHostPage(pages::PrintOptions, printAreas);
     registerHostPage(pages::PreviewOptions, printAreas);
     registerHostPage(pages::PrintPreview, [](const HostPageArgs& args, QWidget* parent) -> HostPage* {
-        const bool exportMode = takePreviewExportRequest(args.number);
         if (!findDocument(args.number))
             return nullptr;
-        return new TPreview(args.number, exportMode, parent);
+        return new TPreview(args.number, parent);
     });
     registerHostPage(pages::SpeedOptions, [](const HostPageArgs& args, QWidget* parent) -> HostPage* {
         EditContext* window = findDocument(args.number);
@@ -97,12 +90,7 @@ void PrintWithSelection(std::int32_t docNumber, std::string selection) {
     });
 }
 
-void openPrintPreview(EditContext& window, bool exportMode) {
-    if (exportMode) {
-        pendingPreviewExport() = window.docNumber();
-        openPage(pages::PrintPreview, window);
-        return;
-    }
+void openPrintPreview(EditContext& window) {
     openPage(isMultiCard(window.document()) ? pages::PreviewOptions : pages::PrintPreview, window);
 }
 
@@ -112,13 +100,6 @@ void openSpeedOptions(EditContext* window) {
         caption += uiText(Str::SpeedCaptionSeparator) + titleOf(*window);
     if (services().openPage)
         services().openPage(pages::SpeedOptions, window ? window->docNumber() : 0, caption);
-}
-
-bool takePreviewExportRequest(std::int32_t docNumber) {
-    const bool requested = docNumber != 0 && pendingPreviewExport() == docNumber;
-    if (requested)
-        pendingPreviewExport() = 0;
-    return requested;
 }
 
 } // namespace kelmora

@@ -1,7 +1,7 @@
 #pragma once
 // How printing, the print preview and the speed options reach a document window: File > Print and
-// the toolbar's print button (a sheet of several cards asks which cards first), File > Print Preview,
-// File > Export > "Smooth" (the preview in export mode) and Tools > Speed. Pages hold the window's
+// the toolbar's print button (a sheet of several cards asks which cards first), File > Print Preview
+// and Tools > Speed. Pages hold the window's
 // document number, never the window: hosts are not modal, and the window may close before the page.
 
 #include <QImage>
@@ -47,13 +47,9 @@ const OutputServices& outputServices();
 void PrintDocument(EditContext& window);
 // Stores the selection in the window and prints it kPrintDelayMs later, if the window is still open.
 void PrintWithSelection(std::int32_t docNumber, std::string selection);
-// File > Print Preview (through the print area page for a sheet of several cards), or, with
-// `exportMode`, File > Export > "Smooth": the preview of every card saves itself once it is ready.
-void openPrintPreview(EditContext& window, bool exportMode);
+// File > Print Preview (through the print area page for a sheet of several cards).
+void openPrintPreview(EditContext& window);
 // Tools > Speed for the active window (null: none).
 void openSpeedOptions(EditContext* window);
-
-// The document number whose preview is to export itself; taken (and cleared) by the preview page.
-bool takePreviewExportRequest(std::int32_t docNumber);
 
 } // namespace kelmora

@@ -1,5 +1,6 @@
 #include "output/PageTexts.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QLabel>
 
@@ -7,40 +8,57 @@ namespace kelmora {
 
 namespace {
 
-QString linkHtml(const QString& sentence, const QString& link, bool hovered) {
+// The link reads like the rest of the sentence until the mouse is over its text box; then it is blue
+// and underlined. A disabled link is grey, as the sentence around it.
+QString linkHtml(const QString& sentence, const QString& link, const QColor& colour, bool underlined) {
     const qsizetype at = sentence.indexOf(link);
     if (at < 0)
         return sentence.toHtmlEscaped();
-    const QString style =
-        hovered ? QStringLiteral("color:#0000ff;text-decoration:underline") : QStringLiteral("color:#0000ff;text-decoration:none");
+    const QString style = QStringLiteral("color:%1;text-decoration:%2")
+                              .arg(colour.name(), underlined ? QStringLiteral("underline") : QStringLiteral("none"));
     return sentence.left(at).toHtmlEscaped() + QStringLiteral("<a href=\"link\" style=\"") + style +
            QStringLiteral("\">") + link.toHtmlEscaped() + QStringLiteral("</a>") +
            sentence.mid(at + link.size()).toHtmlEscaped();
 }
 
-// Underlines the link while the mouse is over its text box.
 class LinkLabel : public QLabel {
 public:
     LinkLabel(QString sentence, QString link, QWidget* parent)
         : QLabel(parent), sentence_(std::move(sentence)), link_(std::move(link)) {
         setTextFormat(Qt::RichText);
         setWordWrap(true);
-        setText(linkHtml(sentence_, link_, false));
+        showLink();
     }
 
 protected:
     void enterEvent(QEnterEvent* event) override {
-        setText(linkHtml(sentence_, link_, true));
+        hovered_ = true;
+        showLink();
         QLabel::enterEvent(event);
     }
     void leaveEvent(QEvent* event) override {
-        setText(linkHtml(sentence_, link_, false));
+        hovered_ = false;
+        showLink();
         QLabel::leaveEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
+            showLink();
+        QLabel::changeEvent(event);
     }
 
 private:
+    void showLink() {
+        const bool lit = hovered_ && isEnabled();
+        const QColor colour = lit ? QColor(0, 0, 255)
+                                  : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                    QPalette::WindowText);
+        setText(linkHtml(sentence_, link_, colour, lit));
+    }
+
     QString sentence_;
     QString link_;
+    bool hovered_ = false;
 };
 
 } // namespace

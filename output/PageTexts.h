@@ -1,6 +1,7 @@
 #pragma once
 // The texts beside the output pages' pictures: a title strip, wrapped hints, and hints in which one
-// word is a link (blue, underlined while the mouse is over it).
+// word is a link (in the text's colour, blue and underlined while the mouse is over it, grey while it
+// is disabled).
 
 #include <QString>
 

@@ -150,7 +150,7 @@ TPrsel::TPrsel(int purpose, std::int32_t docNumber, const ItemList& document, co
     scroll_->setWidgetResizable(false);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     map_ = new QLabel;
-    map_->setContentsMargins(kPanelInset, kPanelInset, 0, 0);
+    map_->setContentsMargins(kPanelInset, kPanelInset, kPanelInset, kPanelInset);
     // The inset around the map belongs to the white client panel.
     QPalette white = map_->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -248,14 +248,16 @@ void TPrsel::selectNoAreas() {
         drawMap();
 }
 
-void TPrsel::resizeEvent(QResizeEvent* event) {
-    HostPage::resizeEvent(event);
-    // Once the map is shown it follows the page's size; before, the pending layout does it.
-    if (!layoutTimer_.isActive() && scale_ > 0.0)
-        layoutMap();
-}
-
 bool TPrsel::eventFilter(QObject* watched, QEvent* event) {
+    // A resize of the client panel lays the map out at once, also before the first layout (a layout
+    // made while the panel had no size yet showed nothing until the page was opened again).
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && !tooMany_ && !layingOut_) {
+        // The map's own scroll bars resize the panel again; that resize keeps the layout just made.
+        layingOut_ = true;
+        layoutTimer_.stop();
+        layoutMap();
+        layingOut_ = false;
+    }
     if (watched == map_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton)

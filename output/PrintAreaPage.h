@@ -89,7 +89,6 @@ public:
     QRect cardRect(std::size_t index) const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -104,6 +103,7 @@ private:
     double scale_ = 0.0;
     std::vector<QRect> cards_;
     QTimer layoutTimer_;
+    bool layingOut_ = false;
     QScrollArea* scroll_;
     QLabel* map_;
     QLabel* allLink_;

@@ -82,6 +82,10 @@ PrinterPage printerPage(const QPrinter& printer) {
     return page;
 }
 
+bool printsToPdfFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
 PrintResult printDocument(const ItemList& document, QPrinter& printer, const PrintRequest& request) {
     PrintResult result;
     if (request.printDialog && !request.printDialog(printer)) {

@@ -34,6 +34,9 @@ std::vector<QRect> printTiles(QSize bitmap);
 // full page has no offsets.
 PrinterPage printerPage(const QPrinter& printer);
 
+// The print dialog's "Print to File (PDF)": a PDF printer with a file to write.
+bool printsToPdfFile(const QPrinter& printer);
+
 enum class PrintStatus {
     Printed,
     // The print dialog was cancelled, fewer than one copy was asked for, or the user cancelled the

@@ -22,6 +22,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace kelmora {
 
 namespace {
@@ -77,8 +81,7 @@ QPushButton* TPreview::actionButton(Str caption, const QString& iconFile) {
     return button;
 }
 
-TPreview::TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent)
-    : HostPage(parent), docNumber_(docNumber), exportMode_(exportMode) {
+TPreview::TPreview(std::int32_t docNumber, QWidget* parent) : HostPage(parent), docNumber_(docNumber) {
     auto* hints = new QVBoxLayout;
     hints->addWidget(pageTitleStrip(uiText(Str::PreviewTitle), this));
     status_ = hintText(uiText(Str::PreviewPreparing), this);
@@ -107,13 +110,18 @@ TPreview::TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent)
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->viewport()->installEventFilter(this);
     page_ = new QLabel;
-    page_->setContentsMargins(10, 10, 10, 10);
+    page_->setContentsMargins(kPreviewMargin, kPreviewMargin, kPreviewMargin, kPreviewMargin);
     scroll_->setWidget(page_);
 
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    right->addWidget(scaleBar());
+    right->addWidget(scroll_, 1);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(left);
-    row->addWidget(scroll_, 1);
+    row->addLayout(right, 1);
 
     renderTimer_.setSingleShot(true);
     renderTimer_.setInterval(kPreviewRenderDelayMs);
@@ -150,6 +158,8 @@ bool TPreview::eventFilter(QObject* watched, QEvent* event) {
             palette.setBrush(QPalette::Dark, QBrush(background));
             scroll_->setPalette(palette);
         }
+        if (fitted_ && !picture_.isNull())
+            showScaled();
     } else if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         if (watched && (watched == printButton_ || watched == exportButton_))
             highlight(static_cast<QPushButton*>(watched));
@@ -173,9 +183,8 @@ void TPreview::render() {
         emit hideHostRequested();
         return;
     }
-    // The export of the preview saves every card: a print selection only concerns the printer.
     const ItemList& document = window->document();
-    const bool crossesApply = !exportMode_ && isMultiCard(document);
+    const bool crossesApply = isMultiCard(document);
     QPointer<TPreview> alive(this);
     bool cancelled = false;
     {
@@ -201,12 +210,86 @@ void TPreview::render() {
     }
     state_ = PreviewState::Shown;
     status_->hide();
-    page_->setPixmap(QPixmap::fromImage(picture_));
-    page_->adjustSize();
     exportButton_->setEnabled(true);
     exportLink_->setEnabled(true);
-    if (exportMode_)
-        exportShown();
+    for (QPushButton* button : {fitButton_, actualSizeButton_, zoomOutButton_, zoomInButton_})
+        button->setEnabled(true);
+    fitToPanel();
+}
+
+QWidget* TPreview::scaleBar() {
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    const auto button = [this, bar, layout](Str caption, auto action) {
+        auto* made = new QPushButton(uiText(caption), bar);
+        made->setEnabled(false);
+        connect(made, &QPushButton::clicked, this, action);
+        layout->addWidget(made);
+        return made;
+    };
+    fitButton_ = button(Str::PreviewFit, [this] { fitToPanel(); });
+    fitButton_->setCheckable(true);
+    actualSizeButton_ = button(Str::PreviewActualSize, [this] { showAtScale(1.0); });
+    zoomOutButton_ = button(Str::PreviewZoomOut, [this] { zoomOut(); });
+    zoomInButton_ = button(Str::PreviewZoomIn, [this] { zoomIn(); });
+    scaleLabel_ = new QLabel(bar);
+    layout->addWidget(scaleLabel_);
+    layout->addStretch(1);
+    return bar;
+}
+
+double TPreview::fittingScale() const {
+    if (picture_.isNull())
+        return 1.0;
+    const QSize room = scroll_->viewport()->size() - QSize(2 * kPreviewMargin, 2 * kPreviewMargin);
+    const double across = double(std::max(1, room.width())) / picture_.width();
+    const double down = double(std::max(1, room.height())) / picture_.height();
+    // A sheet smaller than the panel is shown at its size: enlarging it would only blur it.
+    return std::min({across, down, 1.0});
+}
+
+void TPreview::fitToPanel() {
+    fitted_ = true;
+    showScaled();
+}
+
+void TPreview::showAtScale(double scale) {
+    fitted_ = false;
+    scale_ = std::clamp(scale, kPreviewScales[0], kPreviewScales[std::size(kPreviewScales) - 1]);
+    showScaled();
+}
+
+void TPreview::zoomOut() {
+    // The next lower step below what is shown now (a fitted scale lies between steps).
+    double next = kPreviewScales[0];
+    for (const double step : kPreviewScales)
+        if (step < scale_ - 1e-9)
+            next = step;
+    showAtScale(next);
+}
+
+void TPreview::zoomIn() {
+    double next = kPreviewScales[std::size(kPreviewScales) - 1];
+    for (auto it = std::rbegin(kPreviewScales); it != std::rend(kPreviewScales); ++it)
+        if (*it > scale_ + 1e-9)
+            next = *it;
+    showAtScale(next);
+}
+
+void TPreview::showScaled() {
+    if (picture_.isNull())
+        return;
+    if (fitted_)
+        scale_ = fittingScale();
+    const QSize size(std::max(1, int(std::lround(picture_.width() * scale_))),
+                     std::max(1, int(std::lround(picture_.height() * scale_))));
+    const QImage shown =
+        size == picture_.size() ? picture_ : picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    page_->setPixmap(QPixmap::fromImage(shown));
+    page_->adjustSize();
+    fitButton_->setChecked(fitted_);
+    scaleLabel_->setText(QString::number(std::lround(scale_ * 100)) + uiText(Str::ZoomPercentSign));
 }
 
 void TPreview::exportShown() {

@@ -1,9 +1,9 @@
 #pragma once
-// The print preview (TPreview, page 57 of the large host): the whole sheet as it will print, at its
-// real size on the screen, with crossed-out cards white, and hints beside it. The host's confirm
-// button prints (through the print area page for a sheet of cards); "Export" and the word "export" in
-// the last hint save the picture shown. Opened by File > Export > "Smooth" it shows every card and
-// saves itself as soon as it is ready.
+// The print preview (TPreview, page 57 of the large host): the whole sheet as it will print, with
+// crossed-out cards white, and hints beside it. The picture is the sheet at its real size on the
+// screen; it is shown scaled to fit the panel (never enlarged), or at 100 % and the zoom steps the user
+// picks. The host's confirm button prints (through the print area page for a sheet of cards); "Export"
+// and the word "export" in the last hint save the picture (at its real size, whatever the scale).
 
 #include "resources/StringTable.h"
 #include "shell/HostPage.h"
@@ -28,6 +28,11 @@ constexpr int kPreviewHoverMs = 5000;
 // The side of the background tile that is stretched over the page's surroundings.
 constexpr int kPreviewTileSize = 49;
 
+// The margin around the picture in the panel, in pixels.
+constexpr int kPreviewMargin = 10;
+// The scales of the preview's "Zoom out" and "Zoom in".
+inline constexpr double kPreviewScales[] = {0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0};
+
 // The background tile of the page's surroundings, made by the program: a soft diagonal shade of grey.
 QImage previewBackgroundTile();
 // The tile stretched to `size` with the B-spline filter, which smooths away its pixels.
@@ -46,14 +51,13 @@ QImage previewPicture(const ItemList& document, const std::string& selection,
 class TPreview : public HostPage {
     Q_OBJECT
 public:
-    TPreview(std::int32_t docNumber, bool exportMode, QWidget* parent = nullptr);
+    TPreview(std::int32_t docNumber, QWidget* parent = nullptr);
 
     QSize preferredSize() const override { return {1000, 700}; }
     // Print: the host hides and the window's document is printed.
     bool confirm() override;
 
     std::int32_t docNumber() const { return docNumber_; }
-    bool exportMode() const { return exportMode_; }
     PreviewState state() const { return state_; }
     // The page picture as shown (display size).
     const QImage& picture() const { return picture_; }
@@ -68,6 +72,22 @@ public:
     QLabel* exportLink() const { return exportLink_; }
     QLabel* pageImage() const { return page_; }
     QLabel* status() const { return status_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // The scale the picture is shown at (1 = 100 %) and whether it follows the panel's size.
+    double scale() const { return scale_; }
+    bool fitted() const { return fitted_; }
+    // The scale that fits the whole picture into the panel with its margin, at most 1.
+    double fittingScale() const;
+    // Fit, 100 % and the steps of "Zoom out" and "Zoom in" (25 % to 400 %).
+    void fitToPanel();
+    void showAtScale(double scale);
+    void zoomOut();
+    void zoomIn();
+    QPushButton* fitButton() const { return fitButton_; }
+    QPushButton* actualSizeButton() const { return actualSizeButton_; }
+    QPushButton* zoomOutButton() const { return zoomOutButton_; }
+    QPushButton* zoomInButton() const { return zoomInButton_; }
+    QLabel* scaleLabel() const { return scaleLabel_; }
     // The export action: the Export dialog, then the picture shown.
     void exportShown();
 
@@ -78,10 +98,18 @@ protected:
 private:
     void render();
     void highlight(QPushButton* action);
+    void showScaled();
+    QWidget* scaleBar();
     QPushButton* actionButton(Str caption, const QString& icon);
 
     std::int32_t docNumber_;
-    bool exportMode_;
+    double scale_ = 1.0;
+    bool fitted_ = true;
+    QPushButton* fitButton_ = nullptr;
+    QPushButton* actualSizeButton_ = nullptr;
+    QPushButton* zoomOutButton_ = nullptr;
+    QPushButton* zoomInButton_ = nullptr;
+    QLabel* scaleLabel_ = nullptr;
     PreviewState state_ = PreviewState::Preparing;
     QImage picture_;
     QTimer renderTimer_;

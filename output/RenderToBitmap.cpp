@@ -170,8 +170,13 @@ OutputProgress progressStage(const OutputProgress* whole, int index, int stages)
 
 OutputBitmap RenderToBitmap(const ItemList& document, OutputMode mode, const std::string& selection,
                             const PrinterPage& printer, const OutputProgress* progress) {
+    return renderLayout(document, outputLayout(document, mode, document.screen(), printer), selection, progress);
+}
+
+OutputBitmap renderLayout(const ItemList& document, const OutputLayout& layout, const std::string& selection,
+                          const OutputProgress* progress) {
     OutputBitmap out;
-    out.layout = outputLayout(document, mode, document.screen(), printer);
+    out.layout = layout;
     const QSize size = out.layout.bitmap;
     if (size.isEmpty()) {
         out.status = RenderStatus::Empty;

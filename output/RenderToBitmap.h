@@ -43,6 +43,11 @@ struct OutputBitmap {
 OutputBitmap RenderToBitmap(const ItemList& document, OutputMode mode, const std::string& selection = {},
                             const PrinterPage& printer = {}, const OutputProgress* progress = nullptr);
 
+// Renders `document` on a layout worked out by the caller (an export at a chosen resolution, or of one
+// card): the items, then the cards and strips of the layout.
+OutputBitmap renderLayout(const ItemList& document, const OutputLayout& layout, const std::string& selection = {},
+                          const OutputProgress* progress = nullptr);
+
 // Card replication and the white strips on an already rendered page (Format_RGB32), as RenderToBitmap
 // does after drawing the items.
 void replicateCards(QImage& image, const OutputLayout& layout, const std::string& selection);

@@ -36,6 +36,9 @@ std::string_view installText(Str id) {
     case int(installstr::OptionCopies): return "The number of copies, 1 to 999.";
     case int(installstr::OptionHelp): return "Show this help and end.";
     case int(installstr::OptionVersion): return "Show the version and end.";
+    case int(installstr::OptionCard): return "Export one card of a card design instead of the whole sheet (pictures only).";
+    case int(installstr::OptionExportDpi):
+        return "The picture's resolution in pixels per inch, 72 to 1200 (the screen's whole sheet unless given).";
     case int(installstr::KelmoraNameLine): return "Kelmora Photo Collage, a desktop design program";
     case int(installstr::KelmoraOptionOpen):
         return "Open the FILE given with it; the desktop starts the program as \"kelmora -open FILE\".";

@@ -32,6 +32,8 @@ constexpr Str OptionDpi{3227};
 constexpr Str OptionCopies{3228};
 constexpr Str OptionHelp{3229};
 constexpr Str OptionVersion{3230};
+constexpr Str OptionCard{3231};
+constexpr Str OptionExportDpi{3232};
 
 // kelmora.
 constexpr Str KelmoraNameLine{3240};

@@ -113,6 +113,9 @@ struct currentState_t {
     QString lastOpened;
     QString lastPicture;
     std::int32_t expndx = 1;
+    // The Export dialog's last choices: pixels per inch (72..1200) and one card (1) or the sheet (0).
+    std::int32_t expppi = 96;
+    std::int32_t expcard = 0;
 
     // New text.
     std::int32_t tcolor = 0;

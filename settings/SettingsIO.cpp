@@ -188,6 +188,12 @@ void visitReopenAndFolders(SettingsVisitor& v, currentState_t& s) {
     v.text(name("picidr"), s.picidr);
 }
 
+// The Export dialog's choices, kept since it offers a resolution and one card.
+void visitExportChoices(SettingsVisitor& v, currentState_t& s) {
+    v.integer(name("expppi"), s.expppi, between(72, 1200));
+    v.integer(name("expcard"), s.expcard, between(0, 1));
+}
+
 class Loader : public SettingsVisitor {
 public:
     explicit Loader(const RegistryStore& store) : store_(store) {}
@@ -283,6 +289,7 @@ void loadSettings(currentState_t& state, const RegistryStore& store) {
     v.text(name("tfont"), state.tfont);
     v.number(name("polywidth"), state.polywidth);
     visitReopenAndFolders(v, state);
+    visitExportChoices(v, state);
 }
 
 void saveSettings(const currentState_t& state, RegistryStore& store, QChar decimalSeparator) {
@@ -298,6 +305,7 @@ void saveSettings(const currentState_t& state, RegistryStore& store, QChar decim
     v.text(name("tfont"), s.tfont);
     v.number(name("polywidth"), s.polywidth);
     visitReopenAndFolders(v, s);
+    visitExportChoices(v, s);
 }
 
 } // namespace kelmora

@@ -11,6 +11,14 @@ class QWidget;
 
 namespace kelmora {
 
+// What the Export dialog offers beside the file, and what the user chose there.
+struct ExportDialogChoices {
+    bool offerCard = false;       // a card design: "Whole sheet" or "One card"
+    bool offerResolution = false; // a page that can be exported at a resolution
+    bool oneCard = false;
+    int ppi = 96;
+};
+
 // The Open and Save As dialogs. The default shows QFileDialog; tests put in their own.
 class FileChooser {
 public:
@@ -24,8 +32,10 @@ public:
     virtual QString pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
                                             int& filterIndex);
     // The file to export a picture to, or empty. `filterIndex` 1 (JPEG) or 2 (bitmaps) picks the filter
-    // entry; the entry chosen comes back in it.
-    virtual QString exportFileName(QWidget* parent, const QString& folder, int& filterIndex);
+    // entry; the entry chosen comes back in it. `choices`, when given, adds what it offers to the
+    // dialog and takes back what was chosen.
+    virtual QString exportFileName(QWidget* parent, const QString& folder, int& filterIndex,
+                                   ExportDialogChoices* choices);
 };
 
 // QFileDialog with the title, filter, default extension and selected filter of the program.

@@ -263,7 +263,6 @@ void THostWindow::confirmPressed() {
 
 void THostWindow::highlightButton(QPushButton* button) {
     lowerButtons();
-    button->setFlat(false);
     button->setIcon(QIcon(button == confirmButton_ ? QStringLiteral(":/icons/confirm.svg")
                                                    : QStringLiteral(":/icons/cancel.svg")));
     highlightTimer_->start();
@@ -271,10 +270,10 @@ void THostWindow::highlightButton(QPushButton* button) {
 
 void THostWindow::lowerButtons() {
     highlightTimer_->stop();
-    for (QPushButton* button : {confirmButton_, cancelButton_}) {
-        button->setFlat(true);
+    // The buttons keep the desktop style's frame: drawn flat they read as labels. Only the glyph
+    // marks the one under the mouse.
+    for (QPushButton* button : {confirmButton_, cancelButton_})
         button->setIcon(QIcon());
-    }
 }
 
 bool THostWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -50,6 +50,7 @@ struct Files {
     QTemporaryDir dir;
     QString postcards = dir.filePath("postcards.klmr");
     QString labels = dir.filePath("labels.klmr");
+    QString illustration = dir.filePath("illustration.klmr");
 
     Files() {
         testdocs::ensureGuiApplication();
@@ -59,6 +60,8 @@ struct Files {
 
         ItemList sheet = outputtest::labelSheet();
         EXPECT_TRUE(writeDocument(labels.toStdString(), sheet).ok());
+        ItemList page = outputtest::pixelPage(designIllustrations, {{textPaperWidth, "200"}, {textPaperHeight, "100"}});
+        EXPECT_TRUE(writeDocument(illustration.toStdString(), page).ok());
     }
 
 };
@@ -95,6 +98,28 @@ TEST(KlmrExport, EveryCardOfTheSheetInTheFormatOfTheExtension) {
             EXPECT_FALSE(inked(image, card.x() + 5, card.y() + 5)) << c.name;
         }
     }
+}
+
+TEST(KlmrExport, OneCardAtAChosenResolution) {
+    Files files;
+    const QString postcard = files.dir.filePath("postcard.klmr");
+    ItemList cards = outputtest::postcardA4Millimetres();
+    ASSERT_TRUE(writeDocument(postcard.toStdString(), cards).ok());
+    const QString out = files.dir.filePath("card.png");
+    const KlmrRun run = klmr({"export", postcard, out, "--card", "--dpi", "300"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), (out + ": 1748 x 1240 PNG\n").toStdString());
+    const QImage card(out);
+    ASSERT_EQ(card.size(), QSize(1748, 1240));
+    EXPECT_TRUE(inked(card, 150, 75)) << "the block at the card's top left";
+    EXPECT_TRUE(inked(card, 1700, 1200)) << "the block in its bottom right corner";
+    EXPECT_FALSE(inked(card, 900, 600));
+
+    // The whole sheet at a resolution, and smoothed.
+    const QString sheet = files.dir.filePath("sheet.jpg");
+    const KlmrRun whole = klmr({"export", postcard, sheet, "--dpi", "150", "--smooth"});
+    ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_EQ(QImage(sheet).size(), QSize(1754, 1240));
 }
 
 TEST(KlmrPrint, LabelSheetWithTwoCardsCrossedOut) {
@@ -212,6 +237,12 @@ TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
          "Cannot write this type of picture. The file name must end in one of: .jpg, .jpeg, .bmp, .ico, .png, "
          ".pdf\n"},
         {{"export", files.postcards, picture + ".pdf", "--smooth"}, 2, "usage: klmr export"},
+        {{"export", files.postcards, picture + ".pdf", "--card"}, 2, "usage: klmr export"},
+        {{"export", files.postcards, picture + ".png", "--dpi"}, 2, "usage: klmr export"},
+        {{"export", files.postcards, picture + ".png", "--dpi", "71"}, 1, "from 72 to 1200"},
+        {{"export", files.postcards, picture + ".png", "--dpi", "1201"}, 1, "from 72 to 1200"},
+        {{"export", files.postcards, picture + ".png", "--dpi", "3e2"}, 1, "from 72 to 1200"},
+        {{"export", files.illustration, picture + ".png", "--card"}, 1, "not a card design"},
         {{"export", files.postcards, picture + ".jpg", "--areas", "x"}, 2, "usage: klmr export"},
         {{"export", files.postcards, picture + ".pdf", "--areas"}, 2, "usage: klmr export"},
         {{"export", files.postcards, noFolder + ".pdf"}, 1, "The PDF file could not be written."},

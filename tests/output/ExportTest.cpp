@@ -237,3 +237,62 @@ TEST(SaveBitmapAs, ARenderIsWrittenFromItsOwnRows) {
             << name;
     }
 }
+
+// A card design exports one card at a chosen resolution, the size a print shop or an e-mail wants;
+// the whole sheet at that resolution keeps every card. Both "Exact" and "Smooth" end at that size.
+TEST(Export, OneCardOrTheWholeSheetAtAChosenResolution) {
+    const ItemList doc = postcardA4Millimetres();
+    ASSERT_TRUE(exportsOneCard(doc));
+    ASSERT_TRUE(exportsAtResolution(doc));
+    struct Case {
+        const char* name;
+        ExportChoice choice;
+        bool smooth;
+        QSize size;
+    } cases[] = {
+        {"one card, exact", {ExportExtent::Card, 300}, false, {1748, 1240}},
+        {"one card, smooth", {ExportExtent::Card, 300}, true, {1748, 1240}},
+        {"whole sheet", {ExportExtent::Sheet, 300}, false, {3508, 2480}},
+        {"one card at 72", {ExportExtent::Card, 72}, false, {420, 298}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(exportSizeFor(doc, c.choice), c.size);
+        const ExportBitmap out = exportBitmap(doc, c.choice, c.smooth);
+        ASSERT_TRUE(out.ok());
+        ASSERT_EQ(out.image.size(), c.size);
+        const double scale = c.choice.ppi / 96.0;
+        const auto at = [scale](double x, double y) { return QPoint(int(x * scale), int(y * scale)); };
+        // The card's two blocks, each at its place, and white between them.
+        EXPECT_FALSE(isWhite(out.image, at(50, 25).x(), at(50, 25).y()));
+        EXPECT_FALSE(isWhite(out.image, at(530, 380).x(), at(530, 380).y()));
+        EXPECT_TRUE(isWhite(out.image, at(300, 200).x(), at(300, 200).y()));
+        if (c.choice.extent == ExportExtent::Sheet) {
+            // The card to the right of the first one is a copy of it.
+            EXPECT_FALSE(isWhite(out.image, at(559 + 50, 25).x(), at(559 + 50, 25).y()));
+            EXPECT_FALSE(isWhite(out.image, at(559 + 50, 397 + 25).x(), at(559 + 50, 397 + 25).y()));
+        }
+    }
+    // Smooth supersamples: its edges hold colours between the ink and the paper.
+    const ExportBitmap smooth = exportBitmap(doc, {ExportExtent::Card, 300}, true);
+    EXPECT_GT(smooth.renderedSize.width(), 1748);
+    EXPECT_GT(coloursOf(smooth.image).size(), 2u);
+}
+
+TEST(Export, ChoicesThatDoNotApplyFallBackToThePlainExport) {
+    // A digital image in pixels keeps its own size; an illustration has no card to export alone.
+    const ItemList image = digitalImage800x600();
+    EXPECT_FALSE(exportsAtResolution(image));
+    EXPECT_EQ(exportBitmap(image, {ExportExtent::Card, 300}, false).image.size(), QSize(800, 600));
+
+    ItemList page = rendertest::pageDocument(
+        {designIllustrations, unitMillimeters, {{textPaperWidth, "210"}, {textPaperHeight, "297"}}});
+    EXPECT_FALSE(exportsOneCard(page));
+    EXPECT_EQ(exportBitmap(page, {ExportExtent::Card, 300}, false).image.size(), QSize(2480, 3508));
+    // At the screen's resolution the whole sheet is the plain "Exact".
+    EXPECT_EQ(exportBitmap(page, {ExportExtent::Sheet, 96}, false).image, exportExactBitmap(page).image);
+    // The output limit still holds at the highest resolution: a sheet of a metre is refused.
+    ItemList huge = rendertest::pageDocument(
+        {designIllustrations, unitMillimeters, {{textPaperWidth, "1000"}, {textPaperHeight, "1000"}}});
+    EXPECT_EQ(exportBitmap(huge, {ExportExtent::Sheet, kExportMaxPpi}, false).status, RenderStatus::TooLarge);
+}

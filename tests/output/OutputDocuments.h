@@ -66,6 +66,28 @@ inline ItemList labelSheet() {
     return doc;
 }
 
+// Postcards of 148 × 105 mm, two rows of two on an A4 sheet lying down (297 × 210 mm, no margins),
+// with a block at the card's top left and another in its bottom right corner.
+inline ItemList postcardA4Millimetres() {
+    testdocs::ensureGuiApplication();
+    ItemList doc = rendertest::pageDocument({designPostcards,
+                                             unitMillimeters,
+                                             {{textPaperWidth, "297"},
+                                              {textPaperHeight, "210"},
+                                              {textCardWidth, "148"},
+                                              {textCardHeight, "105"},
+                                              {textLeftMargin, "0"},
+                                              {textTopMargin, "0"},
+                                              {textRows, "2"},
+                                              {textColumns, "2"},
+                                              {textRowGap, "0"},
+                                              {textColumnGap, "0"}}});
+    // At 96 pixels per inch the card is 559 × 397 document pixels.
+    addBlock(doc, 0, 0, 100, 50);
+    addBlock(doc, 500, 350, 559, 396);
+    return doc;
+}
+
 inline bool isWhite(const QImage& image, int x, int y) {
     return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
 }

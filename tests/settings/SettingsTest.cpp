@@ -133,6 +133,7 @@ TEST(Settings, ValuesOfTheWrongTypeOrOutOfRangeAreIgnored) {
     const currentState_t defaults = defaultState();
     const std::pair<const char*, StoredValue> cases[] = {
         {"picndx", 8},      {"picndx", 0},    {"expndx", 3},     {"clframe", 2},    {"clshadw", -1},
+        {"expppi", 71},     {"expppi", 1201}, {"expcard", 2},    {"expppi", "300"},
         {"lgtdir", 4},      {"frplas", 256},  {"liplas", -1},    {"txplas", 1000},  {"poplas", -5},
         {"units", 4},       {"units", 0},     {"pspage", 12},    {"pspage", 0},     {"pgseta1", 4},
         {"pgseta11", 0},    {"pgsetb2", 3},   {"pgsetb2", 0},    {"1pgsetd3", 2},   {"2pgsete4", -1},
@@ -272,7 +273,7 @@ currentState_t usedState(currentState_t s) {
     s.tangle = 450, s.tangletab = 2, s.tdir = 90;
     s.polycolor = 0x00FF00, s.polyfill = -2, s.polytab = 6, s.polysides = 7;
     s.polyshape = 2, s.polystate = 1, s.bpolyshape = 3, s.bpolystate = 1;
-    s.picndx = 7, s.expndx = 2, s.clframe = 1, s.clshadw = 1, s.frcolor = 0xABCDEF;
+    s.picndx = 7, s.expndx = 2, s.expppi = 300, s.expcard = 1, s.clframe = 1, s.clshadw = 1, s.frcolor = 0xABCDEF;
     s.shpict = {1, 2, 3}, s.shtext = {4, 5, 6}, s.shpoly = {255, 0, 128};
     s.lgtdir = 3, s.frplas = 1, s.liplas = 2, s.txplas = 254, s.poplas = 255;
     s.pspage = 10;

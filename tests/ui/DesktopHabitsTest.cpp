@@ -4,6 +4,8 @@
 
 #include "UiTestSupport.h"
 
+#include "app/HelpWindow.h"
+
 #include "app/DocumentView.h"
 #include "app/MainMenu.h"
 #include "app/PaintSurface.h"
@@ -24,6 +26,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -425,6 +430,36 @@ TEST(UserGuide, IsBuiltIntoAPageWhosePicturesLieBesideIt) {
         pictures += QFileInfo(QFileInfo(page).dir().filePath(name)).isFile() ? 1 : 0;
     }
     EXPECT_EQ(pictures, 3);
+}
+
+// Help > User Guide used to hand the page to a web browser and said "could not be found" where there
+// was none; the program's own help window shows it, pictures and all.
+TEST(UserGuide, OpensInTheProgramsOwnHelpWindowWithItsPictures) {
+    uitest::MainWindowFixture f;
+    f.window->menu().userGuide->trigger();
+    EXPECT_TRUE(f.asker.asked.empty());
+    auto* help = f.window->findChild<HelpWindow*>(QStringLiteral("helpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    QTextDocument* page = help->browser()->document();
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Kelmora"))) << page->toPlainText().left(200).toStdString();
+    int pictures = 0;
+    for (QTextBlock block = page->begin(); block != page->end(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QVariant picture =
+                help->browser()->loadResource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+            EXPECT_FALSE(picture.value<QImage>().isNull() && picture.value<QPixmap>().isNull() &&
+                         picture.toByteArray().isEmpty())
+                << format.toImageFormat().name().toStdString();
+            ++pictures;
+        }
+    EXPECT_GE(pictures, 3);
+    // A second time raises the same window.
+    f.window->menu().userGuide->trigger();
+    EXPECT_EQ(f.window->findChildren<HelpWindow*>().size(), 1);
 }
 
 TEST(Icons, EveryIconOfTheResourcesLoads) {

@@ -43,7 +43,8 @@ TEST(ZoomSteps, FollowTheTableBetweenTheMenuLevels) {
     const Case cases[] = {{10, 25, 50},    {25, 25, 50},    {50, 25, 75},    {60, 50, 75},    {75, 50, 100},
                           {80, 75, 100},   {100, 75, 125},  {110, 100, 125}, {125, 100, 150}, {130, 125, 150},
                           {150, 125, 175}, {160, 150, 175}, {175, 150, 200}, {180, 175, 200}, {200, 175, 300},
-                          {250, 200, 300}, {300, 200, 300}, {400, 400, 400}};
+                          {250, 200, 300}, {300, 200, 400}, {400, 300, 600}, {500, 400, 600},
+                          {1200, 800, 1600}, {1600, 1200, 1600}, {2000, 1600, 2000}};
     for (const Case& c : cases) {
         EXPECT_EQ(zoomPercent(zoomOutFrom(c.percent / 100.0)), c.out) << "out from " << c.percent;
         EXPECT_EQ(zoomPercent(zoomInFrom(c.percent / 100.0)), c.in) << "in from " << c.percent;
@@ -68,6 +69,52 @@ TEST(ZoomSteps, TheButtonsMenuAndTrackBarFollowTheActiveDocument) {
     EXPECT_DOUBLE_EQ(window->zoom(), 1.0);
     EXPECT_TRUE(f.window->menu().zoomItems[3]->isChecked());
     EXPECT_DOUBLE_EQ(window->document().header()->header.zoom, 1.0);
+}
+
+// Zoom > Fit Page (Ctrl+0) shows the whole canvas without scroll bars, as large as the window allows;
+// Fit Width fills the width; Ctrl+1 is 100 %; the steps go on past 300 % to 1600 %, the track bar too.
+TEST(ZoomSteps, FitPageFitWidthAndTheLevelsForDetailWork) {
+    MainWindowFixture f;
+    f.window->resize(1200, 850);
+    TSandbox* window = f.documents().newDocument();
+    makePixelCanvas(window, 1000, 1400);
+    DocumentView& view = window->documentView();
+    const HeaderBody& h = window->document().header()->header;
+    const auto scrollBarsShown = [&view] {
+        int shown = 0;
+        for (QScrollBar* bar : view.findChildren<QScrollBar*>())
+            shown += bar->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const int roomX = view.width() - 24, roomY = view.height() - 24;
+
+    EXPECT_EQ(f.window->menu().zoomFitPage->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    EXPECT_EQ(f.window->menu().zoomItems[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+    f.window->menu().zoomFitPage->trigger();
+    EXPECT_LT(window->zoom(), 1.0);
+    EXPECT_EQ(scrollBarsShown(), 0);
+    EXPECT_LE(h.x2, roomX);
+    EXPECT_LE(h.y2, roomY);
+    EXPECT_GT(h.y2, roomY - 20) << "the canvas fills the window's height";
+    EXPECT_DOUBLE_EQ(f.window->toolbar().trackBar()->value(), std::round(window->zoom() * 100));
+
+    f.window->menu().zoomFitWidth->trigger();
+    EXPECT_GT(h.x2, roomX - 40) << "the canvas fills the width less the vertical bar";
+    EXPECT_LE(h.x2 + 12, view.viewport()->width());
+    EXPECT_EQ(scrollBarsShown(), 1) << "only the vertical bar";
+
+    f.window->menu().zoomItems[3]->trigger();
+    EXPECT_DOUBLE_EQ(window->zoom(), 1.0);
+
+    f.window->setZoom(3.0);
+    QTest::mouseClick(f.window->toolbar().button(11), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(window->zoom(), 4.0);
+    f.window->menu().zoomItems.back()->trigger();
+    EXPECT_DOUBLE_EQ(window->zoom(), 16.0);
+    EXPECT_TRUE(f.window->menu().zoomItems.back()->isChecked());
+    EXPECT_EQ(f.window->toolbar().trackBar()->value(), 1600);
+    EXPECT_EQ(f.window->toolbar().zoomLabel()->text(), QStringLiteral("1600%"));
+    EXPECT_EQ(h.x2, 16000);
 }
 
 TEST(DocumentView, AClickAt150By75AtZoom150IsDocumentPoint100By50) {

@@ -10,6 +10,8 @@
 #include "app/MainToolbar.h"
 #include "app/PrintCommand.h"
 #include "core/DocumentFile.h"
+#include "output/OutputCommands.h"
+#include "output/OutputDocuments.h"
 #include "output/PrintPreviewPage.h"
 #include "output/ProgressDialog.h"
 #include "shell/HostWindow.h"
@@ -21,11 +23,16 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QImageReader>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -262,7 +269,7 @@ struct ScriptedPrintDialog {
     ~ScriptedPrintDialog() { setPrintDialogRunner(nullptr); }
 };
 
-TEST(PrintCommand, PrintsTheCopiesUnderTheWindowsTitleAndShowsAFailure) {
+TEST(PrintCommand, PrintToFileWritesTheVectorPdfAndShowsAFailure) {
     MainWindowFixture f;
     QTemporaryDir dir;
     ASSERT_NE(openDigitalImage(f, dir), nullptr);
@@ -275,14 +282,17 @@ TEST(PrintCommand, PrintsTheCopiesUnderTheWindowsTitleAndShowsAFailure) {
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_FALSE(QFile::exists(dialog.pdf));
 
-    // Two copies from the toolbar's button, titled with the window's caption.
+    // "Print to File" from the toolbar's button: the vector PDF, one page of the sheet's size whatever
+    // the copies (they are for a printer).
     dialog.pdf = dir.filePath(QStringLiteral("printed.pdf"));
     dialog.accept = true;
     dialog.copies = 2;
     f.window->toolbar().button(5)->click();
     const QString info = pdfInfo(dialog.pdf);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+card\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Kelmora Photo Collage\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+600 x 450 pts")))) << info.toStdString();
     EXPECT_TRUE(f.asker.asked.empty());
 
     // A PDF in a folder that does not exist: the job does not start, and the user is told.
@@ -293,6 +303,110 @@ TEST(PrintCommand, PrintsTheCopiesUnderTheWindowsTitleAndShowsAFailure) {
     EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(f.asker.asked[0].text.startsWith(QStringLiteral("card: ")))
         << f.asker.asked[0].text.toStdString();
+}
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The print dialog's "Print to File (PDF)" used to write the printer's pixels at 1200 per inch, tens of
+// megabytes for one page: now it is the vector PDF, with its texts in embedded fonts and without the
+// cards crossed out on the print area page.
+TEST(PrintCommand, PrintToFileIsTheVectorPdfWithoutTheCrossedCards) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ItemList doc = outputtest::postcardA4Millimetres();
+    rendertest::addText(doc, {120, 150}, {400, 200}, u"Greetings", 0, 24);
+    const QString path = dir.filePath(QStringLiteral("postcards.klmr"));
+    ASSERT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    TSandbox* window = f.documents().openDocument(path);
+    ASSERT_NE(window, nullptr);
+    ScriptedPrintDialog dialog;
+    dialog.pdf = dir.filePath(QStringLiteral("postcards.pdf"));
+    window->setPrintAreaSelection("x  x");
+    PrintWithSelection(window->docNumber(), "x  x");
+    QTest::qWait(kPrintDelayMs + 200);
+    ASSERT_EQ(dialog.shown, 1);
+
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {dialog.pdf});
+    const QStringList rows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(rows.isEmpty()) << fonts.toStdString();
+    for (const QString& row : rows)
+        EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
+            << "every font embedded: " << row.toStdString();
+    // The text of the two cards that print, and nothing of the two crossed out.
+    const QString text = runTool(QStringLiteral("pdftotext"), {dialog.pdf, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QStringLiteral("Greetings")), 2) << text.toStdString();
+    EXPECT_LT(QFileInfo(dialog.pdf).size(), 500 * 1024);
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {"-r", "96", "-png", "-singlefile", dialog.pdf, dir.filePath(QStringLiteral("page"))});
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    ASSERT_EQ(page.size(), QSize(1123, 794));
+    // Card (1, 1) is crossed out, card (1, 2) prints, card (2, 2) is crossed out.
+    EXPECT_TRUE(outputtest::allWhite(page, 0, 0, 559, 397));
+    EXPECT_FALSE(outputtest::isWhite(page, 559 + 50, 25));
+    EXPECT_TRUE(outputtest::allWhite(page, 560, 398, 1123, 794));
+}
+
+// File > Export of a postcard: the Export dialog itself offers one card and a resolution; the choices
+// are kept for the next export.
+TEST(ExportCommand, OneCardAt300PixelsPerInchFromTheExportDialog) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("postcards.klmr"));
+    ItemList cards = outputtest::postcardA4Millimetres();
+    ASSERT_TRUE(writeDocument(path.toStdString(), cards).ok());
+    ASSERT_NE(f.documents().openDocument(path), nullptr);
+    QtFileChooser realDialogs;
+    f.documents().setFileChooser(&realDialogs);
+    const QString card = dir.filePath(QStringLiteral("card.png"));
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        auto* oneCard = dialog->findChild<QRadioButton*>(QStringLiteral("exportOneCard"));
+        auto* resolution = dialog->findChild<QSpinBox*>(QStringLiteral("exportResolution"));
+        if (!oneCard || !resolution) {
+            dialog->reject();
+            return;
+        }
+        EXPECT_EQ(resolution->value(), 96) << "96 pixels per inch at first";
+        oneCard->click();
+        resolution->setValue(300);
+        dialog->selectNameFilter(dialog->nameFilters().at(2));
+        dialog->selectFile(card);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll.start(20);
+    f.window->menu().exportExact->trigger();
+    poll.stop();
+    ASSERT_TRUE(answered);
+    const QImage written(card);
+    ASSERT_EQ(written.size(), QSize(1748, 1240));
+    EXPECT_FALSE(outputtest::isWhite(written, 150, 75));
+    EXPECT_FALSE(outputtest::isWhite(written, 1700, 1200));
+    EXPECT_TRUE(outputtest::isWhite(written, 900, 600));
+    const currentState_t& state = f.window->params().state;
+    EXPECT_EQ(state.expppi, 300);
+    EXPECT_EQ(state.expcard, 1);
+
+    // The next export offers what was chosen; "Smooth" takes the choices too, without the preview.
+    f.documents().setFileChooser(&f.chooser);
+    const QString smooth = dir.filePath(QStringLiteral("smooth.png"));
+    f.chooser.answers = {smooth};
+    f.window->menu().exportSmooth->trigger();
+    ASSERT_EQ(f.chooser.exportChoicesOffered.size(), 1u);
+    EXPECT_TRUE(f.chooser.exportChoicesOffered[0].offerCard);
+    EXPECT_TRUE(f.chooser.exportChoicesOffered[0].oneCard);
+    EXPECT_EQ(f.chooser.exportChoicesOffered[0].ppi, 300);
+    EXPECT_EQ(f.window->largeHost().page(), nullptr) << "no preview opened";
+    EXPECT_EQ(QImage(smooth).size(), QSize(1748, 1240));
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,24 +247,80 @@ TEST(PrintPreview, ShowsTheCrossedCardsWhiteExportsThatAndSmoothExportHasEveryCa
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB888), preview->picture().convertToFormat(QImage::Format_RGB888));
 
-    // "Smooth" after the print selection: the preview in export mode keeps every card.
+    // "Smooth" after the print selection asks for the file at once, without the preview, and keeps
+    // every card.
     const QString smooth = dir.filePath(QStringLiteral("smooth.png"));
     f.chooser.answers = {smooth};
     f.window->menu().exportSmooth->trigger();
-    auto* exporting = shownPage<TPreview>(f.window->largeHost());
-    ASSERT_NE(exporting, nullptr);
-    EXPECT_TRUE(exporting->exportMode());
-    exporting->renderNow();
+    EXPECT_EQ(shownPage<TPreview>(f.window->largeHost()), preview) << "the preview shown stays as it was";
     const QImage smoothed(smooth);
     ASSERT_FALSE(smoothed.isNull());
+    EXPECT_EQ(smoothed.size(), preview->picture().size());
     EXPECT_EQ(labelsShown(smoothed), "######");
-    EXPECT_EQ(smoothed.convertToFormat(QImage::Format_RGB888), exporting->picture().convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(window->printAreaSelection(), std::string("x   x")) << "export leaves the print selection alone";
 
     // The preview's own Print button: the sheet of cards asks which cards first, as File > Print does.
-    EXPECT_EQ(exporting->printButton()->text(), QStringLiteral("Print"));
-    QTest::mouseClick(exporting->printButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->printButton()->text(), QStringLiteral("Print"));
+    QTest::mouseClick(preview->printButton(), Qt::LeftButton);
     EXPECT_NE(shownPage<TPrsel>(f.window->smallHost()), nullptr);
+}
+
+// The preview said "scaled to fit your screen" and showed an A4 sheet at 100 % behind scroll bars: it
+// now fits the sheet into the panel, and offers 100 % and zoom steps; export saves the sheet at its
+// size whatever the scale shown.
+TEST(PrintPreview, FitsTheSheetToThePanelAndZoomsOnRequest) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ItemList doc = rendertest::pageDocument(
+        {designIllustrations, unitMillimeters, {{textPaperWidth, "210"}, {textPaperHeight, "297"}}});
+    outputtest::addBlock(doc, 0, 0, 400, 400);
+    const QString path = dir.filePath(QStringLiteral("a4.klmr"));
+    ASSERT_TRUE(writeDocument(path.toStdString(), doc).ok());
+    ASSERT_NE(f.documents().openDocument(path), nullptr);
+    f.window->menu().printPreview->trigger();
+    auto* preview = shownPage<TPreview>(f.window->largeHost());
+    ASSERT_NE(preview, nullptr);
+    preview->renderNow();
+    ASSERT_EQ(preview->state(), PreviewState::Shown);
+    ASSERT_EQ(preview->picture().size(), QSize(794, 1123));
+    const auto shownSize = [preview] { return preview->pageImage()->pixmap().size(); };
+    const QScrollArea* scroll = preview->scrollArea();
+
+    EXPECT_TRUE(preview->fitted());
+    const QSize room = scroll->viewport()->size() - QSize(2 * kPreviewMargin, 2 * kPreviewMargin);
+    const double fitting = std::min(double(room.width()) / 794, double(room.height()) / 1123);
+    ASSERT_LT(fitting, 1.0) << "the host is lower than the sheet";
+    EXPECT_NEAR(preview->scale(), fitting, 1e-9);
+    EXPECT_EQ(shownSize(), QSize(int(std::lround(794 * fitting)), int(std::lround(1123 * fitting))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(preview->fitButton()->isChecked());
+    EXPECT_EQ(preview->scaleLabel()->text(), QString::number(std::lround(fitting * 100)) + QStringLiteral("%"));
+
+    QTest::mouseClick(preview->actualSizeButton(), Qt::LeftButton);
+    EXPECT_EQ(shownSize(), QSize(794, 1123));
+    QCoreApplication::processEvents();
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(preview->fitButton()->isChecked());
+    QTest::mouseClick(preview->zoomInButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(preview->scale(), 1.5);
+    QTest::mouseClick(preview->zoomOutButton(), Qt::LeftButton);
+    QTest::mouseClick(preview->zoomOutButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(preview->scale(), 0.75);
+
+    // The export is the sheet at its size on the screen, not the scale shown.
+    const QString exported = dir.filePath(QStringLiteral("preview.png"));
+    f.chooser.answers = {exported};
+    QTest::mouseClick(preview->exportButton(), Qt::LeftButton);
+    EXPECT_EQ(QImage(exported).size(), QSize(794, 1123));
+
+    // Fit again follows the panel's size.
+    QTest::mouseClick(preview->fitButton(), Qt::LeftButton);
+    f.window->largeHost().resize(f.window->largeHost().size() + QSize(0, 100));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(preview->scale(), preview->fittingScale(), 1e-9);
+    EXPECT_GT(preview->scale(), fitting);
 }
 
 TEST(PrintPreview, APreviewWhoseWindowClosedGoesAwayAndATooLargeSheetCannotExport) {
@@ -289,7 +347,9 @@ TEST(PrintPreview, APreviewWhoseWindowClosedGoesAwayAndATooLargeSheetCannotExpor
 
     TSandbox* labels = openLabelSheet(f, dir);
     ASSERT_NE(labels, nullptr);
-    f.window->menu().exportSmooth->trigger();
+    labels->setPrintAreaSelection({});
+    f.window->menu().printPreview->trigger();
+    QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
     auto* closing = shownPage<TPreview>(f.window->largeHost());
     ASSERT_NE(closing, nullptr);
     labels->close();
@@ -334,7 +394,7 @@ TEST(SpeedOptions, PicturesOffLeaveTheScreenOfOneWindowOnlyNeverTheOutput) {
     EXPECT_EQ(f.window->smallHost().windowTitle(), QStringLiteral("Speed - picture"));
     EXPECT_EQ(page->hint()->text(),
               QStringLiteral("You can turn off some time-consuming functions if you want to re-arrange your design "
-                             "without waiting for you PC to re-paint the items on your screen."));
+                             "without waiting for your PC to re-paint the items on your screen."));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(page->checkBox(i)->isChecked());
     page->checkBox(0)->click();

@@ -1,6 +1,7 @@
 // The documentation's pictures of printing: the print area page of a 2 x 3 label sheet with two labels
 // crossed out, and the print preview it leads to, both reached through File > Print Preview of the
-// main window. Run under an X server (xvfb-run): print_screenshots docs/print
+// main window; the preview of an A4 sheet of postcards fitted to its window, and the Export dialog
+// with one card at 300 pixels per inch. Run under an X server (xvfb-run): print_screenshots docs/print
 
 #include "app/DocumentWindows.h"
 #include "app/MainMenu.h"
@@ -12,11 +13,16 @@
 #include "output/PrintPreviewPage.h"
 #include "settings/FirstTimeSetup.h"
 #include "settings/RegistryStore.h"
+#include "shell/FileChooser.h"
 #include "shell/HostWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -66,5 +72,49 @@ int main(int argc, char** argv) {
     }
     window.largeHost().resize(1100, 620);
     kelmora::screenshots::settle(800);
-    return kelmora::screenshots::saveWindow(window.largeHost(), prefix + QStringLiteral("-preview.png")) ? 0 : 1;
+    if (!kelmora::screenshots::saveWindow(window.largeHost(), prefix + QStringLiteral("-preview.png")))
+        return 1;
+    window.largeHost().hide();
+
+    // A sheet of A4 postcards: its preview fitted to the window, and the Export dialog with one card
+    // at 300 pixels per inch chosen.
+    const QString postcards = dir.filePath(QStringLiteral("Postcards.klmr"));
+    ItemList cards = outputtest::postcardA4Millimetres();
+    if (!writeDocument(postcards.toStdString(), cards).ok())
+        return 1;
+    window.documents().openDocument(postcards);
+    kelmora::screenshots::settle(300);
+    window.menu().printPreview->trigger();
+    kelmora::screenshots::settle(300);
+    QTest::mouseClick(window.smallHost().confirmButton(), Qt::LeftButton);
+    kelmora::screenshots::settle(300);
+    window.largeHost().resize(1000, 560);
+    kelmora::screenshots::settle(800);
+    if (!kelmora::screenshots::saveWindow(window.largeHost(), prefix + QStringLiteral("-preview-fitted.png")))
+        return 1;
+    window.largeHost().hide();
+
+    QtFileChooser dialogs;
+    window.documents().setFileChooser(&dialogs);
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || poll.property("done").toBool())
+            return;
+        poll.setProperty("done", true);
+        if (auto* oneCard = dialog->findChild<QRadioButton*>(QStringLiteral("exportOneCard")))
+            oneCard->click();
+        if (auto* resolution = dialog->findChild<QSpinBox*>(QStringLiteral("exportResolution")))
+            resolution->setValue(300);
+        dialog->selectFile(QStringLiteral("Postcard.png"));
+        dialog->resize(820, 520);
+        kelmora::screenshots::settle(600);
+        saved = kelmora::screenshots::saveWindow(*dialog, prefix + QStringLiteral("-export-dialog.png"));
+        dialog->reject();
+    });
+    poll.start(50);
+    window.menu().exportExact->trigger();
+    poll.stop();
+    return saved ? 0 : 1;
 }

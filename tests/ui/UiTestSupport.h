@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelmora::uitest {
@@ -85,11 +86,21 @@ public:
     QStringList exportFolders;
     std::vector<int> exportFiltersOffered;
     int exportFilterChosen = 0;
-    QString exportFileName(QWidget*, const QString& folder, int& filterIndex) override {
+    // The choices the dialog offered, and what the test picks in it (none: as offered).
+    std::vector<ExportDialogChoices> exportChoicesOffered;
+    std::optional<ExportDialogChoices> exportChoicesPicked;
+    QString exportFileName(QWidget*, const QString& folder, int& filterIndex, ExportDialogChoices* choices) override {
         exportFolders << folder;
         exportFiltersOffered.push_back(filterIndex);
         if (exportFilterChosen != 0)
             filterIndex = exportFilterChosen;
+        if (choices) {
+            exportChoicesOffered.push_back(*choices);
+            if (exportChoicesPicked) {
+                choices->oneCard = exportChoicesPicked->oneCard;
+                choices->ppi = exportChoicesPicked->ppi;
+            }
+        }
         return next();
     }
 
