@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ std::string readFailure(const ReadResult& result);
 // Reads `file` into `document`; `force` opens a file with a bad signature anyway. On failure prints
 // its one line for `command` and returns false.
 bool loadDocument(std::string_view command, const std::string& file, bool force, ItemList& document);
+
+// The name of a file to write, as Qt takes it. A name whose bytes are not text in the system's
+// encoding would be written under another name: it is refused with its line for `command`.
+std::optional<QString> outputName(std::string_view command, const std::string& name);
 
 // Starts the application object unless one runs (offscreen unless QT_QPA_PLATFORM says otherwise), and
 // keeps the platform's chatter off stderr so a script reads only our line.

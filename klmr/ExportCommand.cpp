@@ -92,10 +92,10 @@ const char* formatName(SaveFormat format) {
 
 // The vector PDF of the document with the cards of `--areas`; a picture that could not be decoded is
 // reported on stderr and the PDF written without it.
-int exportPdf(const ItemList& document, const Options& options) {
+int exportPdf(const ItemList& document, const Options& options, const QString& out) {
     VectorPdfOptions pdf;
     pdf.selection = options.areas;
-    const VectorPdfResult result = writeVectorPdf(document, QString::fromStdString(options.out), pdf);
+    const VectorPdfResult result = writeVectorPdf(document, out, pdf);
     for (const std::string& warning : result.warnings)
         std::fprintf(stderr, "klmr export: %s: %s\n", options.file.c_str(), warning.c_str());
     if (!result.ok()) {
@@ -116,6 +116,9 @@ int runExport(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const std::optional<QString> out = outputName("export", options.out);
+    if (!out)
+        return 1;
     if (!writableExtension(options.out))
         return fail("export", options.out, std::string(str(Str::ExportUnknownExtension)) + writableExtensionList());
     ItemList document{ScreenResolution{}};
@@ -123,13 +126,13 @@ int runExport(const std::vector<std::string>& args) {
         return 1;
 
     const auto gui = startGui();
-    if (pictureExtension(QString::fromStdString(options.out)) == QLatin1String("pdf"))
-        return exportPdf(document, options);
+    if (pictureExtension(*out) == QLatin1String("pdf"))
+        return exportPdf(document, options, *out);
     const ExportBitmap bitmap = options.smooth ? exportSmoothBitmap(document) : exportExactBitmap(document);
     if (!bitmap.ok())
         return fail("export", options.file, str(Str::OutputTooLarge));
 
-    const SaveResult saved = SaveBitmapAs(bitmap.image, QString::fromStdString(options.out));
+    const SaveResult saved = SaveBitmapAs(bitmap.image, *out);
     if (!saved.ok())
         return fail("export", options.out, saveFailureMessage(saved));
     std::printf("%s: %d x %d %s\n", options.out.c_str(), bitmap.image.width(), bitmap.image.height(),
