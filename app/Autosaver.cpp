@@ -126,9 +126,11 @@ void Autosaver::removeCopy(WindowState& state) {
     if (!state.hasCopy)
         return;
     state.hasCopy = false;
-    worker_.start([copy = store_.copyPath(state.docNumber), index = store_.indexPath(state.docNumber)] {
-        RecoveryStore::removeCopy(copy, index);
-    });
+    // Gone before Save reports success: a program killed right after a save must not leave the older
+    // copy, which the next start would offer as unsaved work over the newer file. A write still queued
+    // finishes first, so none lands after the removal.
+    worker_.waitForDone();
+    RecoveryStore::removeCopy(store_.copyPath(state.docNumber), store_.indexPath(state.docNumber));
 }
 
 void Autosaver::poll() {

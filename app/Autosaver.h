@@ -3,10 +3,8 @@
 // a short time after editing pauses, and no more often than the interval of the settings (the policy
 // is in recovery/AutosaveSettings.h). The document is serialised on the user-interface thread, which
 // is quick (a snapshot of the records), and the bytes are written on a worker thread through the atomic
-// writer, so typing never waits for the disk. Saving or closing a window removes its copy; the file
-// being edited is never touched.
-//
-// The worker runs one job at a time, so a removal never overtakes the write it undoes.
+// writer, so typing never waits for the disk. Saving or closing a window removes its copy before the
+// command returns (after any write still queued); the file being edited is never touched.
 
 #include "recovery/AutosaveSettings.h"
 #include "recovery/RecoveryStore.h"

@@ -7,6 +7,8 @@
 #include "core/ListQueries.h"
 #include "pictures/PictureCodecs.h"
 #include "recovery/AutosaveSettings.h"
+#include "recovery/RecoveryStore.h"
+#include "settings/FileNames.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
 #include "shell/Messages.h"
@@ -98,7 +100,17 @@ void DocumentWindows::activate(TSandbox* window) {
     window->show();
 }
 
+bool DocumentWindows::refuseAmbiguousName(const QString& path) {
+    if (!nameMayStandForAnother(path))
+        return false;
+    messageAsker().ask(uiText(Str::AppTitle), QFileInfo(path).fileName() + QStringLiteral(": ") + uiText(Str::FileNameNotText),
+                       QMessageBox::Critical, QMessageBox::Ok);
+    return true;
+}
+
 TSandbox* DocumentWindows::openDocument(const QString& path) {
+    if (!path.trimmed().isEmpty() && refuseAmbiguousName(path))
+        return nullptr;
     // A document open in two windows would have each save overwrite what the other saved.
     if (!path.trimmed().isEmpty() && !isPictureFile(path))
         if (TSandbox* open = findByFile(path)) {
@@ -155,7 +167,8 @@ TSandbox* DocumentWindows::openDocument(const QString& path) {
     return window;
 }
 
-TSandbox* DocumentWindows::openRecovered(const QString& copyPath, const QString& file) {
+TSandbox* DocumentWindows::openRecovered(const QString& copyPath, const RecoveryIndex& index) {
+    const QString& file = index.file;
     TSandbox* window = createWindow(drawDocumentNumber());
     window->resetDocument();
     if (!readDocument(QFile::encodeName(copyPath).toStdString(), window->document_).ok()) {
@@ -167,9 +180,10 @@ TSandbox* DocumentWindows::openRecovered(const QString& copyPath, const QString&
     window->setFileName(file);
     if (file.isEmpty())
         window->setUntitledNumber(nextUntitledNumber());
-    // The user chose the recovered work over whatever the file holds now: Save writes it without
-    // asking whether the file changed on disk.
-    window->diskStamp_ = DiskStamp::of(file);
+    // The user chose the recovered work over the file as it was when the copy was taken: Save writes
+    // it without a question. A file written after the copy holds work the copy lacks, so Save asks
+    // before it replaces that (the stamp of no file never matches one on disk).
+    window->diskStamp_ = fileNewerThanCopy(index) ? DiskStamp{} : DiskStamp::of(file);
     window->documentLoaded();
     if (itemRec_t* header = window->document_.header())
         header->header.modified = 1;
@@ -273,6 +287,8 @@ bool DocumentWindows::saveAsDialog(TSandbox* window, const QString& currentName)
         return false;
     const QString full = QFileInfo(chosen.trimmed()).absoluteFilePath();
     state.docdir = folderOf(full);
+    if (refuseAmbiguousName(full))
+        return false;
     if (QFileInfo::exists(full) &&
         messageAsker().ask(uiText(Str::AppTitle), uiText(Str::ReplaceExistingFile), QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

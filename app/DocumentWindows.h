@@ -27,6 +27,7 @@ struct itemRec_t;
 class TParams;
 class TSandbox;
 struct ReadResult;
+struct RecoveryIndex;
 
 // What the document windows need from the main window (TForm1).
 class DocumentHost {
@@ -96,12 +97,14 @@ public:
     TSandbox* newDocument();
     // Open, Reopen and the shell: opens `path` (a picture file starts a new untitled document). A
     // file that cannot be read leaves a new untitled document. Reuses the only window when it is
-    // active and untouched. A file that is open already shows its window.
+    // active and untouched. A file that is open already shows its window. A name that may stand for
+    // another file (its own is not text) is refused with a message, and the result is null.
     TSandbox* openDocument(const QString& path);
-    // Opens the recovery copy at `copyPath` in a new window as a modified document named `file` (its
-    // original file; empty for an untitled document), so that Save writes the original file. Null
-    // when the copy cannot be read.
-    TSandbox* openRecovered(const QString& copyPath, const QString& file);
+    // Opens the recovery copy at `copyPath` in a new window as a modified document named after the
+    // index's file (its original file; empty for an untitled document), so that Save writes the
+    // original file. Save asks first when that file was written after the copy was taken. Null when
+    // the copy cannot be read.
+    TSandbox* openRecovered(const QString& copyPath, const RecoveryIndex& index);
     // The File > Open command: asks for a file with the Open dialog and opens it. Null when cancelled.
     TSandbox* openWithDialog();
 
@@ -139,6 +142,8 @@ private:
     int nextUntitledNumber();
     bool writeTo(TSandbox* window, const QString& path);
     void reportReadFailure(const QString& path, const ReadResult& read);
+    // A name that may stand for another file (settings/FileNames.h) is refused with a message: true.
+    bool refuseAmbiguousName(const QString& path);
     void activate(TSandbox* window);
     void windowClosed(TSandbox* window);
 

@@ -7,6 +7,7 @@
 #include "output/SaveBitmap.h"
 #include "output/VectorPdf.h"
 #include "output/Screenshot.h"
+#include "settings/FileNames.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
 #include "shell/Messages.h"
@@ -47,6 +48,10 @@ QStringList exportFilters() {
 
 // "Replace the existing file?" when `full` exists; true when the file may be written.
 bool mayWrite(const QString& full) {
+    if (nameMayStandForAnother(full)) {
+        showFailure(full, uiText(Str::FileNameNotText));
+        return false;
+    }
     return !QFileInfo::exists(full) ||
            messageAsker().ask(uiText(Str::AppTitle), uiText(Str::ReplaceExistingFile), QMessageBox::Question,
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

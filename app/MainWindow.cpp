@@ -291,6 +291,14 @@ void TForm1::createHosts() {
 }
 
 void TForm1::startUp() {
+    // A folder, a pipe or a device where the settings file should be: the program cannot read it, and
+    // leaves it alone. The user is told, rather than find every preference back at its default.
+    if (params_->store().openStatus() == RegistryStore::OpenStatus::Unavailable)
+        QTimer::singleShot(0, this, [this] {
+            messageAsker().ask(uiText(Str::AppTitle),
+                               uiText(Str::SettingsNotRead) + QLatin1Char('\n') + params_->store().filePath(),
+                               QMessageBox::Warning, QMessageBox::Ok);
+        });
     if (setupCompleted(params_->store()))
         startTimer_.start();
     else

@@ -1,8 +1,10 @@
 #include "app/OpenRequest.h"
 
+#include "settings/FileNames.h"
 #include "settings/FileTypeRegistration.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -54,6 +56,13 @@ QString fileFromCommandLine(const QStringList& positionalArguments) {
     if (positionalArguments.isEmpty() || positionalArguments.first().isEmpty())
         return {};
     return QDir::cleanPath(QFileInfo(positionalArguments.first()).absoluteFilePath());
+}
+
+std::optional<QString> argumentNotText(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!fileNameFromBytes(QByteArray(argv[i])))
+            return QFile::decodeName(argv[i]);
+    return std::nullopt;
 }
 
 } // namespace kelmora

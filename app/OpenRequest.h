@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kelmora {
 
 // The file named by a request: the text after its first double quote, up to the next double quote
@@ -22,5 +24,10 @@ QString openRequestFor(const QString& path);
 // "kelmora -open FILE"), as an absolute path: the running program may have been started in another
 // folder. Empty when there is none.
 QString fileFromCommandLine(const QStringList& positionalArguments);
+
+// The first of the program's arguments (argv after the program's own name) whose bytes are not text in
+// the system's encoding, as it reads; nothing when all are text. Qt's arguments() would carry such a
+// name as another one, so the program refuses it rather than open or save the file of that other name.
+std::optional<QString> argumentNotText(int argc, const char* const* argv);
 
 } // namespace kelmora

@@ -17,8 +17,11 @@ namespace kelmora {
 
 namespace {
 
+// Titles and names come from files an earlier program left: shown inert, so that no control character
+// in them makes one document read as another.
 QString shownFile(const RecoveryEntry& entry) {
-    return entry.index.file.isEmpty() ? uiText(Str::RecoveryNeverSaved) : QDir::toNativeSeparators(entry.index.file);
+    return entry.index.file.isEmpty() ? uiText(Str::RecoveryNeverSaved)
+                                      : inertText(QDir::toNativeSeparators(entry.index.file));
 }
 
 QString shownTime(const RecoveryEntry& entry) {
@@ -41,10 +44,10 @@ RecoveryPage::RecoveryPage(const std::vector<RecoveryEntry>& entries, const QStr
     QStringList damaged;
     for (const RecoveryEntry& entry : entries) {
         if (entry.damaged) {
-            damaged << QDir::toNativeSeparators(entry.copyPath);
+            damaged << inertText(QDir::toNativeSeparators(entry.copyPath));
             continue;
         }
-        list_->addTopLevelItem(new QTreeWidgetItem({entry.index.title, shownFile(entry), shownTime(entry)}));
+        list_->addTopLevelItem(new QTreeWidgetItem({inertText(entry.index.title), shownFile(entry), shownTime(entry)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->setVisible(list_->topLevelItemCount() > 0);

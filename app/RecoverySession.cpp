@@ -105,7 +105,7 @@ void RecoverySession::pageClosed(int choice) {
             continue;
         // A copy that cannot be read now stays where it is, for the next start.
         if (choice == RecoveryPage::Discard ||
-            (choice == RecoveryPage::Recover && windows_.openRecovered(entry.copyPath, entry.index.file)))
+            (choice == RecoveryPage::Recover && windows_.openRecovered(entry.copyPath, entry.index)))
             taken.push_back(entry);
     }
     // The recovered documents have copies of this program's own before the old ones go.

@@ -11,6 +11,7 @@
 #include "recovery/RecoveryStore.h"
 #include "settings/FileTypeRegistration.h"
 #include "settings/QtText.h"
+#include "shell/Messages.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -35,6 +36,12 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kelmora.svg")));
     // Wayland desktops find the program's icon through its desktop entry.
     QGuiApplication::setDesktopFileName(fileTypeClassName());
+    // QApplication took its own options out of argv: what is left are ours, as the bytes the user gave.
+    if (const auto refused = argumentNotText(argc, argv)) {
+        messageAsker().ask(uiText(Str::AppTitle), *refused + QStringLiteral(": ") + uiText(Str::FileNameNotText),
+                           QMessageBox::Critical, QMessageBox::Ok);
+        return 1;
+    }
     // Parsed again now that QApplication has taken Qt's own options (-platform, -style...) out.
     const ProgramCommandLine commandLine = parseProgramCommandLine(QApplication::arguments());
     if (!commandLine.error.isEmpty() || (commandLine.screenshot && commandLine.files.isEmpty())) {

@@ -44,8 +44,23 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The longest name a file in `folder` may have.
+std::size_t longestName(const std::string& folder) {
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? std::size_t(longest) : std::size_t(NAME_MAX);
+}
+
+// ".NAME" + kTempTag, with NAME cut short where the whole temporary name (and the old file's second
+// name) would be longer than the folder allows: every name the user may give must be writable.
+std::string tempHead(const std::string& base, std::size_t longest) {
+    const std::size_t added = 1 + kTempTag.size() + kRandomLength + kBackupTag.size();
+    const std::size_t keep = longest > added ? longest - added : 0;
+    return "." + base.substr(0, keep) + std::string(kTempTag);
+}
+
 std::string tempPrefix(const std::string& target) {
-    return folderOf(target) + "/." + baseNameOf(target) + std::string(kTempTag);
+    const std::string folder = folderOf(target);
+    return folder + "/" + tempHead(baseNameOf(target), longestName(folder));
 }
 
 bool isLetterOrDigit(char c) {
@@ -54,8 +69,8 @@ bool isLetterOrDigit(char c) {
 
 // Whether `entry` is one of our temporary names for a target called `base`. Other programs' names
 // (rsync's ".NAME.XXXXXX", say) never match.
-bool isTempNameOf(std::string_view entry, const std::string& base) {
-    const std::string head = "." + base + std::string(kTempTag);
+bool isTempNameOf(std::string_view entry, const std::string& base, std::size_t longest) {
+    const std::string head = tempHead(base, longest);
     if (entry.substr(0, head.size()) != head)
         return false;
     std::string_view rest = entry.substr(head.size());
@@ -69,10 +84,11 @@ bool isTempNameOf(std::string_view entry, const std::string& base) {
 void removeStaleTemps(const std::string& target) {
     const std::string folder = folderOf(target);
     const std::string base = baseNameOf(target);
+    const std::size_t longest = longestName(folder);
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!isTempNameOf(name, base))
+        if (!isTempNameOf(name, base, longest))
             continue;
         const std::string path = folder + "/" + name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

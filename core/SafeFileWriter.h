@@ -7,8 +7,9 @@
 // A process killed while writing cannot remove anything, so the temporary file has no name while it is
 // written where the file system allows (O_TMPFILE); it gets one just before the rename. Where a name
 // is unavoidable (".NAME.kelmora-XXXXXX", and ".NAME.kelmora-XXXXXX.old" for the old file while the
-// folder is flushed) the writer holds a lock on the file, and the next save of the same target removes
-// every such file that nobody holds: the leftovers of a writer that was killed.
+// folder is flushed; NAME cut short when that would pass the longest name the folder allows) the writer
+// holds a lock on the file, and the next save of the same target removes every such file that nobody
+// holds: the leftovers of a writer that was killed.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "klmr/CommandSupport.h"
 
 #include "resources/StringTable.h"
+#include "settings/FileNames.h"
 
 #include <QString>
 
@@ -53,6 +54,13 @@ bool loadDocument(std::string_view command, const std::string& file, bool force,
         return true;
     fail(command, file, readFailure(result));
     return false;
+}
+
+std::optional<QString> outputName(std::string_view command, const std::string& name) {
+    std::optional<QString> text = fileNameFromBytes(QByteArray(name.data(), qsizetype(name.size())));
+    if (!text)
+        fail(command, name, str(Str::FileNameNotText));
+    return text;
 }
 
 std::unique_ptr<QGuiApplication> startGui() {

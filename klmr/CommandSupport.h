@@ -28,6 +28,10 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high);
 // its one line for `command` and returns false.
 bool loadDocument(std::string_view command, const std::string& file, bool force, ItemList& document);
 
+// The name of a file to write, as Qt takes it. A name whose bytes are not text in the system's
+// encoding would be written under another name: it is refused with its line for `command`.
+std::optional<QString> outputName(std::string_view command, const std::string& name);
+
 // Starts the application object unless one runs (offscreen unless QT_QPA_PLATFORM says otherwise), and
 // keeps the platform's chatter off stderr so a script reads only our line.
 std::unique_ptr<QGuiApplication> startGui();

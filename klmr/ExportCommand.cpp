@@ -109,10 +109,10 @@ const char* formatName(SaveFormat format) {
 
 // The vector PDF of the document with the cards of `--areas`; a picture that could not be decoded is
 // reported on stderr and the PDF written without it.
-int exportPdf(const ItemList& document, const Options& options) {
+int exportPdf(const ItemList& document, const Options& options, const QString& out) {
     VectorPdfOptions pdf;
     pdf.selection = options.areas;
-    const VectorPdfResult result = writeVectorPdf(document, QString::fromStdString(options.out), pdf);
+    const VectorPdfResult result = writeVectorPdf(document, out, pdf);
     for (const std::string& warning : result.warnings)
         std::fprintf(stderr, "klmr export: %s: %s\n", options.file.c_str(), warning.c_str());
     if (!result.ok()) {
@@ -138,6 +138,9 @@ int runExport(const std::vector<std::string>& args) {
     case Parse::Failed:
         return 1;
     }
+    const std::optional<QString> out = outputName("export", options.out);
+    if (!out)
+        return 1;
     if (!writableExtension(options.out))
         return fail("export", options.out, std::string(str(Str::ExportUnknownExtension)) + writableExtensionList());
     ItemList document{ScreenResolution{}};
@@ -145,8 +148,8 @@ int runExport(const std::vector<std::string>& args) {
         return 1;
 
     const auto gui = startGui();
-    if (pictureExtension(QString::fromStdString(options.out)) == QLatin1String("pdf"))
-        return exportPdf(document, options);
+    if (pictureExtension(*out) == QLatin1String("pdf"))
+        return exportPdf(document, options, *out);
     if (options.choice.extent == ExportExtent::Card && !exportsOneCard(document))
         return fail("export", options.file, str(Str::ExportNotCardDesign));
     // Without --card or --dpi, the File menu's "Exact" and "Smooth" of the whole sheet.
@@ -156,7 +159,7 @@ int runExport(const std::vector<std::string>& args) {
     if (!bitmap.ok())
         return fail("export", options.file, str(Str::OutputTooLarge));
 
-    const SaveResult saved = SaveBitmapAs(bitmap.image, QString::fromStdString(options.out));
+    const SaveResult saved = SaveBitmapAs(bitmap.image, *out);
     if (!saved.ok())
         return fail("export", options.out, saveFailureMessage(saved));
     std::printf("%s: %d x %d %s\n", options.out.c_str(), bitmap.image.width(), bitmap.image.height(),

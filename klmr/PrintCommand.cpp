@@ -95,6 +95,9 @@ int runPrint(const std::vector<std::string>& args) {
     case Parse::Ok:
         break;
     }
+    const std::optional<QString> pdf = outputName("print", options.pdf);
+    if (!pdf)
+        return 1;
     ItemList document{ScreenResolution{}};
     if (!loadDocument("print", options.file, options.force, document))
         return 1;
@@ -110,7 +113,7 @@ int runPrint(const std::vector<std::string>& args) {
     request.title = QFileInfo(QString::fromStdString(options.file)).fileName();
     request.selection = options.areas;
     const PrintResult result =
-        printToPdf(document, QString::fromStdString(options.pdf), {options.dpi, options.copies}, request);
+        printToPdf(document, *pdf, {options.dpi, options.copies}, request);
     if (!result.ok())
         return fail("print", result.status == PrintStatus::NotRendered ? options.file : options.pdf,
                     printFailureMessage(result));

@@ -122,6 +122,9 @@ int runRender(const std::vector<std::string>& args) {
     if (!parseOptions(args, options))
         return 1;
 
+    const std::optional<QString> out = outputName("render", options.out);
+    if (!out)
+        return 1;
     ItemList document{ScreenResolution{}};
     if (!loadDocument("render", options.file, options.force, document))
         return 1;
@@ -144,7 +147,7 @@ int runRender(const std::vector<std::string>& args) {
     PaintPipeline pipeline(tile, view, standardPaintHooks());
     pipeline.RepaintAll(false);
 
-    if (!tile.image.save(QString::fromStdString(options.out), "PNG"))
+    if (!tile.image.save(*out, "PNG"))
         return fail(options.out, str(Str::CannotWriteFile));
     std::printf("%s: %d x %d PNG at zoom %g\n", options.out.c_str(), tile.image.width(), tile.image.height(),
                 view.zoom);

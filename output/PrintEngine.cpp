@@ -150,8 +150,8 @@ PrintResult printToPdf(const ItemList& document, const QString& fileName, const 
     const QFileInfo target(fileName);
     QString tempName;
     {
-        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                               QStringLiteral(".XXXXXX"));
+        // A name of its own length: one built on the target's would pass the longest name allowed.
+        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.kelmora-print-XXXXXX"));
         reserve.setAutoRemove(false);
         if (!reserve.open()) {
             result.status = PrintStatus::PrinterNotStarted;

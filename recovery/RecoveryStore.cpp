@@ -74,6 +74,30 @@ QString freeName(const QString& folder, const QString& name) {
     return candidate;
 }
 
+// Moves the entry's copy and index into `folder` under names that say which session they came from,
+// and points the entry at them. Never deleted: the user may still get something out of them.
+void setAside(RecoveryEntry& entry, const QString& folder, const QString& session, const QString& number) {
+    QDir().mkpath(folder);
+    if (QFileInfo::exists(entry.copyPath)) {
+        const QString aside = freeName(folder, session + QLatin1Char('-') + number + kCopySuffix);
+        if (QFile::rename(entry.copyPath, aside))
+            entry.copyPath = aside;
+    }
+    if (QFileInfo::exists(entry.indexPath)) {
+        const QString aside = freeName(folder, session + QLatin1Char('-') + number + kIndexSuffix);
+        if (QFile::rename(entry.indexPath, aside))
+            entry.indexPath = aside;
+    }
+}
+
+// A session folder that holds nothing but its lock (and the hidden leftovers of a killed writer) goes.
+void removeIfEmpty(const QString& folder) {
+    QDir dir(folder);
+    const QStringList left = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (left.size() == 1 && left.front() == kLockName)
+        dir.removeRecursively();
+}
+
 } // namespace
 
 QByteArray indexText(const RecoveryIndex& index) {
@@ -82,6 +106,13 @@ QByteArray indexText(const RecoveryIndex& index) {
     object.insert(QStringLiteral("title"), index.title);
     object.insert(QStringLiteral("time"), index.time.toUTC().toString(Qt::ISODateWithMs));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+bool fileNewerThanCopy(const RecoveryIndex& index) {
+    if (index.file.isEmpty())
+        return false;
+    const QFileInfo file(index.file);
+    return file.exists() && file.lastModified().toUTC() > index.time.toUTC();
 }
 
 bool parseIndex(const QByteArray& text, RecoveryIndex& index) {
@@ -119,6 +150,10 @@ QString RecoveryStore::defaultRoot() {
 
 QString RecoveryStore::damagedFolder() const {
     return root_ + QStringLiteral("/damaged");
+}
+
+QString RecoveryStore::supersededFolder() const {
+    return root_ + QStringLiteral("/superseded");
 }
 
 bool RecoveryStore::open() {
@@ -185,7 +220,6 @@ std::vector<RecoveryEntry> RecoveryStore::claimOrphans() {
         const int fd = lockFile(folder + QLatin1Char('/') + kLockName);
         if (fd < 0)
             continue; // a running program's own copies
-        claimed_.push_back({folder, fd});
         QDir dir(folder);
         // Every copy and every index in the folder, by document number.
         QStringList numbers;
@@ -195,6 +229,19 @@ std::vector<RecoveryEntry> RecoveryStore::claimOrphans() {
             if (!numbers.contains(number))
                 numbers.push_back(number);
         }
+        if (numbers.isEmpty()) {
+            // Nothing to offer (a program that ended with nothing unsaved, killed before it cleaned up).
+            removeIfEmpty(folder);
+            ::close(fd);
+            continue;
+        }
+        // Every claim holds a descriptor until the offer is answered: the folders beyond the limit wait
+        // for a later start rather than take the descriptors the program needs for its windows.
+        if (claimed_.size() >= kMostClaimedSessions) {
+            ::close(fd);
+            continue;
+        }
+        claimed_.push_back({folder, fd});
         for (const QString& number : numbers) {
             RecoveryEntry entry;
             entry.copyPath = folder + QLatin1Char('/') + number + kCopySuffix;
@@ -203,22 +250,16 @@ std::vector<RecoveryEntry> RecoveryStore::claimOrphans() {
             if (!indexed)
                 entry.index.time = QFileInfo(entry.copyPath).lastModified();
             if (indexed && readable(entry.copyPath)) {
-                entries.push_back(entry);
+                // The file was saved after the copy was taken (a program killed just after a save): the
+                // copy is no unsaved work, and recovering it would put older work over the newer file.
+                if (fileNewerThanCopy(entry.index))
+                    setAside(entry, supersededFolder(), name, number);
+                else
+                    entries.push_back(entry);
                 continue;
             }
-            // Never deleted: the user may still get something out of it, or report it.
             entry.damaged = true;
-            QDir().mkpath(damagedFolder());
-            if (QFileInfo::exists(entry.copyPath)) {
-                const QString aside = freeName(damagedFolder(), name + QLatin1Char('-') + number + kCopySuffix);
-                if (QFile::rename(entry.copyPath, aside))
-                    entry.copyPath = aside;
-            }
-            if (QFileInfo::exists(entry.indexPath)) {
-                const QString aside = freeName(damagedFolder(), name + QLatin1Char('-') + number + kIndexSuffix);
-                if (QFile::rename(entry.indexPath, aside))
-                    entry.indexPath = aside;
-            }
+            setAside(entry, damagedFolder(), name, number);
             entries.push_back(entry);
         }
     }
@@ -234,10 +275,7 @@ void RecoveryStore::forget(const RecoveryEntry& entry) {
 
 void RecoveryStore::releaseClaimed() {
     for (const Claimed& claimed : claimed_) {
-        QDir dir(claimed.folder);
-        const QStringList left = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        if (left.size() == 1 && left.front() == kLockName)
-            dir.removeRecursively();
+        removeIfEmpty(claimed.folder);
         ::close(claimed.lockFd);
     }
     claimed_.clear();

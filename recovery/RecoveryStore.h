@@ -5,6 +5,7 @@
 //   session-PID-XXXXXX/N.klmr     the last recovery copy of the window with document number N
 //   session-PID-XXXXXX/N.index    its file, title and time (written after the copy)
 //   damaged/                      copies that could not be read, set aside for the user
+//   superseded/                   copies older than their document's file, set aside unoffered
 //
 // Every program has its own session folder and holds its lock for as long as it runs; the system
 // lets the lock go however the program ends. A later start takes over ("claims") only the folders
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -64,14 +66,19 @@ public:
     static void removeCopy(const QString& copyPath, const QString& indexPath);
 
     // Claims the session folders no running program owns and lists their copies, oldest first. A copy
-    // that cannot be read (or has no readable index) is moved to damaged/ and listed as damaged.
+    // that cannot be read (or has no readable index) is moved to damaged/ and listed as damaged; a copy
+    // whose file was written after it was taken is moved to superseded/ and not listed. Folders with
+    // nothing to offer are let go (and removed when empty) at once; at most kMostClaimedSessions
+    // folders are held, and the others wait for a later start.
     std::vector<RecoveryEntry> claimOrphans();
+    static constexpr std::size_t kMostClaimedSessions = 64;
     // Removes a claimed copy: it was recovered, or the user discarded it.
     void forget(const RecoveryEntry& entry);
     // Lets the claimed folders go, removing those that hold nothing any more.
     void releaseClaimed();
 
     QString damagedFolder() const;
+    QString supersededFolder() const;
 
 private:
     QString root_;
@@ -89,5 +96,8 @@ private:
 // The index file's text and its reading; nullopt-like: an index with an empty time is unreadable.
 QByteArray indexText(const RecoveryIndex& index);
 bool parseIndex(const QByteArray& text, RecoveryIndex& index);
+
+// The index's file was written after the copy was taken: the copy is older than the file.
+bool fileNewerThanCopy(const RecoveryIndex& index);
 
 } // namespace kelmora

@@ -53,6 +53,8 @@ std::string_view str(Str id) {
     case Str::NotRegularFile: return "Not a file that can be opened: it is a pipe, a device or a socket.";
     case Str::FileChangedOnDisk: return "The file has been changed by another program since it was opened or saved here. Replace it with this version?";
     case Str::SettingsNotSaved: return "Your settings could not be saved, and the changes made to them in this session are lost:";
+    case Str::FileNameNotText: return "The file name is not valid text in the system's character encoding, so it could lead to another file. Rename the file or choose another name.";
+    case Str::SettingsNotRead: return "Your settings could not be read, and the program runs on its defaults. The settings file is not a regular file:";
     case Str::NotValidFileUseForce: return "Not a valid Kelmora file. --force opens it anyway.";
     case Str::ExportUnknownExtension: return "Cannot write this type of picture. The file name must end in one of:";
     case Str::PrintAreasIgnored: return "--areas is ignored: this design is not a sheet of cards.";

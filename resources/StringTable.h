@@ -30,6 +30,8 @@ enum class Str : int {
     NotRegularFile = 208,
     FileChangedOnDisk = 209,
     SettingsNotSaved = 210,
+    FileNameNotText = 211,
+    SettingsNotRead = 212,
 
     // The command-line tool.
     NotValidFileUseForce = 300,

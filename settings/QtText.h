@@ -13,5 +13,9 @@ QString toQString(std::u16string_view text);
 std::u16string toU16(const QString& text);
 // A string table entry as a QString.
 QString uiText(Str id);
+// Text from a file (a title, a file name) as it is to be shown: a bidirectional control character is
+// shown as its code, "<U+202E>", so that it cannot turn the text around it (a name that reads as
+// another name).
+QString inertText(const QString& text);
 
 } // namespace kelmora

@@ -174,6 +174,31 @@ TEST_F(SafeWrite, AWriterKilledWhileSavingLeavesNothingBehind) {
     EXPECT_EQ(fileBytes(path_), oldBytes_);
 }
 
+// The temporary name used to add 16 bytes to the file's (20 for the old file's second name): names the
+// folder allows, of 236 to 255 bytes, could not be saved.
+TEST_F(SafeWrite, NamesAsLongAsTheFolderAllowsAreSavedAndTheirLeftoversCleaned) {
+    for (const std::size_t length : {235u, 236u, 255u}) {
+        for (const bool namedTemp : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (namedTemp ? " named" : " unnamed"));
+            const std::string name = std::string(length - 5, 'x') + ".klmr";
+            const std::string path = folder_ + "/" + name;
+            WriteFaults faults;
+            faults.namedTemp = namedTemp;
+            ItemList doc = testdocs::largeDocument(3);
+            ASSERT_TRUE(writeDocument(path, doc, &faults).ok());
+            ASSERT_TRUE(writeDocument(path, doc, &faults).ok()) << "over the first, with the old file's second name";
+            EXPECT_EQ(fileBytes(path), testdocs::bytesOf(doc));
+            EXPECT_EQ(folderEntries(folder_), (std::vector<std::string>{"card.klmr", name}));
+
+            saveAndGetKilled(path, true);
+            EXPECT_EQ(folderEntries(folder_).size(), 3u) << "the killed writer's file";
+            ASSERT_TRUE(writeDocument(path, doc).ok());
+            EXPECT_EQ(folderEntries(folder_), (std::vector<std::string>{"card.klmr", name})) << "cleaned";
+            fs::remove(path);
+        }
+    }
+}
+
 TEST_F(SafeWrite, TheNextSaveRemovesTheLeftoversOfKilledWritersOnly) {
     saveAndGetKilled(path_, true); // as on a file system without unnamed files
     // The old file's second name, as a writer killed while the folder is flushed leaves it.

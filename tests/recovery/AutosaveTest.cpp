@@ -202,6 +202,40 @@ TEST(RecoveryPage, RecoverOpensTheCopyUnderItsOriginalNameAndSaveWritesThatFile)
     EXPECT_EQ(bytesOfFile(original), expectedBytes) << "record for record";
 }
 
+// The file was written again after the copy was taken (here while the page waited): the recovered
+// window used to take the file's new stamp, and Save replaced the newer file without a word.
+TEST(RecoveryPage, SaveAsksBeforeARecoveredDocumentReplacesAFileNewerThanTheCopy) {
+    QTemporaryDir root, docs;
+    const QString original = docs.filePath(QStringLiteral("card.klmr"));
+    ItemList before = testdocs::documentWithEveryKind(false);
+    ASSERT_TRUE(writeDocument(QFile::encodeName(original).toStdString(), before).ok());
+    std::vector<std::uint8_t> goodBytes;
+    leaveCopies(root.path(), original, goodBytes);
+
+    RecoveringWindow f(root.path(), 3600);
+    RecoveryPage* page = f.window->recovery()->page();
+    ASSERT_NE(page, nullptr);
+    ItemList newer = testdocs::largeDocument(4);
+    ASSERT_TRUE(writeDocument(QFile::encodeName(original).toStdString(), newer).ok());
+    {
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    const auto newerBytes = bytesOfFile(original, false);
+    QTest::mouseClick(page->recoverButton(), Qt::LeftButton);
+    ASSERT_EQ(f.window->documents().windows().size(), 1u);
+
+    f.asker.answers = {QMessageBox::No};
+    EXPECT_FALSE(f.window->documents().save());
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_TRUE(f.asker.asked[0].text.endsWith(uiText(Str::FileChangedOnDisk)));
+    EXPECT_EQ(bytesOfFile(original, false), newerBytes) << "No keeps the newer file";
+    f.asker.answers = {QMessageBox::Yes};
+    EXPECT_TRUE(f.window->documents().save());
+    EXPECT_NE(bytesOfFile(original, false), newerBytes);
+}
+
 TEST(RecoveryPage, DiscardRemovesTheCopiesAndClosingThePageKeepsThem) {
     QTemporaryDir root;
     std::vector<std::uint8_t> goodBytes;
@@ -220,6 +254,27 @@ TEST(RecoveryPage, DiscardRemovesTheCopiesAndClosingThePageKeepsThem) {
     QTest::mouseClick(page->discardButton(), Qt::LeftButton);
     EXPECT_TRUE(f.window->documents().windows().empty());
     EXPECT_FALSE(QFileInfo::exists(oldSession));
+}
+
+// A right-to-left override in a title turned "report\u202Eslmk.exe" into a name that reads otherwise.
+TEST(RecoveryPage, DirectionControlsInTitlesAndNamesAreShownInert) {
+    QTemporaryDir root;
+    {
+        RecoveryStore gone(root.path());
+        ASSERT_TRUE(gone.open());
+        ItemList doc = testdocs::documentWithEveryKind(false);
+        ASSERT_TRUE(RecoveryStore::writeCopy(gone.copyPath(1), gone.indexPath(1), testdocs::bytesOf(doc),
+                                             {QStringLiteral("/nowhere/a\u2067b.klmr"), QStringLiteral("report\u202Eslmk.exe"),
+                                              QDateTime::currentDateTimeUtc()}));
+        gone.keepOnExit();
+    }
+    RecoveringWindow f(root.path(), 3600);
+    RecoveryPage* page = f.window->recovery()->page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->list()->topLevelItemCount(), 1);
+    EXPECT_EQ(page->list()->topLevelItem(0)->text(0), QStringLiteral("report<U+202E>slmk.exe"));
+    EXPECT_EQ(page->list()->topLevelItem(0)->text(1), QStringLiteral("/nowhere/a<U+2067>b.klmr"));
+    page->reject();
 }
 
 TEST(RecoveryMenu, KeepPreviousVersionIsAToolsMenuChoiceThatSavingFollows) {

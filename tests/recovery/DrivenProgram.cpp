@@ -8,6 +8,9 @@
 //                prints "recovered N" (N windows)
 //   discard      presses "Discard" and prints "discarded N"
 //   hold         draws a line, prints "edited" and waits
+//   save FILE    opens FILE, draws two lines, saves once a recovery copy of them is on disk, prints
+//                "saved" and kills itself at once
+//   offers       prints "offered N", the documents the recovery page offers (0 without a page)
 //   quit         draws a line and ends through File > Exit, answering No to the save question
 
 #include "app/Autosaver.h"
@@ -31,6 +34,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QTreeWidget>
+
+#include <csignal>
 #include <cstdio>
 
 using namespace kelmora;
@@ -104,6 +110,24 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(100, &main, [&main, command, out] {
         if (command == QStringLiteral("recover") || command == QStringLiteral("discard")) {
             answerPage(main, command, out);
+            return;
+        }
+        if (command == QStringLiteral("offers")) {
+            RecoveryPage* page = main.recovery() ? main.recovery()->page() : nullptr;
+            say("offered " + QByteArray::number(page ? page->list()->topLevelItemCount() : 0));
+            return;
+        }
+        if (command == QStringLiteral("save")) {
+            TSandbox* window = main.documents().openDocument(out);
+            drawLine(main, *window, 60);
+            drawLine(main, *window, 120);
+            QObject::connect(&main.recovery()->autosaver(), &Autosaver::copyWritten, &main, [&main] {
+                if (!main.documents().save())
+                    return;
+                say("saved");
+                // Killed the moment Save returns, before the event loop or any other thread runs on.
+                ::raise(SIGKILL);
+            });
             return;
         }
         TSandbox* window = main.documents().newDocument();

@@ -1,6 +1,7 @@
 // The whole program in its own process, with its own HOME: edited, killed and started again.
 
 #include "ProgramUser.h"
+#include "support/TestDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,28 @@ TEST(RecoveryProcess, AKilledProgramsWorkIsRecoveredAtTheNextStartAsItWasAtTheLa
     const QStringList left = user.copies();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(recordsOf(left.front()), recordsOf(user.file(QStringLiteral("autosaved.klmr"))));
+}
+
+// Killed within moments of a save, the program used to leave the older copy (removed later, on the
+// autosave thread); the next start offered it, and Recover then Save put it over the newer file.
+TEST(RecoveryProcess, AProgramKilledRightAfterSaveLeavesNoCopyToOffer) {
+    ProgramUser user;
+    const QString file = user.file(QStringLiteral("card.klmr"));
+    ItemList doc = testdocs::documentWithEveryKind(false);
+    ASSERT_TRUE(writeDocument(QFile::encodeName(file).toStdString(), doc).ok());
+    const auto openedRecords = recordsOf(file);
+    auto first = user.start(QStringLiteral(DRIVEN_PROGRAM), {QStringLiteral("save"), file});
+    ASSERT_EQ(ProgramUser::waitForLine(*first), QStringLiteral("saved"));
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(first->exitStatus(), QProcess::CrashExit) << "killed, not ended";
+    EXPECT_TRUE(user.copies().isEmpty());
+    const auto savedRecords = recordsOf(file);
+    EXPECT_NE(savedRecords, openedRecords) << "Save wrote the lines";
+
+    auto second = user.start(QStringLiteral(DRIVEN_PROGRAM), {QStringLiteral("offers")});
+    EXPECT_EQ(ProgramUser::waitForLine(*second), QStringLiteral("offered 0"));
+    signalAndWait(*second, SIGKILL);
+    EXPECT_EQ(recordsOf(file), savedRecords);
 }
 
 TEST(RecoveryProcess, DiscardRemovesTheCopiesAndOpensNothing) {

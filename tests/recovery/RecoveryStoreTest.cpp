@@ -130,6 +130,71 @@ TEST(RecoveryStore, ACopyThatCannotBeReadIsSetAsideAndReportedNeverDeleted) {
     }
 }
 
+// A program killed just after a save leaves the copy that save made obsolete. Offered, it would put
+// the older work over the newer file.
+TEST(RecoveryStore, ACopyOlderThanItsFileIsSetAsideAndNeverOffered) {
+    QTemporaryDir root, docs;
+    const QString saved = docs.filePath(QStringLiteral("saved.klmr"));
+    const QString unsaved = docs.filePath(QStringLiteral("unsaved.klmr"));
+    ItemList doc = testdocs::documentWithEveryKind(false);
+    for (const QString& file : {saved, unsaved})
+        ASSERT_TRUE(writeDocument(QFile::encodeName(file).toStdString(), doc).ok());
+    const QDateTime fileTime = QFileInfo(saved).lastModified();
+    {
+        RecoveryStore gone(root.path());
+        ASSERT_TRUE(gone.open());
+        RecoveryIndex beforeSave = indexFor(saved);
+        beforeSave.time = fileTime.addSecs(-5).toUTC();
+        RecoveryIndex afterOpen = indexFor(unsaved);
+        afterOpen.time = fileTime.addSecs(5).toUTC();
+        ASSERT_TRUE(RecoveryStore::writeCopy(gone.copyPath(1), gone.indexPath(1), sampleBytes(), beforeSave));
+        ASSERT_TRUE(RecoveryStore::writeCopy(gone.copyPath(2), gone.indexPath(2), sampleBytes(), afterOpen));
+        gone.keepOnExit();
+    }
+    RecoveryStore next(root.path());
+    const auto offered = next.claimOrphans();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].index.file, unsaved) << "unsaved work newer than its file is offered";
+    EXPECT_EQ(QDir(next.supersededFolder()).entryList({QStringLiteral("*.klmr")}, QDir::Files).size(), 1)
+        << "the older copy is kept aside, not deleted";
+    next.forget(offered[0]);
+    next.releaseClaimed();
+    EXPECT_TRUE(RecoveryStore(root.path()).claimOrphans().empty());
+}
+
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+// A thousand programs killed while their recovery page waited left a thousand session folders; holding
+// a descriptor for each, the next start had none left for its windows.
+TEST(RecoveryStore, ManyCrashedSessionsTakeABoundedNumberOfDescriptors) {
+    QTemporaryDir root;
+    for (int n = 0; n < 1000; ++n) {
+        const QString folder = root.filePath(QStringLiteral("session-1-%1").arg(n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile lock(folder + QStringLiteral("/lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    }
+    const int withCopies = int(RecoveryStore::kMostClaimedSessions) + 10;
+    for (int n = 0; n < withCopies; ++n)
+        leaveOrphan(root.path(), 1);
+
+    RecoveryStore next(root.path());
+    ASSERT_TRUE(next.open());
+    const int before = openDescriptors();
+    const auto offered = next.claimOrphans();
+    EXPECT_EQ(offered.size(), RecoveryStore::kMostClaimedSessions);
+    EXPECT_LE(openDescriptors() - before, int(RecoveryStore::kMostClaimedSessions));
+    EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("session-*")}, QDir::Dirs).size(), withCopies + 1)
+        << "the sessions with nothing in them are gone";
+    for (const RecoveryEntry& entry : offered)
+        next.forget(entry);
+    next.releaseClaimed();
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(next.claimOrphans().size(), 10u) << "the rest come at the next offer";
+}
+
 TEST(RecoveryStore, AFileWhereTheFolderShouldBeIsRefused) {
     QTemporaryDir dir;
     const QString blocked = dir.filePath(QStringLiteral("recovery"));

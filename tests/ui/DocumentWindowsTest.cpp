@@ -8,6 +8,7 @@
 #include "core/DocumentFile.h"
 #include "core/Modes.h"
 #include "settings/Params.h"
+#include "settings/QtText.h"
 #include "settings/RecentFiles.h"
 #include "shell/HostWindow.h"
 #include "support/TestDocuments.h"
@@ -25,7 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelmora {
 namespace {
@@ -398,6 +403,84 @@ TEST(ShutDown, SettingsThatCannotBeSavedAreReportedOnce) {
     }
     EXPECT_EQ(asker.asked.size(), 1u) << "told once";
     setMessageAsker(nullptr);
+}
+
+// A folder, a pipe or a link to a device where the settings file should be: the program ran on its
+// defaults without a word.
+TEST(StartUp, ASettingsFileThatIsNoFileIsReportedAndLeftAlone) {
+    uitest::ensureApplication();
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const QString& path) { return QDir().mkpath(path); }},
+        {"a pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to /dev/zero", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        ASSERT_TRUE(c.make(path));
+        const QFileInfo before(path);
+        RegistryStore store(path);
+        uitest::ScriptedAsker asker;
+        setMessageAsker(&asker);
+        {
+            MainWindowOptions options;
+            options.store = &store;
+            TForm1 window(std::move(options));
+            window.startTimer().stop();
+            window.setupTimer().stop();
+            window.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !asker.asked.empty(); }, 5000));
+            EXPECT_TRUE(asker.asked[0].text.startsWith(uiText(Str::SettingsNotRead)));
+            EXPECT_TRUE(asker.asked[0].text.contains(path)) << asker.asked[0].text.toStdString();
+            EXPECT_EQ(asker.asked[0].icon, QMessageBox::Warning);
+        }
+        setMessageAsker(nullptr);
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_FALSE(after.isFile()) << "left as it was";
+    }
+}
+
+// A Latin-1 name ("caf\xe9.klmr") reads as "caf\uFFFD.klmr", as the file dialog gives it: the window
+// then opened, and Save As replaced, the other file whose name really is that text.
+TEST(DocumentWindows, ANameThatMayStandForAFileWhoseNameIsNotTextIsRefused) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QByteArray latin = QFile::encodeName(dir.path()) + "/caf\xe9.klmr";
+    ItemList doc = testdocs::largeDocument(3);
+    ASSERT_TRUE(writeDocument(latin.toStdString(), doc).ok());
+    const QString read = QFile::decodeName(latin);
+    ASSERT_TRUE(read.contains(QChar(QChar::ReplacementCharacter)));
+    const QString twin = writeSampleDocument(dir, QFileInfo(read).fileName());
+    const QByteArray twinBytes = contentsOf(twin);
+
+    f.chooser.answers = {read};
+    EXPECT_EQ(f.documents().openWithDialog(), nullptr);
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_TRUE(f.asker.asked[0].text.endsWith(uiText(Str::FileNameNotText)));
+    EXPECT_TRUE(f.documents().windows().empty());
+
+    f.documents().newDocument();
+    f.chooser.answers = {read};
+    f.asker.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    EXPECT_FALSE(f.documents().saveAs());
+    EXPECT_EQ(f.asker.asked.size(), 2u);
+    EXPECT_EQ(contentsOf(twin), twinBytes);
+    const auto entries = std::filesystem::directory_iterator(QFile::encodeName(dir.path()).toStdString());
+    EXPECT_EQ(std::distance(std::filesystem::begin(entries), std::filesystem::end(entries)), 2) << "nothing else written";
+
+    // Alone in its folder, the name is the file's own.
+    ASSERT_EQ(::unlink(latin.constData()), 0);
+    f.chooser.answers = {read};
+    TSandbox* opened = f.documents().openWithDialog();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->fileName(), read);
 }
 
 TEST(RecentFiles, TheSeventeenthFileDropsTheOldestAndLetterCaseCountsAsOne) {

@@ -202,6 +202,15 @@ TEST(ProgramOptions, TheCommandLineIsReadAsTheDesktopAndTheDocumentationWriteIt)
     }
 }
 
+// Qt reads a Latin-1 "caf\xe9.klmr" as "caf\uFFFD.klmr": the program opened, and saved over, the file of
+// that other name, or an empty document when there was none.
+TEST(OpenRequest, ACommandLineNameThatIsNotTextIsRefused) {
+    const char* latin[] = {"kelmora", "-open", "caf\xe9.klmr"};
+    EXPECT_EQ(argumentNotText(3, latin), QString::fromUtf8("caf\xef\xbf\xbd.klmr"));
+    const char* utf8[] = {"kelmora", "caf\xc3\xa9.klmr", "caf\xef\xbf\xbd.klmr"};
+    EXPECT_FALSE(argumentNotText(3, utf8)) << "a name that is text, a replacement character too, is the file's own";
+}
+
 // The second program is started in the document's folder with a relative name holding a quote and a
 // line break: the first program, whose folder is another, must open that very file.
 TEST(SingleInstance, ASecondProgramOpensItsFileInTheFirstAndEnds) {
