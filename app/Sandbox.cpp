@@ -122,8 +122,12 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     h.paintOverlay = [this](QPainter& painter, const QRect& exposed) {
         paintCanvasOverlay(painter, exposed);
     };
-    h.paintOffPage = [this](QPainter& painter) { editor_->paintOffPage(painter); };
-    h.claimsOffPagePress = [this](QPoint canvasPixel) { return editor_->claimsOffPagePress(canvasPixel); };
+    // The view paints before the editor exists while the window is being made.
+    h.paintOffPage = [this](QPainter& painter) {
+        if (editor_)
+            editor_->paintOffPage(painter);
+    };
+    h.claimsOffPagePress = [this](QPoint canvasPixel) { return editor_ && editor_->claimsOffPagePress(canvasPixel); };
     h.paintStrips = [this](QPainter& painter, const QRect& exposed) {
         editor_->paintStrips(painter, exposed);
     };

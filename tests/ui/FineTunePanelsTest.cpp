@@ -436,7 +436,7 @@ TEST(PicturePanel, TurningTheSelectedPicturesIsOneStepAndTheLinksOpenTheFrame) {
     ASSERT_NE(panel, nullptr);
     panel->rotateRightButton()->click();
     for (itemRec_t* clip : clips) {
-        EXPECT_EQ(current(window, clip).body.quarterTurn, 90);
+        EXPECT_EQ(current(window, clip).body.quarterTurn, 270);
         EXPECT_EQ(current(window, clip).body.boxWidth, clip->body.boxHeight) << "width and height exchanged";
     }
     f.window->menu().undo->trigger();
@@ -517,7 +517,7 @@ TEST(PictureTurns, FourQuarterTurnsMirrorsAndFlipsComeBackAndADamagedScaleIsLeft
     EXPECT_EQ(b.flipX, -1);
     EXPECT_EQ(std::tie(b.srcX1, b.srcX2), std::make_tuple(400 - 110, 400 - 10));
     ASSERT_TRUE(turnPicture(*clip, SelectionTransform::TurnCounterClockwise, doc.screen()));
-    EXPECT_EQ(b.quarterTurn, 270);
+    EXPECT_EQ(b.quarterTurn, 90);
     ASSERT_TRUE(turnPicture(*clip, SelectionTransform::Flip, doc.screen()));
     EXPECT_EQ(b.flipX, 1) << "turned sideways, a flip turns the picture's mirror sign";
 

@@ -234,7 +234,9 @@ TEST(OffPage, ItemsBeyondTheCanvasShowTheirMarkersAndComeBack) {
     EXPECT_EQ(back->body.boxLeft, 240);
     EXPECT_EQ(back->body.boxBottom, 190);
     p.f.window->menu().undo->trigger();
-    EXPECT_EQ(liveSuccessor(p.doc(), gone)->body.boxLeft, 320);
+    const itemRec_t* original = findSequence(p.doc(), gone);
+    ASSERT_TRUE(original && isLive(*original)) << "undo brings the rectangle back where it was";
+    EXPECT_EQ(original->body.boxLeft, 320);
 }
 
 } // namespace
