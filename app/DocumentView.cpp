@@ -42,12 +42,35 @@ protected:
         painter.fillRect(event->rect(), QColor::fromRgb(kViewportBackground));
         if (view_.hooks.paintStrips)
             view_.hooks.paintStrips(painter, event->rect());
+        if (view_.hooks.paintOffPage) {
+            painter.save();
+            painter.translate(view_.surface()->pos());
+            view_.hooks.paintOffPage(painter);
+            painter.restore();
+        }
     }
-    void mousePressEvent(QMouseEvent* event) override { strip(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { strip(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint onCanvas = event->position().toPoint() - view_.surface()->pos();
+        toCanvas_ = view_.hooks.claimsOffPagePress && view_.hooks.claimsOffPagePress(onCanvas);
+        if (toCanvas_)
+            forward(event);
+        else
+            strip(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (toCanvas_) {
+            toCanvas_ = false;
+            forward(event);
+            return;
+        }
+        strip(event);
+    }
     void mouseMoveEvent(QMouseEvent* event) override {
         view_.eraseRulerMarks();
-        strip(event);
+        if (toCanvas_)
+            forward(event);
+        else
+            strip(event);
     }
     void leaveEvent(QEvent*) override {
         if (view_.hooks.stripLeave)
@@ -59,7 +82,17 @@ private:
         if (view_.hooks.stripMouse)
             view_.hooks.stripMouse(event);
     }
+    // The event as the canvas would have had it, in canvas pixels.
+    void forward(QMouseEvent* event) {
+        if (!view_.hooks.canvasMouse)
+            return;
+        const QPointF onCanvas = event->position() - QPointF(view_.surface()->pos());
+        QMouseEvent moved(event->type(), onCanvas, event->scenePosition(), event->globalPosition(), event->button(),
+                          event->buttons(), event->modifiers(), event->pointingDevice());
+        view_.hooks.canvasMouse(&moved);
+    }
     DocumentView& view_;
+    bool toCanvas_ = false; // a press went to the canvas: so do its moves and its release
 };
 
 } // namespace
@@ -353,6 +386,7 @@ void DocumentView::repaintAll(bool refreshMarkers) {
     cancelProgressiveRepaint();
     pipeline_->RepaintAll(true);
     surface_->update();
+    viewport_->update();
     if (refreshMarkers)
         markerTimer_.start();
 }

@@ -58,6 +58,11 @@ struct DocumentViewHooks {
     std::function<void(Qt::Orientation)> canvasGrown;
     // The canvas's near end moved by this many document pixels: the gridlines move with it.
     std::function<void(Qt::Orientation, int)> canvasShifted;
+    // Items that reach off the page stay in reach on the background around the canvas: their
+    // outlines and markers are drawn there (the painter's origin is the canvas's), and a press there
+    // that the canvas claims (canvas pixels) goes to it, with the moves and the release that follow.
+    std::function<void(QPainter&)> paintOffPage;
+    std::function<bool(QPoint canvasPixel)> claimsOffPagePress;
 };
 
 class DocumentView : public QWidget {

@@ -143,9 +143,13 @@ TSandbox* DocumentWindows::openDocument(const QString& path) {
                                     : readDocument(QFile::encodeName(path).toStdString(), window->document_,
                                                    readerQuestions());
         if (read.ok()) {
-            if (read.signatureAccepted)
+            window->markSaved();
+            if (read.signatureAccepted) {
+                // Saving again writes the file anew with a good signature: it differs from the disk.
+                window->savedPoint_ = {};
                 if (itemRec_t* header = window->document_.header())
                     header->header.modified = 1;
+            }
             window->diskStamp_ = DiskStamp::of(path);
             window->documentLoaded();
             host_.addRecentFile(QFileInfo(path).absoluteFilePath());
@@ -185,6 +189,7 @@ TSandbox* DocumentWindows::openRecovered(const QString& copyPath, const Recovery
     // before it replaces that (the stamp of no file never matches one on disk).
     window->diskStamp_ = fileNewerThanCopy(index) ? DiskStamp{} : DiskStamp::of(file);
     window->documentLoaded();
+    window->savedPoint_ = {}; // the recovered work was never saved
     if (itemRec_t* header = window->document_.header())
         header->header.modified = 1;
     window->updateTitle();
@@ -219,6 +224,7 @@ bool DocumentWindows::writeTo(TSandbox* window, const QString& path) {
         return false;
     }
     window->diskStamp_ = DiskStamp::of(path);
+    window->markSaved();
     window->updateTitle();
     host_.documentSaved(window);
     return true;

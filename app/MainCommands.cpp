@@ -222,6 +222,7 @@ void TForm1::connectMenus() {
             onDocument([](TSandbox& window) { window.clearUndoRedo(); }));
     connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cutToClipboard(); }));
     connect(m.duplicate, &QAction::triggered, this, onDocument([](TSandbox& window) { window.duplicate(); }));
+    connect(m.bringIntoPage, &QAction::triggered, this, onDocument([](TSandbox& window) { window.bringIntoPage(); }));
     connect(m.erase, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cut(); }));
     connect(m.selectAll, &QAction::triggered, this, onDocument([](TSandbox& window) { window.selectAll(); }));
     connect(m.copy, &QAction::triggered, this, onDocument([](TSandbox& window) { window.copy(); }));

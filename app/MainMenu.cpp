@@ -88,6 +88,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     duplicate = item(edit, Str::MenuDuplicate);
     erase = item(edit, Str::MenuErase);
     selectAll = item(edit, Str::MenuSelectAll);
+    bringIntoPage = item(edit, Str::MenuBringIntoPage);
     copyToClipboard = item(edit, Str::MenuCopyToClipboard);
     copyToClipboard->setVisible(false);
     edit->addSeparator();

@@ -52,7 +52,7 @@ public:
     QAction *printPreview, *print, *exportExact, *exportSmooth, *screenshot, *exit;
 
     QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
-    QAction *duplicate, *erase, *selectAll;
+    QAction *duplicate, *erase, *selectAll, *bringIntoPage;
     std::array<QAction*, 16> insertItems{}; // in the order of kInsertCommands
     QAction* insertNewClip;                 // a further clip from the selected clip's picture
     std::array<QAction*, 14> zoomItems{};   // in the order of kZoomMenuPercents

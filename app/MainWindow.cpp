@@ -534,7 +534,7 @@ void TForm1::commandsChanged() {
     procs_->button(7)->setEnabled(redo);
     menu_->clearUndoRedo->setEnabled(open);
     for (QAction* action : {menu_->cut, menu_->copy, menu_->joinItems, menu_->splitGroup, menu_->duplicate,
-                            menu_->erase})
+                            menu_->erase, menu_->bringIntoPage})
         action->setEnabled(selection);
     menu_->selectAll->setEnabled(open);
     for (int number : {12, 13, 14, 16, 35, 36})

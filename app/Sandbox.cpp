@@ -11,6 +11,7 @@
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
+#include "edit/BringIntoPage.h"
 #include "edit/CanvasEditor.h"
 #include "edit/HandleEditor.h"
 #include "edit/TextTool.h"
@@ -121,6 +122,12 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     h.paintOverlay = [this](QPainter& painter, const QRect& exposed) {
         paintCanvasOverlay(painter, exposed);
     };
+    // The view paints before the editor exists while the window is being made.
+    h.paintOffPage = [this](QPainter& painter) {
+        if (editor_)
+            editor_->paintOffPage(painter);
+    };
+    h.claimsOffPagePress = [this](QPoint canvasPixel) { return editor_ && editor_->claimsOffPagePress(canvasPixel); };
     h.paintStrips = [this](QPainter& painter, const QRect& exposed) {
         editor_->paintStrips(painter, exposed);
     };
@@ -279,6 +286,16 @@ void TSandbox::updateTitle() {
     host().documentWindowsChanged();
 }
 
+void TSandbox::markSaved() {
+    savedPoint_ = savedPointOf(document_);
+}
+
+void TSandbox::settleModified() {
+    if (itemRec_t* header = document_.header())
+        header->header.modified = atSavedPoint(document_, savedPoint_) ? 0 : 1;
+    updateTitle();
+}
+
 void TSandbox::showModified() {
     const bool modified = isModified();
     setWindowModified(modified);
@@ -318,6 +335,11 @@ void TSandbox::resetDocument() {
     view_->cancelProgressiveRepaint();
     freeAll(document_);
     createNewDocument(document_, params().state, docNumber_);
+    markSaved();
+    // A reused window starts as a new one: the whole picture on the screen and no cards crossed out.
+    RenderView& v = view_->view();
+    v.showPictures = v.showShadows = v.show3DEffects = true;
+    printAreaSelection_.clear();
     view_->documentReplaced();
     editor_->enterTool(modes::Pointer);
     editor_->refreshMarkers();
@@ -376,6 +398,7 @@ void TSandbox::undo() {
         return;
     }
     kelmora::undo(document_, hooks_);
+    settleModified();
     view_->repaintAll(true);
     afterCommand();
     host().selectionReplaced(this);
@@ -385,6 +408,7 @@ void TSandbox::redo() {
     endTextEntry();
     prepareCommand();
     kelmora::redo(document_, hooks_);
+    settleModified();
     view_->repaintAll(true);
     afterCommand();
     host().selectionReplaced(this);
@@ -393,6 +417,8 @@ void TSandbox::redo() {
 void TSandbox::clearUndoRedo() {
     prepareCommand();
     clearHistory(document_, hooks_);
+    // The records the saved point named are gone or renumbered: no undo leads back to the file now.
+    savedPoint_ = {};
     view_->repaintAll(true);
     afterCommand();
     host().selectionReplaced(this);
@@ -434,6 +460,15 @@ void TSandbox::duplicate() {
     if (!hasSelection())
         return;
     afterPaste(duplicateSelection(document_, hooks_), false);
+}
+
+void TSandbox::bringIntoPage() {
+    prepareCommand();
+    if (!bringSelectionIntoPage(document_, hooks_))
+        return;
+    view_->repaintAll(true);
+    documentEdited();
+    afterCommand();
 }
 
 void TSandbox::selectAll() {
@@ -497,6 +532,9 @@ void TSandbox::insertFile(const QString& path) {
 
 namespace {
 
+// How far each of several dropped pictures lands from the one before, in document pixels.
+constexpr int kDropCascade = 20;
+
 // The dropped regular files that are pictures or designs, in the order they came.
 QStringList droppedFiles(const QMimeData* data) {
     QStringList files;
@@ -526,6 +564,9 @@ void TSandbox::dropEvent(QDropEvent* event) {
     if (QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
     const bool several = std::count_if(files.begin(), files.end(), isPictureFile) > 1;
+    // The pictures land on the drop point, each a little below and right of the one before.
+    const Point dropped = toDocument(view_->surface()->mapFrom(this, event->position().toPoint()));
+    int placedCount = 0;
     for (const QString& path : files) {
         if (!several || !isPictureFile(path)) {
             insertFile(path);
@@ -534,7 +575,9 @@ void TSandbox::dropEvent(QDropEvent* event) {
         std::vector<const ItemList*> open;
         for (TSandbox* window : windows_.windows())
             open.push_back(&window->document());
-        const QString warning = placeWholePicture(*this, path, open, params().state);
+        const Point centre{dropped.x + kDropCascade * placedCount, dropped.y + kDropCascade * placedCount};
+        ++placedCount;
+        const QString warning = placeWholePicture(*this, path, open, params().state, centre);
         if (!warning.isEmpty())
             messageAsker().ask(QFileInfo(path).completeBaseName(), warning, QMessageBox::Warning, QMessageBox::Ok);
     }

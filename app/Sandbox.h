@@ -6,6 +6,7 @@
 
 #include "app/DiskStamp.h"
 #include "core/EditHooks.h"
+#include "core/History.h"
 #include "core/ItemList.h"
 #include "edit/EditContext.h"
 
@@ -109,6 +110,8 @@ public:
     void cutToClipboard();
     // Ctrl+D: the selection copied and pasted where it is, one undo step; the clipboard stays.
     void duplicate();
+    // Edit > Bring Into Page: the selected items that reach off the page move back onto it.
+    void bringIntoPage();
     // Ctrl+A: every item.
     void selectAll();
     // A design file pastes its items; a picture file waits for the insert-picture frame.
@@ -178,6 +181,10 @@ private:
     void afterPaste(const PasteResult& pasted, bool followMouse = true);
     // The unsaved-changes mark of the title ([*]) follows the document.
     void showModified();
+    // The document as it is now is the one on disk (just saved or read, or a new one).
+    void markSaved();
+    // After undo or redo: modified unless the history is back where it was saved.
+    void settleModified();
     void eraseItems(const std::vector<const itemRec_t*>& items);
     void drawItems(const std::vector<const itemRec_t*>& items);
     void markersDue();
@@ -192,6 +199,7 @@ private:
     EditHooks hooks_;
     QString fileName_;
     DiskStamp diskStamp_; // the file as this window last read or wrote it
+    SavedPoint savedPoint_; // the history as it stood when the document was last saved or read
     int untitledNumber_ = 0;
     std::int32_t docNumber_ = 0;
     bool closeConfirmed_ = false; // the close question was answered for this window already

@@ -215,4 +215,18 @@ void clearHistory(ItemList& list, const EditHooks& hooks) {
     hooks.callCommandsChanged();
 }
 
+SavedPoint savedPointOf(const ItemList& list) {
+    const itemRec_t* newest = lastUndoable(list);
+    return {true, newest ? newest->linkNumber : 0};
+}
+
+bool atSavedPoint(const ItemList& list, const SavedPoint& point) {
+    if (!point.known)
+        return false;
+    // Records are freed and made again by later edits, with the same sequence numbers; the link
+    // number tells the saved record from its successors.
+    const itemRec_t* newest = lastUndoable(list);
+    return (newest ? newest->linkNumber : 0) == point.newestUndoable;
+}
+
 } // namespace kelmora

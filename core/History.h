@@ -23,4 +23,14 @@ void discardRedo(ItemList& list, const EditHooks& hooks = {});
 // Frees every hidden record and turns the rest into plain items numbered 1..n ("Clear Undo and Redo").
 void clearHistory(ItemList& list, const EditHooks& hooks = {});
 
+// Where the history stood when the document was last saved or read: its newest undoable record (or
+// none). Undoing or redoing back to that record brings back exactly the saved document.
+struct SavedPoint {
+    bool known = false; // false once the history was rewritten (Clear Undo and Redo)
+    std::uint64_t newestUndoable = 0; // that record's linkNumber; 0 for none
+};
+SavedPoint savedPointOf(const ItemList& list);
+// Whether the list shows the document as it was at `point`.
+bool atSavedPoint(const ItemList& list, const SavedPoint& point);
+
 } // namespace kelmora

@@ -28,6 +28,7 @@ ItemList& ItemList::operator=(ItemList&& other) noexcept {
     first_ = std::exchange(other.first_, nullptr);
     last_ = std::exchange(other.last_, nullptr);
     size_ = std::exchange(other.size_, 0);
+    linked_ = std::max(linked_, other.linked_);
     screen_ = other.screen_;
     maybeSelected_ = std::move(other.maybeSelected_);
     other.maybeSelected_.clear();
@@ -350,6 +351,7 @@ void ItemList::linkLast(itemRec_t* item) {
         first_ = item;
     last_ = item;
     ++size_;
+    item->linkNumber = ++linked_;
     if (headerKnown_ && !header_ && item->body.kind == ikDocument)
         header_ = item;
     item->listKeys.indexed = false;

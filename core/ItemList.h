@@ -159,6 +159,7 @@ private:
     itemRec_t* first_ = nullptr;
     itemRec_t* last_ = nullptr;
     std::size_t size_ = 0;
+    std::uint64_t linked_ = 0; // records linked so far; see itemRec_t::linkNumber
     ScreenResolution screen_;
 
     mutable itemRec_t* header_ = nullptr;

@@ -95,6 +95,9 @@ struct itemRec_t {
     DataStream stream;
     ItemList privateList;   // a clip's two cache records
     ListIndexKeys listKeys; // kept by the list that holds the record
+    // Counts the records linked into the list before this one: never reused, so a record can be told
+    // from one made later in its place with the same sequence number.
+    std::uint64_t linkNumber = 0;
 
     // The persistent body, read through the layout of the record's kind.
     union {

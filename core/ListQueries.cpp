@@ -1,5 +1,6 @@
 #include "core/ListQueries.h"
 
+#include <algorithm>
 #include <set>
 
 namespace kelmora {
@@ -42,6 +43,18 @@ itemRec_t* itemAtStack(const ItemList& list, std::int32_t stackOrder) {
         if (r.body.subState == subItem && !r.body.hidden && r.body.stackOrder == stackOrder)
             return &r;
     return nullptr;
+}
+
+std::vector<const itemRec_t*> inDrawingOrder(const ItemList& list,
+                                              const std::function<bool(const itemRec_t&)>& keep) {
+    std::vector<const itemRec_t*> items;
+    for (const itemRec_t& r : list)
+        if (keep(r))
+            items.push_back(&r);
+    std::stable_sort(items.begin(), items.end(), [](const itemRec_t* a, const itemRec_t* b) {
+        return a->body.stackOrder < b->body.stackOrder;
+    });
+    return items;
 }
 
 std::int32_t maxStackOrder(const ItemList& list) {

@@ -5,6 +5,8 @@
 #include "core/ItemRecord.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace kelmora {
 
@@ -24,6 +26,11 @@ std::int32_t nextGroupId(const ItemList& list);
 itemRec_t* visibleGridlines(const ItemList& list);
 itemRec_t* findPicture(const ItemList& list, std::int32_t pictureId);
 std::int32_t countPictureUsers(const ItemList& list, std::int32_t pictureId);
+// The records that pass `keep`, in drawing order: by `stackOrder`, bottom first. Edits replace an item
+// by a copy appended to the list, so list order is not the order the user stacked the items in;
+// records with the same position (files that never numbered them) keep their list order.
+std::vector<const itemRec_t*> inDrawingOrder(const ItemList& list,
+                                              const std::function<bool(const itemRec_t&)>& keep);
 // A new, untouched document: a header that is not modified, and at most three records.
 bool isPristine(const ItemList& list);
 

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelmora {
 
 CustomListPage::CustomListPage(Str columnTitle, QWidget* parent)
@@ -44,7 +46,13 @@ CustomListPage::CustomListPage(Str columnTitle, QWidget* parent)
     layout->addLayout(right, 1);
     editArea_->hide();
 
+    // The edit area follows the highlighted row, whether a click or the arrow keys moved it there:
+    // typing always changes the entry the user sees chosen.
     connect(rows_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { rowClicked(rows_->row(item)); });
+    connect(rows_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != current_)
+            rowClicked(row);
+    });
     connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (current_ < 0)
             return;
@@ -59,11 +67,47 @@ void CustomListPage::setRow(int row, const QString& name, const QIcon& sample) {
     item->setIcon(sample);
 }
 
-void CustomListPage::setGuidance(const QString& first, const QString& second, const QString& bold) {
+namespace {
+
+QString guidanceHtml(const QString& first, const QString& second, const QString& bold) {
     QString html = second.toHtmlEscaped();
     if (!bold.isEmpty())
         html.replace(bold.toHtmlEscaped(), QStringLiteral("<b>%1</b>").arg(bold.toHtmlEscaped()));
-    guidance_->setText(QStringLiteral("<p>%1</p><p>%2</p>").arg(first.toHtmlEscaped(), html));
+    return QStringLiteral("<p>%1</p><p>%2</p>").arg(first.toHtmlEscaped(), html);
+}
+
+} // namespace
+
+void CustomListPage::setGuidance(const QString& first, const QString& second, const QString& bold) {
+    guidance_->setText(guidanceHtml(first, second, bold));
+}
+
+void CustomListPage::reserveGuidance(const std::vector<std::pair<QString, QString>>& texts) {
+    reserved_.clear();
+    for (const auto& [first, second] : texts)
+        reserved_.push_back(guidanceHtml(first, second, {}));
+    fitGuidance();
+}
+
+void CustomListPage::fitGuidance() {
+    const int width = guidance_->contentsRect().width();
+    if (reserved_.empty() || width <= 0)
+        return;
+    QLabel measure;
+    measure.setFont(guidance_->font());
+    measure.setWordWrap(true);
+    measure.setTextFormat(Qt::RichText);
+    int tallest = 0;
+    for (const QString& html : reserved_) {
+        measure.setText(html);
+        tallest = std::max(tallest, measure.heightForWidth(width));
+    }
+    guidance_->setMinimumHeight(tallest);
+}
+
+void CustomListPage::resizeEvent(QResizeEvent* event) {
+    HostPage::resizeEvent(event);
+    fitGuidance();
 }
 
 void CustomListPage::addBelowEditArea(QWidget* widget) {

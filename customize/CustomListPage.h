@@ -6,6 +6,10 @@
 #include "shell/HostPage.h"
 
 #include <QIcon>
+#include <QString>
+
+#include <utility>
+#include <vector>
 
 class QBoxLayout;
 class QFormLayout;
@@ -36,6 +40,10 @@ protected:
     void setRow(int row, const QString& name, const QIcon& sample = {});
     // Two paragraphs; `bold` marks a phrase of the second in bold.
     void setGuidance(const QString& first, const QString& second, const QString& bold = {});
+    // Every guidance text (two paragraphs each) the page may show: the guidance keeps the height of
+    // the tallest, so the controls under it never move under the mouse as the text changes.
+    void reserveGuidance(const std::vector<std::pair<QString, QString>>& texts);
+    void resizeEvent(QResizeEvent* event) override;
     // Puts `widget` under the edit area.
     void addBelowEditArea(QWidget* widget);
 
@@ -43,6 +51,7 @@ protected:
 
 private:
     void rowClicked(int row);
+    void fitGuidance();
 
     QListWidget* rows_;
     QLabel* guidance_;
@@ -50,6 +59,7 @@ private:
     QLineEdit* nameBox_;
     QBoxLayout* side_;
     int current_ = -1;
+    std::vector<QString> reserved_; // the guidance texts whose height is kept
 };
 
 } // namespace kelmora

@@ -58,15 +58,17 @@ void setColourDialogRunner(ColourDialogRunner runner) {
 std::optional<Colour> chooseCustomColour(TParams& params, Colour initial, QWidget* parent) {
     DialogColours& dialogColours = params.lists.dialogColors;
     const int slotCount = std::min(int(dialogColours.size()), QColorDialog::customCount());
+    // Unused slots are handed to the dialog as a see-through white: the dialog shows them white, yet a
+    // white the user adds is opaque and is kept as a colour of its own.
+    const QColor unused(255, 255, 255, 0);
     for (int i = 0; i < slotCount; ++i) {
         const auto value = dialogColourValue(dialogColours[std::size_t(i)]);
-        QColorDialog::setCustomColor(i, value ? toQColor(*value) : QColor(Qt::white));
+        QColorDialog::setCustomColor(i, value ? toQColor(*value) : unused);
     }
     const QColor chosen = dialogRunner()(toQColor(initial), parent);
-    // The dialog's unused slotCount are white.
     for (int i = 0; i < slotCount; ++i) {
         const QColor c = QColorDialog::customColor(i);
-        dialogColours[std::size_t(i)] = c.isValid() && c != QColor(Qt::white) ? dialogColourText(fromQColor(c)) : QString();
+        dialogColours[std::size_t(i)] = c.isValid() && c.alpha() != 0 ? dialogColourText(fromQColor(c)) : QString();
     }
     if (!chosen.isValid())
         return std::nullopt;

@@ -1,7 +1,9 @@
 #include "customize/ListPages.h"
 
+#include "core/Geometry.h"
 #include "customize/ListSamples.h"
 #include "settings/QtText.h"
+#include "shell/Messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -9,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <cmath>
+#include <numbers>
 
 namespace kelmora {
 
@@ -33,6 +38,33 @@ void showUnit(QComboBox* box, std::int32_t unit) {
 
 constexpr QSize kRowSample(48, 14);
 
+QString numberText(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+// A length typed in unit `from` (1 pixels, 2 millimetres, 3 inches) as the same length in unit `to`:
+// choosing another unit keeps the length the user typed, never reads its number in the new unit.
+// Text that is no number stays as it is.
+QString lengthInUnit(const QString& text, std::int32_t from, std::int32_t to, double pxPerMm) {
+    const auto typed = parseListValue(text);
+    if (from == to || !typed || !(pxPerMm > 0))
+        return text;
+    const double mm = from == 1 ? *typed / pxPerMm : from == 3 ? *typed * kMmPerInch : *typed;
+    switch (to) {
+    case 1: return QString::number(std::lround(mm * pxPerMm));
+    case 3: return numberText(mm / kMmPerInch);
+    default: return numberText(mm);
+    }
+}
+
+// An angle typed in degrees (1) or radians (2) in the other unit.
+QString angleInUnit(const QString& text, std::int32_t from, std::int32_t to) {
+    const auto typed = parseListValue(text);
+    if (from == to || !typed)
+        return text;
+    return numberText(to == 2 ? *typed * std::numbers::pi / 180.0 : *typed * 180.0 / std::numbers::pi);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -48,8 +80,12 @@ TThickness::TThickness(TParams& params, QWidget* parent)
             working_[std::size_t(currentRow())].valueText = text.trimmed();
     });
     connect(unit_, &QComboBox::activated, this, [this](int index) {
-        if (currentRow() >= 0)
-            working_[std::size_t(currentRow())].unit = index + 1;
+        if (currentRow() < 0)
+            return;
+        custThicknessRec_t& w = working_[std::size_t(currentRow())];
+        w.valueText = lengthInUnit(w.valueText, w.unit, index + 1, params_.state.pxPerMmX);
+        w.unit = index + 1;
+        value_->setText(w.valueText);
     });
     showRows();
 }
@@ -74,6 +110,20 @@ void TThickness::nameTyped(int row, const QString& trimmed) {
 }
 
 bool TThickness::confirm() {
+    // A value that cannot be a weight would drop its entry from the lists without a word: say so,
+    // and stay open for the user to mend it.
+    for (int row = 0; row < kCustomEntryCount; ++row) {
+        custThicknessRec_t entry = working_[std::size_t(row)];
+        const auto typed = parseListValue(entry.valueText);
+        if (entry.valueText.trimmed().isEmpty() || (typed && *typed == 0.0) || parseWeight(entry, params_.state.pxPerMmX))
+            continue;
+        const QString name = entryName(entry.name, defaultName(Str::CustomWeightName, row));
+        messageAsker().ask(uiText(Str::AppTitle),
+                           uiText(Str::CustWeightRefused).arg(name, working_[std::size_t(row)].valueText.trimmed()),
+                           QMessageBox::Warning, QMessageBox::Ok);
+        rows()->setCurrentRow(row);
+        return false;
+    }
     for (int row = 0; row < kCustomEntryCount; ++row) {
         custThicknessRec_t entry = working_[std::size_t(row)];
         entry.name = entryName(entry.name, defaultName(Str::CustomWeightName, row));
@@ -106,8 +156,15 @@ TPatterns::TPatterns(TParams& params, QWidget* parent)
     form_->addRow(grid);
     setGuidance(uiText(Str::CustPatternsStart), uiText(Str::CustWhenDone));
     connect(unit_, &QComboBox::activated, this, [this](int index) {
-        if (currentRow() >= 0)
-            working_[std::size_t(currentRow())].unit = index + 1;
+        if (currentRow() < 0)
+            return;
+        custPatternRec_t& p = working_[std::size_t(currentRow())];
+        for (int n = 0; n < kPatternLengthCount; ++n) {
+            QString& text = p.texts[std::size_t(n)];
+            text = lengthInUnit(text, p.unit, index + 1, params_.state.pxPerMmX);
+            segments_[std::size_t(n)]->setText(text);
+        }
+        p.unit = index + 1;
     });
     showRows();
 }
@@ -157,8 +214,12 @@ TDirections::TDirections(TParams& params, Which which, QWidget* parent)
             unit_->addItem(uiText(unit));
         form_->addRow(uiText(Str::CustUnits), unit_);
         connect(unit_, &QComboBox::activated, this, [this](int index) {
-            if (currentRow() >= 0)
-                working_[std::size_t(currentRow())].unit = index + 1;
+            if (currentRow() < 0)
+                return;
+            custDirectionRec_t& d = working_[std::size_t(currentRow())];
+            d.valueText = angleInUnit(d.valueText, d.unit, index + 1);
+            d.unit = index + 1;
+            value_->setText(d.valueText);
         });
     }
     setGuidance(uiText(sizes ? Str::CustSizesStart : Str::CustAnglesStart), uiText(Str::CustWhenDone));

@@ -109,6 +109,14 @@ TShadow::TShadow(TParams& params, OpenDocuments openDocuments, QWidget* parent)
     editArea()->show();
     editArea()->setEnabled(false);
     setGuidance(uiText(Str::ShadowStart), QString());
+    reserveGuidance({{uiText(Str::ShadowStart), QString()},
+                     {uiText(Str::ShadowSelected), uiText(Str::CustWhenDone)},
+                     {uiText(Str::ShadowNameHint), QString()},
+                     {uiText(Str::ShadowElevationHint), QString()},
+                     {uiText(Str::ShadowFadeHint), QString()},
+                     {uiText(Str::ShadowLightnessHint), QString()},
+                     {uiText(Str::ShadowShowHint), QString()},
+                     {uiText(Str::ShadowLightHint1), uiText(Str::ShadowLightHint2)}});
     for (int row = 0; row < kCustomEntryCount; ++row)
         setRow(row, working_[std::size_t(row)].name);
 }

@@ -36,8 +36,8 @@ bool bodyHolds(const itemRec_t& item, Point at) {
 } // namespace
 
 itemRec_t* itemUnderPress(const ItemList& document, Point at, int markerWidth, const RenderView& view) {
-    if (itemRec_t* near = itemAt(document, at, markerWidth + 2, view))
-        return near;
+    if (itemRec_t* seen = visibleItemAt(document, at, markerWidth + 2, view))
+        return seen;
     itemRec_t* top = nullptr;
     for (itemRec_t& item : document) {
         if (!isLive(item) || !bodyHolds(item, at))

@@ -14,8 +14,9 @@ struct RenderView;
 // Whether `at` lies inside the four corners of a frame (in either winding, edges included).
 bool insideFrame(const std::array<PointF, 4>& frame, Point at);
 
-// The live item under `at` (document coordinates): the one whose outline the click selection would
-// hit, else the topmost whose body holds the point (lines have no body). Null when none.
+// The live item under `at` (document coordinates): the one the click selection would pick (the
+// topmost picture or filled shape there, or an outline at or above it), else the topmost whose body
+// holds the point (lines have no body). Null when none.
 itemRec_t* itemUnderPress(const ItemList& document, Point at, int markerWidth, const RenderView& view);
 
 // The move code a drag of the selection's body uses: the centre marker's of the one selected item

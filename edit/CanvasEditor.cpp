@@ -5,6 +5,7 @@
 #include "core/ListEditing.h"
 #include "core/Modes.h"
 #include "edit/BodyHit.h"
+#include "edit/BringIntoPage.h"
 #include "edit/HandleEditor.h"
 #include "edit/InsertTools.h"
 #include "edit/PastePlacement.h"
@@ -15,6 +16,11 @@
 #include <QTimer>
 
 namespace kelmora {
+
+namespace {
+// The outline an item shows where it lies off the page, on the grey background.
+constexpr Colour kOffPageOutlineColour = 0x404040;
+} // namespace
 
 namespace {
 
@@ -411,6 +417,32 @@ void CanvasEditor::paintOverlay(QPainter& painter, QRect exposed) {
         tool->paintOverlay(painter, exposed);
     if (isHandleDrag(state_))
         handles_->paintOverlay(painter, exposed);
+}
+
+void CanvasEditor::paintOffPage(QPainter& painter) {
+    const ItemList& document = context_.document();
+    const Rect page = pageRectOf(document);
+    painter.save();
+    painter.setPen(QPen(toQColor(kOffPageOutlineColour), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    for (const itemRec_t& item : document) {
+        if (!isLive(item) || !isDrawable(item.body.kind) || !reachesOffPage(item, page))
+            continue;
+        const ItemBody& b = item.body;
+        painter.drawRect(QRect(context_.view().toCanvas({b.boxLeft, b.boxTop}),
+                               context_.view().toCanvas({b.boxRight, b.boxBottom})));
+    }
+    painter.restore();
+    const int far = 1 << 20;
+    paintOverlay(painter, QRect(-far, -far, 2 * far, 2 * far));
+}
+
+bool CanvasEditor::claimsOffPagePress(QPoint canvasPixel) {
+    if (tools_.holder() || activeTool() || state_ != EditState::Idle)
+        return false;
+    ItemList& document = context_.document();
+    return markers_.hitTest(document, canvasPixel).hit() ||
+           itemUnderPress(document, context_.toDocument(canvasPixel), markerSize().width, context_.view()) != nullptr;
 }
 
 void CanvasEditor::canvasGrown(Qt::Orientation orientation) {

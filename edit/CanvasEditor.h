@@ -78,6 +78,12 @@ public:
     bool inputMethodCommit(const QString& text);
     // Markers, the area outline and the tools' previews, over the canvas (canvas pixels).
     void paintOverlay(QPainter& painter, QRect exposed);
+    // The background around the canvas (canvas pixels beyond the tile): a thin outline of every item
+    // that reaches off the page, and the overlay, so that the markers of such an item stay in view.
+    void paintOffPage(QPainter& painter);
+    // Whether a press on that background belongs to the canvas: on a marker, or on an item, while
+    // no tool waits for its clicks there.
+    bool claimsOffPagePress(QPoint canvasPixel);
 
     // Anchor-strip events in viewport pixels (the strip of x anchors along the top, of y anchors
     // along the left).

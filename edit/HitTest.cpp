@@ -1,9 +1,15 @@
 #include "edit/HitTest.h"
 
+#include "edit/BodyHit.h"
 #include "edit/Markers.h"
 #include "edit/Selection.h"
 #include "render/RenderView.h"
+#include "render/ShapeFigure.h"
 #include "render/TextRenderer.h"
+
+#include <QList>
+#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -223,12 +229,15 @@ std::optional<double> hitDistance(const itemRec_t& item, Point click, const Rend
     }
 }
 
-itemRec_t* itemAt(const ItemList& document, Point click, double tolerance, const RenderView& view) {
+itemRec_t* itemAt(const ItemList& document, Point click, double tolerance, const RenderView& view,
+                  std::int32_t lowestStack) {
     itemRec_t* best = nullptr;
     double bestDistance = tolerance;
     std::int32_t bestStack = 0;
     for (itemRec_t& item : document) {
         if (!isLive(item) || item.body.kind == ikGroup || !isDrawable(item.body.kind))
+            continue;
+        if (item.body.stackOrder < lowestStack)
             continue;
         const std::optional<double> d = hitDistance(item, click, view);
         if (!d)
@@ -240,6 +249,59 @@ itemRec_t* itemAt(const ItemList& document, Point click, double tolerance, const
         }
     }
     return best;
+}
+
+bool coversPoint(const itemRec_t& item, Point at, const RenderView& view) {
+    const ItemBody& b = item.body;
+    if (b.kind == ikClip) {
+        if (b.clipShape == clipRound)
+            return distance({b.x1, b.y1}, at) <= distance({b.x1, b.y1}, {b.x2, b.y2});
+        return insideFrame(pictureFrameCorners(item), at);
+    }
+    if (!isShape(b.kind))
+        return false;
+    const ShapeFigure figure = shapeFigure(view, item);
+    if (!figure.paint.brush)
+        return false;
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill); // the polygon fill the canvas draws with
+    switch (figure.form) {
+    case ShapeFigure::Form::Polygon:
+        area.addPolygon(QPolygonF(QPolygon(QList<QPoint>(figure.points.begin(), figure.points.end()))));
+        break;
+    case ShapeFigure::Form::Ellipse:
+        area.addEllipse(QRectF(figure.ellipseBox));
+        break;
+    case ShapeFigure::Form::Bezier:
+        if (figure.points.empty())
+            return false;
+        area.moveTo(figure.points[0]);
+        for (std::size_t i = 1; i + 2 < figure.points.size(); i += 3)
+            area.cubicTo(figure.points[i], figure.points[i + 1], figure.points[i + 2]);
+        area.closeSubpath();
+        break;
+    case ShapeFigure::Form::Polyline:
+    case ShapeFigure::Form::Nothing:
+        return false;
+    }
+    return area.contains(QPointF(view.toCanvas(at)));
+}
+
+itemRec_t* visibleItemAt(const ItemList& document, Point click, double tolerance, const RenderView& view) {
+    itemRec_t* cover = nullptr;
+    for (itemRec_t& item : document) {
+        if (!isLive(item) || !isDrawable(item.body.kind))
+            continue;
+        if (cover && item.body.stackOrder <= cover->body.stackOrder)
+            continue;
+        if (coversPoint(item, click, view))
+            cover = &item;
+    }
+    if (!cover)
+        return itemAt(document, click, tolerance, view);
+    if (itemRec_t* outline = itemAt(document, click, tolerance, view, cover->body.stackOrder))
+        return outline;
+    return cover;
 }
 
 bool segmentsIntersect(PointF a1, PointF a2, PointF b1, PointF b2) {

@@ -37,7 +37,7 @@ PointF toF(Point p) {
 } // namespace
 
 ClickResult clickSelect(ItemList& document, Point click, bool shift, const RenderView& view, int markerWidth) {
-    itemRec_t* hit = itemAt(document, click, double(markerWidth + 2), view);
+    itemRec_t* hit = visibleItemAt(document, click, double(markerWidth + 2), view);
     ClickResult result;
     if (!shift) {
         document.deselectAll();

@@ -65,7 +65,9 @@ bool turnPicture(itemRec_t& clip, SelectionTransform transform, const ScreenReso
         break;
     case SelectionTransform::TurnCounterClockwise:
     case SelectionTransform::TurnClockwise: {
-        const bool left = transform == SelectionTransform::TurnCounterClockwise;
+        // The frame's "left" turn, (x, y) -> (h - y, x), shows the picture turned clockwise on the
+        // page; a counter-clockwise turn of the selection is the frame's "right" one, as for shapes.
+        const bool left = transform == SelectionTransform::TurnClockwise;
         const std::int32_t turn = b.quarterTurn == 90 || b.quarterTurn == 180 || b.quarterTurn == 270 ? b.quarterTurn : 0;
         b.quarterTurn = left ? (turn == 0 ? 270 : turn - 90) : (turn == 270 ? 0 : turn + 90);
         // As the insert-picture frame turns its clips: left (x, y) -> (h - y, x), right (x, y) -> (y, w - x).

@@ -59,7 +59,7 @@ std::int32_t lightnessOfBar(int position) {
 
 TColorbox::TColorbox(FineTuneTarget& target, QWidget* parent)
     : FineTunePanel(target, PanelGroup::Colorbox, parent),
-      frame_(new WeightList(target.params, WeightList::Kind::Line, this)),
+      frame_(new WeightList(target.params, WeightList::Kind::Frame, this)),
       frameColour_(new ColourList(target.params, ColourListKind::Colours, this)), frame3D_(makeSurfaceList(this)),
       shadow_(new ShadowList(target.params, this)), editLink_(new QLabel(this)), newLink_(new QLabel(this)) {
     setObjectName(QStringLiteral("Colorbox"));
@@ -177,7 +177,8 @@ void TColorbox::build() {
         barTexts_[std::size_t(i)]->setText(pictureBarText(bar->value()));
     }
     const std::optional<double> width = m.frameWidth.value();
-    showListRow(frame_, width ? rowOfWeight(*frame_, *width) : -1);
+    // No frame is the list's "None"; a frame of any width is found among the widths.
+    showListRow(frame_, !width ? -1 : *width == 0.0 ? 0 : rowOfWeight(*frame_, *width));
     if (const auto colour = m.frameColour.value())
         frameColour_->showColour(*colour);
     else

@@ -231,7 +231,7 @@ void GuidanceController::apply(const Step& step) {
             }
         }
     }
-    restoreStepSettings(step, services_.params->state, services_.params->lists.patterns);
+    restoreStepSettings(step, services_.params->state, services_.params->lists);
     refreshHistoryButtons();
     dontRecord_ = true;
     services_.enterMode(step.mode);

@@ -1,7 +1,9 @@
 #include "guidance/StepHistory.h"
 
 #include "core/Modes.h"
+#include "settings/BuiltInLists.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -52,27 +54,52 @@ bool sameToolStep(const Step& step, int mode, const currentState_t& state) {
     return false;
 }
 
+// Whether a weight in millimetres is one of the weight list's rows: built in, or a user's entry
+// that is still there.
+bool weightListed(double mm, const custThickness_t& weights) {
+    if (std::any_of(kLineWeights.begin(), kLineWeights.end(), [mm](const NamedValue& w) { return w.value == mm; }))
+        return true;
+    return std::any_of(weights.begin(), weights.end(),
+                       [mm](const custThicknessRec_t& w) { return w.present != 0 && w.widthMm == mm; });
+}
+
+bool lineAngleListed(double degrees, const custDirection_t& angles) {
+    if (std::any_of(kLineDirections.begin(), kLineDirections.end(),
+                    [degrees](const NamedValue& d) { return d.value == degrees; }))
+        return true;
+    return std::any_of(angles.begin(), angles.end(), [degrees](custDirectionRec_t a) {
+        return a.present != 0 && parseAngleOrSize(a, DirectionKind::Angle) && a.value == degrees;
+    });
+}
+
 } // namespace
 
-void restoreStepSettings(const Step& step, currentState_t& s, const custPattern_t& patterns) {
+void restoreStepSettings(const Step& step, currentState_t& s, const CustomLists& lists) {
     if (step.mode == modes::LineTool) {
         const StepLineSettings& l = step.line;
         s.lineColor = l.lineColor;
-        s.lineWidth = l.lineWidth;
-        s.lineWidthTab = l.lineWidthTab;
+        if (weightListed(l.lineWidth, lists.weights)) {
+            s.lineWidth = l.lineWidth;
+            s.lineWidthTab = l.lineWidthTab;
+        }
         // Patterns up to 5 are built in; the others name an entry of the user's list.
         const int entry = l.linePatternTab;
         const bool customGone = l.linePattern > 5 && (entry < 1 || entry > kCustomEntryCount ||
-                                                      patterns[std::size_t(entry - 1)].count <= 0);
+                                                      lists.patterns[std::size_t(entry - 1)].count <= 0);
         if (!customGone) {
             s.linePattern = l.linePattern;
             s.linePatternTab = l.linePatternTab;
         }
-        s.lineDirection = l.lineDirection;
-        s.lineDirectionTab = l.lineDirectionTab;
+        if (lineAngleListed(l.lineDirection, lists.lineAngles)) {
+            s.lineDirection = l.lineDirection;
+            s.lineDirectionTab = l.lineDirectionTab;
+        }
         s.lineFill = l.lineFill;
-        s.lineOutline = l.lineOutline;
-        s.lineOutlineTab = l.lineOutlineTab;
+        // An outline of 0 is the list's "None".
+        if (l.lineOutline == 0.0 || weightListed(l.lineOutline, lists.weights)) {
+            s.lineOutline = l.lineOutline;
+            s.lineOutlineTab = l.lineOutlineTab;
+        }
     } else if (isShapeTool(step.mode)) {
         s.polycolor = step.shape.polycolor;
         s.polywidth = step.shape.polywidth;

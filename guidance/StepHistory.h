@@ -75,9 +75,10 @@ bool isSelectionStepMode(int mode);
 bool isRecordedMode(int mode);
 
 // Brings the settings of a step back into the parameters: the line tool's for 98, the shape tools'
-// for 100..199, the text tool's for 300; other modes leave the settings alone. A custom line pattern
-// that has since been taken out of `patterns` stays as it is now.
-void restoreStepSettings(const Step& step, currentState_t& state, const custPattern_t& patterns);
+// for 100..199, the text tool's for 300; other modes leave the settings alone. Each list setting of
+// the line tool (weight, pattern, direction, outline) comes back only when its value is still in its
+// list: a custom entry taken out of `lists` since leaves that setting as it is now.
+void restoreStepSettings(const Step& step, currentState_t& state, const CustomLists& lists);
 
 class StepHistory {
 public:

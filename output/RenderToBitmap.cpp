@@ -1,5 +1,6 @@
 #include "output/RenderToBitmap.h"
 
+#include "core/ListQueries.h"
 #include "render/Canvas.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
@@ -97,12 +98,10 @@ bool drawItems(QImage& image, const ItemList& document, const OutputLayout& layo
     {
         Canvas canvas(tile.image);
         std::int64_t done = 0;
-        for (const itemRec_t& item : document) {
+        for (const itemRec_t* item : inDrawingOrder(document, isOutputItem)) {
             if (!going)
                 break;
-            if (!isOutputItem(item))
-                continue;
-            pipeline.PaintItem(canvas, item, false);
+            pipeline.PaintItem(canvas, *item, false);
             if (progress)
                 going = progress->step(++done, total);
         }

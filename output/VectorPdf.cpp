@@ -2,6 +2,7 @@
 
 #include "core/Geometry.h"
 #include "core/ItemKinds.h"
+#include "core/ListQueries.h"
 #include "core/SafeFileWriter.h"
 #include "output/OutputLayout.h"
 #include "output/WriterDevice.h"
@@ -113,10 +114,8 @@ public:
 
     // Draws every item once; false when `step` said to stop.
     bool drawItems(const std::function<bool()>& step) {
-        for (const itemRec_t& item : document_) {
-            if (!isOutputItem(item))
-                continue;
-            drawItem(item);
+        for (const itemRec_t* item : inDrawingOrder(document_, isOutputItem)) {
+            drawItem(*item);
             if (!step())
                 return false;
         }

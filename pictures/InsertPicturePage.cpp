@@ -2,6 +2,7 @@
 
 #include "core/ItemKinds.h"
 #include "core/Modes.h"
+#include "edit/BringIntoPage.h"
 #include "edit/EditContext.h"
 #include "guidance/GuidancePages.h"
 #include "guidance/Linehelp.h"
@@ -60,6 +61,14 @@ void showInserted(EditContext& window) {
     // The clip page is about the newest of the inserted items.
     const std::vector<itemRec_t*> inserted = window.document().selectedItems();
     window.requestGuidance(guidance::ClipsInsertedPage, modes::Pointer, inserted.empty() ? nullptr : inserted.back());
+}
+
+// New pictures larger than the page are made to fit it: a photo of a camera's size on a postcard would
+// otherwise reach far off the page with its markers.
+void fitIntoPage(EditContext& window, const std::vector<itemRec_t*>& placed) {
+    const Rect page = pageRectOf(window.document());
+    for (itemRec_t* item : placed)
+        fitPictureInto(*item, page, window.document().screen());
 }
 
 void warn(const QString& title, Str text) {
@@ -305,8 +314,12 @@ bool InsertPicturePage::insertNow() {
     }
     const std::int32_t id =
         newPictureId(documents_.all ? documents_.all() : std::vector<const ItemList*>{}, pictureIdRandom());
-    switch (frame_.insert(window->document(), id, clipEffectsOf(params_.state))) {
+    std::vector<itemRec_t*> placed;
+    switch (frame_.insert(window->document(), id, clipEffectsOf(params_.state), &placed)) {
     case InsertOutcome::inserted:
+        // A clip edited in place keeps the size the user gave it.
+        if (frame_.mode() != FrameMode::editClip)
+            fitIntoPage(*window, placed);
         break;
     case InsertOutcome::pictureNotStored:
         // The file changed or went away since it was shown: nothing placed, the clips kept.
@@ -335,15 +348,23 @@ ClipEffects clipEffectsOf(const currentState_t& state) {
 }
 
 QString placeWholePicture(EditContext& window, const QString& path, const std::vector<const ItemList*>& open,
-                          const currentState_t& state) {
+                          const currentState_t& state, std::optional<Point> centre) {
     PictureFrame frame;
     // The zoom a frame as large as the window's view would pick first.
     const QSize view(std::max(1, window.canvas().image.width()), std::max(1, window.canvas().image.height()));
     if (frame.openFile(path, view, {}) != PictureStatus::decoded)
         return uiText(Str::PictureNotValid);
-    if (frame.insert(window.document(), newPictureId(open, pictureIdRandom()), clipEffectsOf(state)) !=
+    std::vector<itemRec_t*> placed;
+    if (frame.insert(window.document(), newPictureId(open, pictureIdRandom()), clipEffectsOf(state), &placed) !=
         InsertOutcome::inserted)
         return uiText(Str::FrameNotStored);
+    fitIntoPage(window, placed);
+    if (centre) {
+        // Where the user let go of it, as far as the page allows.
+        for (itemRec_t* item : placed)
+            centrePictureOn(*item, *centre, window.document().screen());
+        fitIntoPage(window, placed);
+    }
     showInserted(window);
     return {};
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -108,9 +109,11 @@ private:
 ClipEffects clipEffectsOf(const currentState_t& state);
 
 // Places the whole picture at `path` in the window's document at its first zoom, as the frame's
-// "Insert" would without a clip (several dropped pictures). Returns the warning to show, or nothing.
+// "Insert" would without a clip (several dropped pictures), made smaller to fit the page when it is
+// larger, and centred on `centre` (document pixels) when one is given. Returns the warning to show,
+// or nothing.
 QString placeWholePicture(EditContext& window, const QString& path, const std::vector<const ItemList*>& open,
-                          const currentState_t& state);
+                          const currentState_t& state, std::optional<Point> centre = {});
 
 // Registers pages 51, 52 and 53 with the large host, and the double-click on a picture item.
 void installPictureCommands(TParams& params, PictureDocuments documents);

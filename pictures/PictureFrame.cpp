@@ -402,4 +402,65 @@ InsertOutcome PictureFrame::insert(ItemList& document, std::int32_t pictureId, c
     return InsertOutcome::inserted;
 }
 
+namespace {
+
+// The shift along one axis that brings [low, high] inside [from, to], the near edge first.
+std::int32_t shiftInside(std::int32_t low, std::int32_t high, std::int32_t from, std::int32_t to) {
+    if (low < from || high - low > to - from)
+        return from - low;
+    return high > to ? to - high : 0;
+}
+
+} // namespace
+
+bool fitPictureInto(itemRec_t& clip, const Rect& area, const ScreenResolution& screen) {
+    ItemBody& b = clip.body;
+    const std::int32_t areaW = area.right - area.left, areaH = area.bottom - area.top;
+    const bool round = b.clipShape == clipRound;
+    // A round clip's extent is its circle, whatever its box says.
+    const double radius = distance({b.x1, b.y1}, {b.x2, b.y2});
+    const double w = round ? 2 * radius : b.boxRight - b.boxLeft;
+    const double h = round ? 2 * radius : b.boxBottom - b.boxTop;
+    if (b.kind != ikClip || areaW <= 0 || areaH <= 0 || !(w > 0) || !(h > 0) || !(b.insertScale > 0))
+        return false;
+    bool changed = false;
+    if (w > areaW || h > areaH) {
+        const double s = std::min(areaW / w, areaH / h);
+        const auto scaled = [s](double v) { return std::int32_t(std::trunc(v * s)); };
+        if (round) {
+            const Point centre{b.x1, b.y1};
+            setDefiningPoints(clip, centre, {centre.x + scaled(b.x2 - b.x1), centre.y + scaled(b.y2 - b.y1)}, screen);
+        } else {
+            const Point tl{std::min(b.x1, b.x2), std::min(b.y1, b.y2)};
+            setDefiningPoints(clip, tl, {tl.x + std::max(1, scaled(w)), tl.y + std::max(1, scaled(h))}, screen);
+        }
+        // The turns find the source size as the picture's shown size over its scale.
+        const double sourceW = std::round(b.pictureWidth / b.insertScale);
+        const double sourceH = std::round(b.pictureHeight / b.insertScale);
+        b.insertScale *= s;
+        b.scaleX *= s;
+        b.scaleY *= s;
+        b.pictureWidth = std::int32_t(std::lround(sourceW * b.insertScale));
+        b.pictureHeight = std::int32_t(std::lround(sourceH * b.insertScale));
+        changed = true;
+    }
+    Rect extent{b.boxLeft, b.boxTop, b.boxRight, b.boxBottom};
+    if (round) {
+        const auto r = std::int32_t(std::ceil(distance({b.x1, b.y1}, {b.x2, b.y2})));
+        extent = {b.x1 - r, b.y1 - r, b.x1 + r, b.y1 + r};
+    }
+    const Point by{shiftInside(extent.left, extent.right, area.left, area.right),
+                   shiftInside(extent.top, extent.bottom, area.top, area.bottom)};
+    if (by.x != 0 || by.y != 0) {
+        shiftItem(clip, by, screen);
+        changed = true;
+    }
+    return changed;
+}
+
+void centrePictureOn(itemRec_t& clip, Point at, const ScreenResolution& screen) {
+    const ItemBody& b = clip.body;
+    shiftItem(clip, {at.x - (b.boxLeft + b.boxRight) / 2, at.y - (b.boxTop + b.boxBottom) / 2}, screen);
+}
+
 } // namespace kelmora

@@ -172,4 +172,11 @@ private:
     std::int32_t pictureId_ = 0;
 };
 
+// A placed picture larger than `area` (document pixels) made smaller to fit it, keeping its shape and
+// its top-left corner (a round clip its centre) with every size its turns rely on, then moved the least
+// that puts it inside. False when it fitted already.
+bool fitPictureInto(itemRec_t& clip, const Rect& area, const ScreenResolution& screen);
+// Moves a placed picture so that the middle of its box is `at`.
+void centrePictureOn(itemRec_t& clip, Point at, const ScreenResolution& screen);
+
 } // namespace kelmora

@@ -381,9 +381,9 @@ Rect PaintPipeline::RepaintRect(const Rect& rect, RepaintMode mode) {
 Rect PaintPipeline::RepaintRect(Canvas& canvas, Rect rect, RepaintMode mode) {
     if (!view_.document)
         return rect;
-    for (const itemRec_t& item : *view_.document) {
-        if (!passesSkipping(item, mode))
-            continue;
+    const auto painted = inDrawingOrder(*view_.document, [mode](const itemRec_t& r) { return passesSkipping(r, mode); });
+    for (const itemRec_t* drawn : painted) {
+        const itemRec_t& item = *drawn;
         const Rect box = repaintBox(item, view_.screen);
         if (!rectsTouch(box, rect))
             continue;
@@ -462,21 +462,14 @@ PaintPipeline::ProgressivePass PaintPipeline::ProgressiveRepaint(bool withGridli
 }
 
 PaintPipeline::ProgressivePass::ProgressivePass(PaintPipeline& pipeline) : pipeline_(pipeline) {
-    next_ = pipeline.view().document ? pipeline.view().document->first() : nullptr;
-    skipToDrawable();
-}
-
-void PaintPipeline::ProgressivePass::skipToDrawable() {
-    while (next_ && !passesSkipping(*next_))
-        next_ = next_->next;
+    if (pipeline.view().document)
+        items_ = inDrawingOrder(*pipeline.view().document, [](const itemRec_t& r) { return passesSkipping(r); });
 }
 
 bool PaintPipeline::ProgressivePass::step() {
-    if (!next_)
+    if (done())
         return false;
-    pipeline_.PaintItem(*next_, false);
-    next_ = next_->next;
-    skipToDrawable();
+    pipeline_.PaintItem(*items_[next_++], false);
     return true;
 }
 

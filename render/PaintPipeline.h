@@ -1,6 +1,6 @@
 #pragma once
 // How a document window's canvas is painted: the canvas tile, the page background with its outlines,
-// the items in list order (each with its shadow and 3-D surface when the speed options allow), the
+// the items in drawing order (each with its shadow and 3-D surface when the speed options allow), the
 // partial repaint of a rectangle that grows over overlapping items, the full repaint, and the quick
 // first pass after opening or zooming followed by an item-by-item pass that the window drives.
 //
@@ -18,6 +18,7 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
 namespace kelmora {
 
@@ -113,7 +114,7 @@ public:
     // the background puts them back there, so they do not vanish around edited items.
     void PaintGridlines(QRect rect);
 
-    // Paints, in list order, every item whose repaint box meets `rect` (document units); each painted
+    // Paints, in drawing order (`stackOrder`, bottom first), every item whose repaint box meets `rect` (document units); each painted
     // item's box joins the rectangle, so later items overlapping it are painted too. Returns the
     // grown rectangle.
     Rect RepaintRect(const Rect& rect, RepaintMode mode = RepaintMode::All);
@@ -131,12 +132,12 @@ public:
         explicit ProgressivePass(PaintPipeline& pipeline);
         // Paints the next item; false once every item has been painted.
         bool step();
-        bool done() const { return next_ == nullptr; }
+        bool done() const { return next_ >= items_.size(); }
 
     private:
-        void skipToDrawable();
         PaintPipeline& pipeline_;
-        const itemRec_t* next_ = nullptr;
+        std::vector<const itemRec_t*> items_; // in drawing order
+        std::size_t next_ = 0;
     };
 
     // The quick first pass after opening, zooming or resizing: a full repaint without shadows, 3-D

@@ -475,6 +475,9 @@ std::string_view str(Str id) {
     case Str::CustWeightsName: return "Enter a new name for the thickness in the Name field. You will be able to select the thickness by this name.";
     case Str::CustWeightsValue: return "Then, enter the value of the thickness and select the measuring units. Enter the thickness of zero to remove the thickness from the pull-down list.";
     case Str::CustZeroToRemove: return "zero to remove";
+    case Str::CustWeightRefused:
+        return "%1: \"%2\" is not a line weight the lists can offer. Enter a number greater than zero and up to "
+               "100 millimeters (or the same in pixels or inches), or zero to remove the thickness.";
     case Str::CustDash: return "Dash";
     case Str::CustSpace: return "Space";
     case Str::CustPatternsName: return "Enter a new name for the line pattern in the Name field. You will be able to select the pattern by this name.";
@@ -639,6 +642,7 @@ std::string_view str(Str id) {
     case Str::MenuSelectAll: return "Select All";
     case Str::MenuDuplicate: return "Duplicate";
     case Str::MenuErase: return "Erase";
+    case Str::MenuBringIntoPage: return "Bring Into Page";
     case Str::MenuUserGuide: return "User Guide";
     case Str::UserGuideMissing: return "The user guide could not be found:";
     case Str::HintRectangleHeight: return "Click again to set the rectangle's height.";

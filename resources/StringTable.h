@@ -506,6 +506,7 @@ enum class Str : int {
     CustLineAnglesValue = 8021,
     CustTextAnglesValue = 8022,
     CustSizesValue = 8023,
+    CustWeightRefused = 8024,
     ShadowElevation = 8030,
     ShadowFade = 8031,
     ShadowLightness = 8032,
@@ -677,6 +678,7 @@ enum class Str : int {
     HintEllipseSecond = 7015,
     HintArcEnd = 7016,
     HintMoveSelection = 7017,
+    MenuBringIntoPage = 7018,
     // Fine-tune panels: tabs, labels, buttons, list entries and the picture panel.
     FtBasics = 4800,
     FtEffects = 4801,

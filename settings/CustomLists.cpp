@@ -27,8 +27,9 @@ struct Length {
     std::int32_t px = 0;
 };
 
-// A typed length (its absolute value) in millimetres and screen pixels. Pixels are whole, and a length
-// typed in pixels keeps exactly that many. Nothing for a length outside one pixel .. kMaxCustomLengthMm.
+// A typed length (its absolute value) in millimetres and screen pixels. Pixels are whole, at least one
+// (a hairline of 0.1 mm is still seen), and a length typed in pixels keeps exactly that many. Nothing
+// for a length above kMaxCustomLengthMm.
 std::optional<Length> convertLength(double typed, std::int32_t unit, double pxPerMmX) {
     const double v = std::fabs(typed);
     Length length;
@@ -50,8 +51,14 @@ std::optional<Length> convertLength(double typed, std::int32_t unit, double pxPe
     default:
         return std::nullopt;
     }
-    if (length.px < 1 || length.mm > kMaxCustomLengthMm)
+    if (length.mm > kMaxCustomLengthMm || !(v > 0))
         return std::nullopt;
+    if (length.px < 1) {
+        // Thinner than a pixel: drawn one pixel wide; typed in pixels, that pixel is the length.
+        length.px = 1;
+        if (unit == 1)
+            length.mm = 1 / pxPerMmX;
+    }
     return length;
 }
 

@@ -93,8 +93,8 @@ struct CustomLists {
 // present; weights and patterns in the settings' unit, line angles in the settings' angle unit.
 void setCustomListDefaults(CustomLists& lists, std::int32_t units, std::int32_t angleUnit);
 
-// Limits of the user's entries. A weight must draw at least one screen pixel and at most 100 mm (a
-// pattern's lengths likewise); a font size is a whole number of points up to what the text renderer
+// Limits of the user's entries. A weight is at most 100 mm (a pattern's lengths likewise) and is drawn
+// at least one screen pixel wide, however thin it is in millimetres; a font size is a whole number of points up to what the text renderer
 // can draw (16384 pixels at 96 pixels per inch); names are cut to a length the lists can show.
 constexpr double kMaxCustomLengthMm = 100.0;
 constexpr std::int32_t kMaxCustomFontSize = 12288;

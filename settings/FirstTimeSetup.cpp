@@ -11,6 +11,14 @@ bool setupCompleted(const RegistryStore& store) {
 std::int32_t finishSetup(TParams& params, std::int32_t chosenUnit, const RegistrationTarget& target) {
     std::int32_t resultCode = 0;
     applyUnits(params.state, chosenUnit);
+    // The empty entries of the weights and patterns were given the units before the user chose them:
+    // a new entry is typed in the chosen unit.
+    for (custThicknessRec_t& weight : params.lists.weights)
+        if (!weight.present)
+            weight.unit = chosenUnit;
+    for (custPatternRec_t& pattern : params.lists.patterns)
+        if (!pattern.present)
+            pattern.unit = chosenUnit;
 
     RegistryStore& store = params.store();
     // A store that cannot be opened at all skips the setup's writes without a code; the settings keep

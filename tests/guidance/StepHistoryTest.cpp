@@ -91,10 +91,10 @@ TEST(StepHistory, StepsKeepTheSettingsOfTheirTool) {
     const Step step = h.steps().back();
     EXPECT_EQ(step.text.tfont.size(), kStepFontNameLength);
 
-    custPattern_t patterns{};
+    CustomLists lists;
     currentState_t now;
     now.lineColor = 0x123456;
-    restoreStepSettings(step, now, patterns);
+    restoreStepSettings(step, now, lists);
     EXPECT_EQ(now.polycolor, 0x00FF00);
     EXPECT_EQ(now.polyfill, -2);
     EXPECT_EQ(now.lineColor, 0x123456) << "a shape step leaves the line tool's own settings";
@@ -104,12 +104,45 @@ TEST(StepHistory, StepsKeepTheSettingsOfTheirTool) {
     state.linePatternTab = 2;
     h.recordStep(modes::LineTool, false, -1, -1, state);
     for (const int count : {2, 0}) {
-        patterns[1].count = count;
+        lists.patterns[1].count = count;
         currentState_t later;
-        restoreStepSettings(h.steps().back(), later, patterns);
+        restoreStepSettings(h.steps().back(), later, lists);
         EXPECT_EQ(later.lineColor, 0x0000FF);
         EXPECT_EQ(later.linePattern, count ? 6 : 0) << count;
         EXPECT_EQ(later.linePatternTab, count ? 2 : 0) << count;
+    }
+}
+
+TEST(StepHistory, BackRestoresACustomWeightAngleOrOutlineOnlyWhileItsEntryExists) {
+    // The user's weight C (0.7 mm) and line angle B (30 degrees), chosen for the line tool.
+    CustomLists lists;
+    lists.weights[2] = {0.7, 3, 2, QStringLiteral("Weight C"), QStringLiteral("0.7"), 1, 0};
+    lists.lineAngles[1] = {30.0, 1, QStringLiteral("Angle B"), QStringLiteral("30"), 1, 0};
+    currentState_t state;
+    state.lineWidth = 0.7;
+    state.lineWidthTab = 9;
+    state.lineDirection = 30.0;
+    state.lineDirectionTab = 7;
+    state.lineOutline = 0.7;
+    state.lineOutlineTab = 10;
+    StepHistory h;
+    h.recordStep(modes::LineTool, false, -1, -1, state);
+
+    for (const bool entriesKept : {true, false}) {
+        CustomLists now = lists;
+        if (!entriesKept) {
+            now.weights[2].present = 0;
+            now.lineAngles[1].present = 0;
+        }
+        currentState_t later; // the built-in "Thin", "Any angle" and no outline
+        restoreStepSettings(h.steps().back(), later, now);
+        const currentState_t fresh;
+        EXPECT_EQ(later.lineWidth, entriesKept ? 0.7 : fresh.lineWidth) << entriesKept;
+        EXPECT_EQ(later.lineWidthTab, entriesKept ? 9 : fresh.lineWidthTab) << entriesKept;
+        EXPECT_EQ(later.lineDirection, entriesKept ? 30.0 : fresh.lineDirection) << entriesKept;
+        EXPECT_EQ(later.lineDirectionTab, entriesKept ? 7 : fresh.lineDirectionTab) << entriesKept;
+        EXPECT_EQ(later.lineOutline, entriesKept ? 0.7 : fresh.lineOutline) << entriesKept;
+        EXPECT_EQ(later.lineOutlineTab, entriesKept ? 10 : fresh.lineOutlineTab) << entriesKept;
     }
 }
 

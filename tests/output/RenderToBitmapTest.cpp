@@ -44,6 +44,19 @@ TEST(RenderToBitmap, ExportRendersEveryCardOfTheSheet) {
     EXPECT_TRUE(allWhite(out.image, 360, 0, 400, 300));
 }
 
+TEST(RenderToBitmap, DrawsInStackingOrderNotListOrder) {
+    ItemList doc = postcardSheet();
+    // The blue block was moved last, so its copy ends the list, but it stays below the red one.
+    itemRec_t& above = addBlock(doc, 60, 40, 120, 80, 0x0000FF);
+    itemRec_t& below = addBlock(doc, 40, 30, 100, 70, 0xFF0000);
+    doc.setStackOrder(above, 2);
+    doc.setStackOrder(below, 1);
+    const OutputBitmap out = RenderToBitmap(doc, OutputMode::Exact);
+    ASSERT_TRUE(out.ok());
+    const QPoint overlap = cardCorner(1, 1) + QPoint(80, 50);
+    EXPECT_EQ(out.image.pixel(overlap), QColor(0xFF, 0x00, 0x00).rgb());
+}
+
 TEST(RenderToBitmap, CrossedOutCardsAreWhiteTheOthersAreCopies) {
     ItemList doc = postcardSheet();
     addBlock(doc, 0, 0, 150, 100);

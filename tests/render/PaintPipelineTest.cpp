@@ -217,6 +217,33 @@ TEST(RepaintRect, GrowsOverOverlappingItemsInListOrder) {
     EXPECT_EQ(pixel(tile2.image, 40, 25), kGreen);
 }
 
+// An edit replaces an item by a copy at the end of the list that keeps its place in the stack: what
+// is drawn on top is decided by the stack, never by the list.
+TEST(RepaintAll, DrawsInStackingOrderWhateverTheListOrder) {
+    ensureGui();
+    ItemList doc =
+        pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "120"}, {textPaperHeight, "60"}}});
+    itemRec_t& top = addShape(doc, ikSquare, {{30, 10}, {70, 10}, {70, 50}, {30, 50}}, kGreen, kGreen, 0);
+    itemRec_t& bottom = addShape(doc, ikSquare, {{10, 10}, {50, 10}, {50, 50}, {10, 50}}, kRed, kRed, 0);
+    doc.setStackOrder(top, 2);
+    doc.setStackOrder(bottom, 1);
+
+    CanvasTile tile = makeCanvasTile(doc, 1.0, {});
+    PaintPipeline pipeline(tile, viewOf(doc));
+    pipeline.RepaintAll(false);
+    EXPECT_EQ(pixel(tile.image, 40, 30), kGreen) << "full repaint";
+
+    tile.image.fill(Qt::white);
+    pipeline.RepaintRect(Rect{38, 28, 42, 32});
+    EXPECT_EQ(pixel(tile.image, 40, 30), kGreen) << "partial repaint";
+
+    tile.image.fill(Qt::white);
+    PaintPipeline::ProgressivePass pass(pipeline);
+    while (pass.step()) {
+    }
+    EXPECT_EQ(pixel(tile.image, 40, 30), kGreen) << "item by item";
+}
+
 TEST(RepaintRect, BoxGrowsByTheLineWidthOnlyAboveOnePixel) {
     ItemList doc(kScreen);
     struct Case {

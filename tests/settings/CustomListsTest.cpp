@@ -87,7 +87,8 @@ TEST(CustomLists, ParseWeightConvertsEachUnit) {
         {"2.4", 1, true, 2 / kPxPerMm, 2},
         {"0", 2, false, 0, 0},
         {"3/0", 2, false, 0, 0}, // a zero denominator is an error
-        {"0.1", 2, false, 0, 0}, // under one pixel
+        {"0.1", 2, true, 0.1, 1}, // thinner than a pixel: kept, drawn one pixel wide
+        {"0.2", 1, true, 1 / kPxPerMm, 1},
         {"100", 2, true, 100, 378},
         {"101", 2, false, 0, 0}, // over the cap
         {"1e300", 2, false, 0, 0},

@@ -116,6 +116,9 @@ TEST_F(Registration, FinishingWritesSettingsMarkersAndTheFileType) {
 
     EXPECT_EQ(params.state.defaults.units, 2);
     EXPECT_DOUBLE_EQ(params.state.defaults.unitScaleX, 96.0 / 25.4);
+    // A weight or pattern entry the user fills in next is in millimetres too.
+    EXPECT_EQ(params.lists.weights[0].unit, 2);
+    EXPECT_EQ(params.lists.patterns[11].unit, 2);
     for (int type = 1; type <= kDesignTypeCount; ++type)
         EXPECT_EQ(params.state.pageSets[type - 1].MeasuringUnit, type == 9 ? 1 : 2) << type;
     EXPECT_EQ(store.readInteger(kSettingsKey, QStringLiteral("units")), 2);

@@ -92,23 +92,24 @@ TEST(CustomizePages, TypedWeightsShowInTheWeightListsByTheirValueAndAgainAfterAR
         int unit; // 1 pixels, 2 millimetres, 3 inches
         std::optional<double> mm;
     } cases[] = {
-        {"1/2\"", 2, 12.7}, {"-0.5", 2, 0.5}, {"0", 2, {}},    {"", 2, {}},        {"abc", 2, {}},   {"inf", 2, {}},
-        {",5", 2, 0.5},     {"1/0", 2, {}},   {"1e300", 2, {}}, {"0.05", 2, {}}, // under one pixel
-        {"101", 2, {}},     {"3", 1, 3 / f.window->params().state.pxPerMmX},
+        {"1/2\"", 2, 12.7}, {"-0.5", 2, 0.5}, {"0", 2, {}}, {"", 2, {}}, {",5", 2, 0.5},
+        {"0.05", 2, 0.05}, // thinner than a pixel, drawn one pixel wide
+        {"3", 1, 3 / f.window->params().state.pxPerMmX},
     };
-    for (int row = 0; row < 12; ++row) {
+    const int rows = int(std::size(cases));
+    for (int row = 0; row < rows; ++row) {
         clickRow(*page, row);
         ASSERT_TRUE(page->editArea()->isVisible());
         retype(page->nameBox(), QStringLiteral("W%1").arg(row));
-        retype(page->valueBox(), QString::fromUtf8(cases[row].typed));
         page->unitBox()->setCurrentIndex(cases[row].unit - 1);
         emit page->unitBox()->activated(cases[row].unit - 1);
+        retype(page->valueBox(), QString::fromUtf8(cases[row].typed));
     }
-    EXPECT_EQ(page->rows()->item(11)->text(), QStringLiteral("W11")); // the row follows the name box
+    EXPECT_EQ(page->rows()->item(rows - 1)->text(), QStringLiteral("W%1").arg(rows - 1)); // the row follows the name box
     save(f, true);
 
     std::vector<std::pair<QString, double>> expected;
-    for (int row = 0; row < 12; ++row)
+    for (int row = 0; row < rows; ++row)
         if (cases[row].mm)
             expected.push_back({QStringLiteral("W%1").arg(row), *cases[row].mm});
     const auto weight = [](const WeightList& l, int row) { return l.weightAt(row); };
@@ -122,12 +123,66 @@ TEST(CustomizePages, TypedWeightsShowInTheWeightListsByTheirValueAndAgainAfterAR
     WeightList lineWeights(f.window->params(), WeightList::Kind::Line, nullptr);
     near(customRows(lineWeights, weight), expected);
     EXPECT_EQ(f.window->params().lists.weights[0].unit, 3); // the inch mark made it inches
-    EXPECT_EQ(f.window->params().lists.weights[11].current, 1);
+    EXPECT_EQ(f.window->params().lists.weights[std::size_t(rows - 1)].current, 1);
 
     auto next = restarted(f.store);
     WeightList outlineWeights(*next, WeightList::Kind::Outline, nullptr);
     EXPECT_TRUE(outlineWeights.isNoneRow(0));
     near(customRows(outlineWeights, weight), expected);
+}
+
+TEST(CustomizePages, TheWeightsPageFollowsTheArrowKeysKeepsTheLengthOnAUnitChangeAndSaysWhatItRefuses) {
+    MainWindowFixture f;
+    auto* page = openFromMenu<TThickness>(f, Weights);
+    ASSERT_TRUE(page);
+    clickRow(*page, 0);
+    retype(page->nameBox(), QStringLiteral("Huge"));
+    retype(page->valueBox(), QStringLiteral("150"));
+
+    // The arrow keys choose the next entry: what is typed now renames that one.
+    QTest::keyClick(page->rows(), Qt::Key_Down);
+    EXPECT_EQ(page->currentRow(), 1);
+    EXPECT_EQ(page->nameBox()->text(), f.window->params().lists.weights[1].name);
+    retype(page->nameBox(), QStringLiteral("Half inch"));
+    EXPECT_EQ(page->rows()->item(0)->text(), QStringLiteral("Huge"));
+    EXPECT_EQ(page->rows()->item(1)->text(), QStringLiteral("Half inch"));
+
+    // Half an inch stays half an inch when the units become millimetres.
+    emit page->unitBox()->activated(2);
+    retype(page->valueBox(), QStringLiteral("1/2"));
+    page->unitBox()->setCurrentIndex(1);
+    emit page->unitBox()->activated(1);
+    EXPECT_EQ(page->valueBox()->text(), QStringLiteral("12.7"));
+
+    // 150 mm is no weight: Save says so, naming the entry, and the page stays for the user to mend it.
+    THostWindow& host = f.window->smallHost();
+    QTest::mouseClick(host.confirmButton(), Qt::LeftButton);
+    ASSERT_EQ(f.asker.asked.size(), 1u);
+    EXPECT_TRUE(f.asker.asked[0].text.contains(QStringLiteral("Huge"))) << f.asker.asked[0].text.toStdString();
+    EXPECT_TRUE(f.asker.asked[0].text.contains(QStringLiteral("150")));
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_EQ(page->currentRow(), 0);
+    retype(page->valueBox(), QStringLiteral("0"));
+    save(f, true);
+    EXPECT_FALSE(f.window->params().lists.weights[0].present);
+    EXPECT_NEAR(f.window->params().lists.weights[1].widthMm, 12.7, 1e-9);
+}
+
+TEST(CustomizePages, TheShadowsPageKeepsItsControlsStillAsTheHintChanges) {
+    MainWindowFixture f;
+    auto* page = openFromMenu<TShadow>(f, Shadows);
+    ASSERT_TRUE(page);
+    clickRow(*page, 0);
+    QApplication::processEvents();
+    const auto sliderTop = [&] { return page->slider(0)->mapTo(page, QPoint(0, 0)).y(); };
+    const int before = sliderTop();
+    for (QWidget* hovered : std::initializer_list<QWidget*>{page->lightBox(0)->parentWidget(), page->slider(0),
+                                                            page->showBox(), page->nameBox()}) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(hovered, &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(sliderTop(), before);
+    }
 }
 
 TEST(CustomizePages, TypedAnglesAndSizesShowNormalisedAndTheSameAfterARestart) {
@@ -148,11 +203,12 @@ TEST(CustomizePages, TypedAnglesAndSizesShowNormalisedAndTheSameAfterARestart) {
         EXPECT_EQ(page->unitBox() == nullptr, filled.item == FontSizes);
         for (int row = 0; row < int(filled.cases.size()); ++row) {
             clickRow(*page, row);
-            retype(page->valueBox(), QString::fromUtf8(std::get<0>(filled.cases[std::size_t(row)])));
+            // The unit first: choosing it afterwards would turn the typed angle into that unit.
             if (page->unitBox()) {
                 page->unitBox()->setCurrentIndex(std::get<1>(filled.cases[std::size_t(row)]) - 1);
                 emit page->unitBox()->activated(std::get<1>(filled.cases[std::size_t(row)]) - 1);
             }
+            retype(page->valueBox(), QString::fromUtf8(std::get<0>(filled.cases[std::size_t(row)])));
         }
         save(f, false);
     }
@@ -349,9 +405,9 @@ TEST(CustomizePages, CustomizeInAPanelsListOpensItsPageKeepsTheEntryAndSavingRel
     ASSERT_TRUE(page);
     clickRow(*page, 5);
     retype(page->nameBox(), QStringLiteral("Fine"));
-    retype(page->valueBox(), QStringLiteral("0.3"));
     page->unitBox()->setCurrentIndex(1);
     emit page->unitBox()->activated(1);
+    retype(page->valueBox(), QStringLiteral("0.3"));
     const int rowsBefore = weights.count();
     save(f, true);
     ASSERT_EQ(weights.count(), rowsBefore + 1);

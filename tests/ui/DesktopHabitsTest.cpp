@@ -397,6 +397,38 @@ TEST(Title, ShowsTheModifiedMarkAfterAnEditAndLosesItAfterSave) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("postcard[*]"));
 }
 
+TEST(Title, UndoingBackToTheSavedDocumentClearsTheModifiedMarkAndOnlyThen) {
+    DocumentFixture d;
+    auto* frame = qobject_cast<QMdiSubWindow*>(d.window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    QTemporaryDir dir;
+    d.f.chooser.answers.push_back(dir.filePath(QStringLiteral("postcard.klmr")));
+    d.f.window->menu().save->trigger();
+    ASSERT_FALSE(frame->isWindowModified());
+    const auto undo = [&] { d.f.window->menu().undo->trigger(); };
+    const auto redo = [&] { d.f.window->menu().redo->trigger(); };
+
+    d.key(Qt::Key_Right);
+    EXPECT_TRUE(frame->isWindowModified());
+    undo();
+    EXPECT_FALSE(frame->isWindowModified()) << "back where it was saved";
+    EXPECT_FALSE(d.window->isModified());
+    redo();
+    EXPECT_TRUE(frame->isWindowModified());
+    undo();
+    undo(); // the second rectangle goes: before the saved state
+    EXPECT_TRUE(frame->isWindowModified());
+    // A new edit takes the saved state's step out of the history for good: undoing it reaches a
+    // document that was never saved, though its records take the same numbers again.
+    d.window->document().setSelected(*d.firstNow(), true);
+    d.key(Qt::Key_Down);
+    undo();
+    EXPECT_TRUE(frame->isWindowModified());
+    redo();
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_TRUE(d.window->isModified());
+}
+
 TEST(GestureHints, TheStatusLineSaysWhatTheNextClickDoesWhileTheToolWaitsForIt) {
     DocumentFixture d;
     QLabel* status = d.f.window->statusText();

@@ -20,6 +20,7 @@
 #include "SamplePictures.h"
 #include "settings/BuiltInLists.h"
 #include "settings/Params.h"
+#include "settings/QtText.h"
 #include "shell/HostPageTable.h"
 #include "shell/HostWindow.h"
 #include "shell/ModeSwitcher.h"
@@ -437,7 +438,7 @@ TEST(PicturePanel, TurningTheSelectedPicturesIsOneStepAndTheLinksOpenTheFrame) {
     ASSERT_NE(panel, nullptr);
     panel->rotateRightButton()->click();
     for (itemRec_t* clip : clips) {
-        EXPECT_EQ(current(window, clip).body.quarterTurn, 90);
+        EXPECT_EQ(current(window, clip).body.quarterTurn, 270);
         EXPECT_EQ(current(window, clip).body.boxWidth, clip->body.boxHeight) << "width and height exchanged";
     }
     f.window->menu().undo->trigger();
@@ -455,6 +456,46 @@ TEST(PicturePanel, TurningTheSelectedPicturesIsOneStepAndTheLinksOpenTheFrame) {
     panel->editClipButton()->click();
     EXPECT_EQ(f.window->largeHost().pageCode(), pages::EditClip);
     f.window->largeHost().hide();
+}
+
+TEST(PicturePanel, TheFrameListStartsWithNoneAndTheLeftTurnTurnsAsForShapes) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = blankWindow(f);
+    // Red in the top-left quarter, blue elsewhere: where the red goes shows the way it turned.
+    QImage marked(80, 60, QImage::Format_RGB32);
+    marked.fill(Qt::blue);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            marked.setPixel(x, y, qRgb(255, 0, 0));
+    const QString path = dir.filePath(QStringLiteral("marked.png"));
+    ASSERT_TRUE(marked.save(path));
+    ASSERT_TRUE(placeWholePicture(*window, path, {}, f.window->params().state).isEmpty());
+    std::vector<itemRec_t*> clips = liveClips(window);
+    ASSERT_EQ(clips.size(), 1u);
+    select(f, window, {clips[0]}, modes::PicturesSelected);
+    TColorbox* panel = panelOf<TColorbox>(f);
+    ASSERT_NE(panel, nullptr);
+
+    WeightList* frames = panel->frameList();
+    EXPECT_EQ(frames->itemText(0), uiText(Str::WeightNone));
+    EXPECT_EQ(frames->currentIndex(), 0) << "an unframed picture shows None";
+    emit frames->chosen(1);
+    EXPECT_EQ(current(window, clips[0]).body.framed, 1) << "the thinnest frame is a frame";
+    EXPECT_GT(current(window, clips[0]).body.lineWidth, 0.0);
+    emit frames->chosen(0);
+    EXPECT_EQ(current(window, clips[0]).body.framed, 0);
+
+    // A counter-clockwise quarter turn takes the top-left quarter to the bottom left, as the same
+    // button turns a shape.
+    panel->rotateLeftButton()->click();
+    window->documentView().finishProgressiveRepaint();
+    const ItemBody& b = current(window, clips[0]).body;
+    const QImage& tile = window->documentView().tile().image;
+    const QPoint bottomLeft = window->documentView().toCanvas({b.boxLeft + 5, b.boxBottom - 5});
+    const QPoint topLeft = window->documentView().toCanvas({b.boxLeft + 5, b.boxTop + 5});
+    EXPECT_GT(qRed(tile.pixel(bottomLeft)), 200) << "red now at the bottom left";
+    EXPECT_LT(qRed(tile.pixel(topLeft)), 100);
 }
 
 TEST(PictureTurns, FourQuarterTurnsMirrorsAndFlipsComeBackAndADamagedScaleIsLeftAlone) {
@@ -478,7 +519,7 @@ TEST(PictureTurns, FourQuarterTurnsMirrorsAndFlipsComeBackAndADamagedScaleIsLeft
     EXPECT_EQ(b.flipX, -1);
     EXPECT_EQ(std::tie(b.srcX1, b.srcX2), std::make_tuple(400 - 110, 400 - 10));
     ASSERT_TRUE(turnPicture(*clip, SelectionTransform::TurnCounterClockwise, doc.screen()));
-    EXPECT_EQ(b.quarterTurn, 270);
+    EXPECT_EQ(b.quarterTurn, 90);
     ASSERT_TRUE(turnPicture(*clip, SelectionTransform::Flip, doc.screen()));
     EXPECT_EQ(b.flipX, 1) << "turned sideways, a flip turns the picture's mirror sign";
 

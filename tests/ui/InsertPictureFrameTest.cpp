@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 
+#include "app/PaintSurface.h"
 #include "core/ItemKinds.h"
 #include "core/Modes.h"
 #include "edit/CanvasEditor.h"
@@ -346,16 +347,16 @@ TEST(InsertPictureFrame, InsertNewClipCutsAFurtherClipFromTheSelectedClipsPictur
     EXPECT_EQ(shownAt(*window, *clips[1]), kYellow);
 }
 
-void drop(TSandbox& window, const QStringList& paths) {
+void drop(TSandbox& window, const QStringList& paths, QPoint at = {50, 50}) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(&window, &enter);
     ASSERT_TRUE(enter.isAccepted());
-    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(&window, &event);
 }
 
@@ -379,6 +380,60 @@ TEST(InsertPictureFrame, DroppedPhotosOpenTheFrameOrAreEachPlacedWhole) {
     EXPECT_EQ(live(*window, ikPicture).size(), 2u);
     EXPECT_NE(clips[0]->body.pictureId, clips[1]->body.pictureId);
     EXPECT_EQ(shownAt(*window, *clips[1], 0.75), kYellow);
+}
+
+TEST(InsertPictureFrame, PicturesLargerThanThePageFitItAndDroppedOnesLandWhereTheyWereLetGo) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = f.documents().newDocument();
+    makePixelCanvas(window, 300, 200);
+
+    // A photo larger than a small page, inserted through the frame at its 100 %: fitted into the page,
+    // its shape kept.
+    const QString large = writeFile(dir, QStringLiteral("camera.jpg"), samples::jpeg(quadrants(400, 300)));
+    f.chooser.answers = {large};
+    for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
+        if (kInsertCommands[i].mode == 0)
+            f.window->menu().insertItems[i]->trigger();
+    InsertPicturePage* page = shownFrame(f);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->percentLabel()->text(), QStringLiteral("100%"));
+    f.window->largeHost().confirmButton()->click();
+    ASSERT_EQ(live(*window, ikClip).size(), 1u);
+    const itemRec_t& fitted = *live(*window, ikClip).back();
+    EXPECT_GE(fitted.body.boxLeft, 0);
+    EXPECT_GE(fitted.body.boxTop, 0);
+    EXPECT_LE(fitted.body.boxRight, 300);
+    EXPECT_LE(fitted.body.boxBottom, 200);
+    EXPECT_NEAR(double(fitted.body.boxWidth) / fitted.body.boxHeight, 4.0 / 3.0, 0.02);
+    // The whole picture, smaller (JPEG's colours are near, not exact).
+    const QRgb topLeft = shownAt(*window, fitted, 0.25), bottomRight = shownAt(*window, fitted, 0.75);
+    EXPECT_TRUE(qRed(topLeft) > 200 && qGreen(topLeft) < 60 && qBlue(topLeft) < 60);
+    EXPECT_TRUE(qRed(bottomRight) > 200 && qGreen(bottomRight) > 200 && qBlue(bottomRight) < 60);
+
+    // Two photos dropped on the middle of the page: the first centred on the drop point.
+    const QString first = writeFile(dir, QStringLiteral("one.jpg"), samples::jpeg(quadrants(60, 40)));
+    const QString second = writeFile(dir, QStringLiteral("two.bmp"), samples::bmp(quadrants(40, 30)));
+    const QPoint middle = window->documentView().surface()->mapTo(window, window->toCanvas({150, 100}));
+    drop(*window, {first, second}, middle);
+    const std::vector<itemRec_t*> clips = live(*window, ikClip);
+    ASSERT_EQ(clips.size(), 3u);
+    const ItemBody& b = clips[1]->body;
+    EXPECT_NEAR((b.boxLeft + b.boxRight) / 2, 150, 1);
+    EXPECT_NEAR((b.boxTop + b.boxBottom) / 2, 100, 1);
+}
+
+TEST(InsertPictureFrame, APhotoOpenedIntoTheEmptyWindowStartsWithItsSpeedOptionsAndPrintCardsAnew) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = f.documents().newDocument();
+    window->setSpeedOptions({false, false, false});
+    window->setPrintAreaSelection("x x");
+    const QString photo = writeFile(dir, QStringLiteral("beach.jpg"), samples::jpeg(quadrants(120, 90)));
+    ASSERT_EQ(f.documents().openDocument(photo), window) << "the empty window is reused";
+    EXPECT_EQ(window->speedOptions(), (EditContext::SpeedOptions{true, true, true}));
+    EXPECT_TRUE(window->printAreaSelection().empty());
+    f.window->largeHost().hide();
 }
 
 } // namespace
