@@ -7,7 +7,8 @@
 // over an A4 page; 40 clips showing nearly all of a 24-megapixel photo; 300 cuts of a 4000 x 4000
 // PNG): `klmr export` of each to PDF and to PNG as a program of its own, with the peak memory of each
 // run (maximum resident size). Goal: the PDF's peak within 1.5 times the PNG's. And the time of every
-// output of the 300 cuts, which once decoded the picture for each clip.
+// output of the 300 cuts, which once decoded the picture for each clip. `--write-heavy-pages DIR`
+// writes the three pages for timing `klmr` on them by hand.
 
 #include "RenderDocuments.h"
 
@@ -178,6 +179,17 @@ BENCHMARK(BM_CollageOfCuts)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kS
 
 int main(int argc, char** argv) {
     rendertest::ensureGui();
+    // `--write-heavy-pages DIR` writes the heavy pages as DIR/heavy-0.klmr ... for timing `klmr` on them.
+    if (argc == 3 && std::string(argv[1]) == "--write-heavy-pages") {
+        for (int which = 0; which < 3; ++which) {
+            ItemList page = heavyPage(which);
+            const std::string file = std::string(argv[2]) + "/heavy-" + std::to_string(which) + ".klmr";
+            if (!writeDocument(file, page).ok())
+                return 1;
+            std::printf("%s: %s\n", file.c_str(), kHeavyPageNames[which]);
+        }
+        return 0;
+    }
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
     if (tool.isEmpty()) {
         std::puts("glabels-3-batch is not installed: the comparison with gLabels is skipped");

@@ -43,7 +43,7 @@ constexpr double kEffectMarginInches = 0.25;
 constexpr std::int64_t kMaxLayerPixels = std::int64_t(1) << 27;
 // Effect images are made and written in bands of about this many pixels, so that an effect over a whole
 // page needs no more memory than a few bands while it is made.
-constexpr std::int64_t kLayerBandPixels = std::int64_t(1) << 20;
+constexpr std::int64_t kLayerBandPixels = std::int64_t(1) << 18;
 // The clips' own-resolution pictures kept for clips that share them.
 constexpr std::int64_t kCutPicturesBudget = std::int64_t(64) << 20;
 
@@ -65,6 +65,25 @@ using PictureKey = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int
 PictureKey pictureKey(const ItemBody& b) {
     return {b.pictureId, b.clipShape, b.srcX1, b.srcY1, b.srcX2, b.srcY2, b.flipX,
             b.flipY,     b.quarterTurn, b.saturation, b.contrast, b.lightness, 0};
+}
+
+bool adjusts(const ItemBody& b) {
+    return b.saturation != 0 || b.contrast != 0 || b.lightness != 0;
+}
+
+// `area` of a 24-bit picture as the 32-bit pixels the PDF writer stores as they are: it converts any
+// other format to ARGB with an alpha mask beside it, two more copies of a large photo.
+QImage pdfPixels(const QImage& rgb888, const QRect& area) {
+    QImage out(area.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar* from = rgb888.constScanLine(area.top() + y) + 3 * std::size_t(area.left());
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < area.width(); ++x, from += 3)
+            to[x] = qRgb(from[0], from[1], from[2]);
+    }
+    return out;
 }
 
 // An item drawn as pixels: premultiplied ARGB at the output resolution, with its place on the page.
@@ -132,6 +151,14 @@ public:
                 return it->second;
             }
         return std::nullopt;
+    }
+    // Lets go of the pictures kept longest until `bytes` more fit the budget: a clip's new picture is
+    // made after this, never beside all that was kept.
+    void makeRoom(std::int64_t bytes) {
+        while (!entries_.empty() && bytes_ + bytes > kCutPicturesBudget) {
+            bytes_ -= entries_.back().second.sizeInBytes();
+            entries_.pop_back();
+        }
     }
     void add(const PictureKey& key, const QImage& picture) {
         entries_.emplace_front(key, picture);
@@ -349,6 +376,7 @@ private:
         } else if (b.clipShape == clipRound) {
             const int r = roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2}));
             if (r > 1 && r < 16384) {
+                pictures_.makeRoom(std::int64_t(2 * r) * (2 * r) * 4);
                 // The square around the circle; what lies outside the picture stays white.
                 picture = QImage(2 * r, 2 * r, QImage::Format_RGB888);
                 picture.fill(Qt::white);
@@ -359,11 +387,15 @@ private:
             const QRect crop = QRect(QPoint(std::min(b.srcX1, b.srcX2), std::min(b.srcY1, b.srcY2)),
                                      QPoint(std::max(b.srcX1, b.srcX2) - 1, std::max(b.srcY1, b.srcY2) - 1))
                                    .intersected(oriented.rect());
-            if (crop.width() > 2 && crop.height() > 2)
-                picture = crop == oriented.rect() ? oriented : oriented.copy(crop);
+            if (crop.width() > 2 && crop.height() > 2) {
+                pictures_.makeRoom(std::int64_t(crop.width()) * crop.height() * 4);
+                picture = adjusts(b) ? oriented.copy(crop) : pdfPixels(oriented, crop);
+            }
         }
-        if (!picture.isNull())
+        if (!picture.isNull() && picture.format() != QImage::Format_RGB32) {
             AdjustColours(picture, b.saturation, b.contrast, b.lightness);
+            picture = pdfPixels(picture, picture.rect());
+        }
         pictures_.add(key, picture);
         costs.peakPictureBytes = std::max(costs.peakPictureBytes, pictures_.bytesHeld());
         return picture;

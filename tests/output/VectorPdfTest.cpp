@@ -184,19 +184,20 @@ TEST(VectorPdf, WhatTheWriterHoldsIsBoundedWhateverThePageHolds) {
     QTemporaryDir dir;
     const VectorPdfResult surfaces = writeVectorPdf(fullPageSurfaces(3), dir.filePath("surfaces.pdf"));
     ASSERT_TRUE(surfaces.ok());
-    // A page of 2481 x 3509 pixels at 300 per inch: each surface is nine bands of at most a megapixel.
-    EXPECT_GE(surfaces.costs.effectImages, 3 * 9);
-    EXPECT_LE(surfaces.costs.largestEffectImage, std::int64_t(1) << 20);
+    // A page of 2481 x 3509 pixels at 300 per inch: each surface is 34 bands of at most 2^18 pixels.
+    EXPECT_GE(surfaces.costs.effectImages, 3 * 34);
+    EXPECT_LE(surfaces.costs.largestEffectImage, std::int64_t(1) << 18);
     const QImage page = pdfPage(dir.filePath("surfaces.pdf"), 24, dir);
     ASSERT_EQ(page.size(), QSize(199, 281));
     for (const QPoint at : {QPoint(5, 5), QPoint(100, 140), QPoint(193, 275)})
         EXPECT_FALSE(outputtest::isWhite(page, at.x(), at.y())) << at.x() << "," << at.y();
 
-    // Twenty clips showing nearly all of a picture of 6.75 MB each, 135 MB if all were kept.
+    // Twenty clips showing nearly all of a 1500 x 1500 picture, 9 MB each as the writer holds them:
+    // 180 MB if all were kept.
     const VectorPdfResult clips =
         writeVectorPdf(clipCollage(samplePhoto(1500, 1500), pfPng, 20, true), dir.filePath("clips.pdf"));
     ASSERT_TRUE(clips.ok());
-    EXPECT_LE(clips.costs.peakPictureBytes, (std::int64_t(64) << 20) + 1500 * 1500 * 3);
+    EXPECT_LE(clips.costs.peakPictureBytes, std::int64_t(64) << 20);
     EXPECT_EQ(pdfImages(dir.filePath("clips.pdf")).size(), 20u);
 }
 
