@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 using namespace kelmora;
@@ -216,6 +217,21 @@ TEST(VectorPdf, AnEffectLargerThanAnyImageIsDrawnCoarser) {
     ASSERT_EQ(page.size(), QSize(800, 32));
     for (const int x : {10, 400, 790})
         EXPECT_FALSE(outputtest::isWhite(page, x, 16)) << x;
+}
+
+// An effect item whose corners lie at the ends of the int range: its image's area was once grown past
+// them (the sanitizer run fails on such an overflow).
+TEST(VectorPdf, EffectsAtTheEndsOfTheIntRangeAreWritten) {
+    ensureGui();
+    ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "400"}, {textPaperHeight, "300"}}});
+    itemRec_t& rectangle = addShape(doc, ikRectangle, {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN},
+                                                       {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}},
+                                    0x204080, 0x30B0E0, 1);
+    rectangle.body.surface = 127;
+    rectangle.body.shadowElevation = 50;
+    addText(doc, {20, 150}, {380, 150}, u"Turned", INT32_MIN).body.shadowElevation = 30;
+    QTemporaryDir dir;
+    EXPECT_TRUE(writeVectorPdf(doc, dir.filePath("extremes.pdf")).ok());
 }
 
 // A sheet of more cards than any print shop's (a damaged one: a million cards of a pixel each) is written
