@@ -26,20 +26,44 @@ bool isWhite(QRgb pixel) {
 
 constexpr int kLargestBitmapIcon = 256;
 
-// The picture with pure white made transparent, as PNG.
-QByteArray transparentPng(const QImage& rgb) {
-    QImage argb = rgb.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (isWhite(line[x]))
-                line[x] = 0x00FFFFFF;
+std::uint32_t crc32(const char* data, qsizetype size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= std::uint8_t(data[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
+    return ~crc;
+}
+
+void putBig32(QByteArray& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((v >> shift) & 0xFF));
+}
+
+// The picture as PNG with pure white transparent. An RGB PNG names its one transparent colour in a
+// tRNS chunk, so the page is written as it is: a copy of it with an alpha channel would double the
+// memory of a large page.
+QByteArray transparentPng(const QImage& rgb) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(argb))
+    if (!QImageWriter(&buffer, "png").write(rgb))
         return {};
+    // The signature (8 bytes), then IHDR (length, type, 13 bytes of data, CRC): 8-bit truecolour is
+    // what an image without alpha is written as; tRNS follows IHDR, before any image data.
+    constexpr qsizetype kAfterHeader = 8 + 4 + 4 + 13 + 4;
+    if (png.size() < kAfterHeader || png.mid(12, 4) != "IHDR" || png[24] != char(8) || png[25] != char(2))
+        return {};
+    QByteArray chunk;
+    putBig32(chunk, 6);
+    chunk.append("tRNS");
+    for (int channel = 0; channel < 3; ++channel) {
+        chunk.append(char(0));
+        chunk.append(char(0xFF));
+    }
+    putBig32(chunk, crc32(chunk.constData() + 4, chunk.size() - 4));
+    png.insert(kAfterHeader, chunk);
     return png;
 }
 

@@ -8,6 +8,7 @@
 #include "output/WriterDevice.h"
 #include "render/BitmapOps.h"
 #include "render/Canvas.h"
+#include "render/DecodedPictures.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "render/PicturePainter.h"
@@ -20,16 +21,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <list>
 #include <numbers>
 #include <optional>
 #include <set>
 #include <tuple>
-#include <unordered_map>
 
 namespace kelmora {
 
@@ -38,9 +39,14 @@ namespace {
 // The effect layers of the items are rendered over the item's box grown by this much, in inches, for
 // the shadow's offset and blur.
 constexpr double kEffectMarginInches = 0.25;
-// No effect layer grows beyond this many pixels (an item covering a huge page at a fine resolution):
-// larger ones are cut to the page, which is already limited by the PDF's 200 inches.
+// No effect image is made larger than this many pixels: an item covering a huge page at a fine
+// resolution has its effects drawn at a coarser one, which the viewer scales up.
 constexpr std::int64_t kMaxLayerPixels = std::int64_t(1) << 27;
+// Effect images are made and written in bands of about this many pixels, so that an effect over a whole
+// page needs no more memory than a few bands while it is made.
+constexpr std::int64_t kLayerBandPixels = std::int64_t(1) << 18;
+// The clips' own-resolution pictures kept for clips that share them.
+constexpr std::int64_t kCutPicturesBudget = std::int64_t(64) << 20;
 
 bool isOutputItem(const itemRec_t& item) {
     const ItemBody& b = item.body;
@@ -60,6 +66,25 @@ using PictureKey = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int
 PictureKey pictureKey(const ItemBody& b) {
     return {b.pictureId, b.clipShape, b.srcX1, b.srcY1, b.srcX2, b.srcY2, b.flipX,
             b.flipY,     b.quarterTurn, b.saturation, b.contrast, b.lightness, 0};
+}
+
+bool adjusts(const ItemBody& b) {
+    return b.saturation != 0 || b.contrast != 0 || b.lightness != 0;
+}
+
+// `area` of a 24-bit picture as the 32-bit pixels the PDF writer stores as they are: it converts any
+// other format to ARGB with an alpha mask beside it, two more copies of a large photo.
+QImage pdfPixels(const QImage& rgb888, const QRect& area) {
+    QImage out(area.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar* from = rgb888.constScanLine(area.top() + y) + 3 * std::size_t(area.left());
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < area.width(); ++x, from += 3)
+            to[x] = qRgb(from[0], from[1], from[2]);
+    }
+    return out;
 }
 
 // An item drawn as pixels: premultiplied ARGB at the output resolution, with its place on the page.
@@ -99,10 +124,63 @@ EffectLayer layerFrom(const QImage& onWhite, const QImage& onBlack, QPoint at) {
     return {layer.copy(used), at + used.topLeft()};
 }
 
+// A card to draw: its area on the page in output pixels, and how far the first card's drawing moves to
+// land on it.
+struct CardPlace {
+    QRegion clip;
+    QPoint shift;
+};
+
+// No sheet a print shop gets has this many cards; a damaged one that asks for more gets the first ones
+// and a warning, so that the file stays of a size a viewer opens.
+constexpr std::size_t kMaxCardPlaces = 10000;
+
+struct CardPlaces {
+    std::vector<CardPlace> places;
+    bool leftOut = false; // the sheet has more printed cards than kMaxCardPlaces
+};
+
+// The own-resolution pictures of the clips, kept while they fit a byte budget so that clips that agree
+// on all of it share one image in the PDF. The one used last always stays: every card draws the same
+// image, which the PDF then holds once.
+class CutPictures {
+public:
+    std::optional<QImage> find(const PictureKey& key) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->first == key) {
+                entries_.splice(entries_.begin(), entries_, it);
+                return it->second;
+            }
+        return std::nullopt;
+    }
+    // Lets go of the pictures kept longest until `bytes` more fit the budget: a clip's new picture is
+    // made after this, never beside all that was kept.
+    void makeRoom(std::int64_t bytes) {
+        while (!entries_.empty() && bytes_ + bytes > kCutPicturesBudget) {
+            bytes_ -= entries_.back().second.sizeInBytes();
+            entries_.pop_back();
+        }
+    }
+    void add(const PictureKey& key, const QImage& picture) {
+        entries_.emplace_front(key, picture);
+        bytes_ += picture.sizeInBytes();
+        while (bytes_ > kCutPicturesBudget && entries_.size() > 1) {
+            bytes_ -= entries_.back().second.sizeInBytes();
+            entries_.pop_back();
+        }
+    }
+    std::int64_t bytesHeld() const { return bytes_; }
+
+private:
+    std::list<std::pair<PictureKey, QImage>> entries_;
+    std::int64_t bytes_ = 0;
+};
+
 class PageDrawer {
 public:
-    PageDrawer(const ItemList& document, const OutputLayout& layout, QPainter& painter)
-        : document_(document), layout_(layout), painter_(painter) {
+    PageDrawer(const ItemList& document, const OutputLayout& layout, QPainter& painter,
+               const std::vector<CardPlace>& places)
+        : document_(document), layout_(layout), painter_(painter), places_(places) {
         view_.zoom = layout.scaleX;
         view_.screen = document.screen();
         view_.document = &document;
@@ -112,7 +190,9 @@ public:
         installSurfaceRenderers();
     }
 
-    // Draws every item once; false when `step` said to stop.
+    // Draws every item on every card, one item after the other, so that what an item is made of (its
+    // effect images, its picture) is written once and let go before the next item; false when `step`,
+    // told after each item, said to stop.
     bool drawItems(const std::function<bool()>& step) {
         for (const itemRec_t* item : inDrawingOrder(document_, isOutputItem)) {
             drawItem(*item);
@@ -123,6 +203,7 @@ public:
     }
 
     std::vector<std::string> warnings;
+    VectorPdfCosts costs;
 
 private:
     bool hasShadow(const itemRec_t& item) const { return item.body.shadowElevation != 0; }
@@ -131,6 +212,17 @@ private:
     bool has3DFrame(const itemRec_t& clip) const {
         const ItemBody& b = clip.body;
         return b.framed && b.surface != 0 && view_.penPixels(b.lineWidth) > 3;
+    }
+
+    // Runs `draw` once for every card, moved to the card and cut to it.
+    void onEveryCard(const std::function<void()>& draw) {
+        for (const CardPlace& place : places_) {
+            painter_.save();
+            painter_.setClipRegion(place.clip);
+            painter_.translate(place.shift);
+            draw();
+            painter_.restore();
+        }
     }
 
     void drawItem(const itemRec_t& item) {
@@ -145,7 +237,7 @@ private:
                 shadowOnly.picture = [](Canvas&, const RenderView&, const itemRec_t&, bool) {};
                 drawLayer(item, shadowOnly);
             }
-            drawVector(item, 1.0);
+            onEveryCard([&] { drawVector(item, 1.0); });
             return;
         }
         const bool surface = b.surface != 0;
@@ -154,9 +246,9 @@ private:
         // A 3-D surface is the item's own pixels: its vector copy would cover the shading. Texts are
         // still written, invisibly, so the PDF can be searched for them.
         if (!surface)
-            drawVector(item, 1.0);
+            onEveryCard([&] { drawVector(item, 1.0); });
         else if (b.kind == ikText)
-            drawVector(item, 0.0);
+            onEveryCard([&] { drawVector(item, 0.0); });
     }
 
     void drawVector(const itemRec_t& item, double opacity) {
@@ -179,33 +271,85 @@ private:
         painter_.restore();
     }
 
-    // The item with its pixel effects as an image at the output resolution, made once and placed on
-    // every card.
-    void drawLayer(const itemRec_t& item, const PaintHooks& hooks) {
-        auto found = layers_.find(&item);
-        if (found == layers_.end())
-            found = layers_.emplace(&item, makeLayer(item, hooks)).first;
-        if (!found->second.image.isNull())
-            painter_.drawImage(found->second.at, found->second.image);
+    // Where an item's effect image lies and at what resolution: `view` draws it `factor` times coarser
+    // than the output when the output's own resolution would make it larger than kMaxLayerPixels (an
+    // effect over a page of 200 inches); `area` is in that view's pixels.
+    struct LayerPlace {
+        RenderView view;
+        int factor = 1;
+        QRect area;
+    };
+
+    std::optional<LayerPlace> layerPlace(const itemRec_t& item) const {
+        const Rect box = repaintBox(item, document_.screen());
+        const std::int64_t margin = roundHalfEven(kEffectMarginInches * layout_.ppiY) +
+                                    2 * std::int64_t(shadowOffsetPixels(item.body.shadowElevation, view_));
+        // Grown and cut to the page in 64 bits: an item's corner may sit at the end of the int range.
+        const auto areaIn = [&](const RenderView& view, QSize page, std::int64_t grow) -> QRect {
+            const QPoint a = view.toCanvas({box.left, box.top}), c = view.toCanvas({box.right, box.bottom});
+            const std::int64_t left = std::max<std::int64_t>(std::int64_t(std::min(a.x(), c.x())) - grow, 0);
+            const std::int64_t top = std::max<std::int64_t>(std::int64_t(std::min(a.y(), c.y())) - grow, 0);
+            const std::int64_t right = std::min<std::int64_t>(std::int64_t(std::max(a.x(), c.x())) + grow, page.width() - 1);
+            const std::int64_t bottom =
+                std::min<std::int64_t>(std::int64_t(std::max(a.y(), c.y())) + grow, page.height() - 1);
+            if (right < left || bottom < top)
+                return {};
+            return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+        };
+        LayerPlace place{view_, 1, areaIn(view_, layout_.bitmap, margin)};
+        if (place.area.isEmpty())
+            return std::nullopt;
+        const double pixels = double(place.area.width()) * place.area.height();
+        if (pixels <= double(kMaxLayerPixels))
+            return place;
+        place.factor = int(std::ceil(std::sqrt(pixels / double(kMaxLayerPixels))));
+        const double f = place.factor;
+        place.view.zoom = view_.zoom / f;
+        place.view.outputScaleY = view_.outputScaleY / f;
+        place.view.origin = QPoint(roundHalfEven(view_.origin.x() / f), roundHalfEven(view_.origin.y() / f));
+        const QSize page(int(std::ceil(layout_.bitmap.width() / f)), int(std::ceil(layout_.bitmap.height() / f)));
+        place.area = areaIn(place.view, page, std::int64_t(std::ceil(double(margin) / f)));
+        if (place.area.isEmpty())
+            return std::nullopt;
+        return place;
     }
 
-    EffectLayer makeLayer(const itemRec_t& item, const PaintHooks& hooks) {
-        const Rect box = repaintBox(item, document_.screen());
-        const QPoint a = view_.toCanvas({box.left, box.top}), c = view_.toCanvas({box.right, box.bottom});
-        const int margin = roundHalfEven(kEffectMarginInches * layout_.ppiY) +
-                           2 * shadowOffsetPixels(item.body.shadowElevation, view_);
-        const QRect area = QRect(QPoint(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
-                                 QPoint(std::max(a.x(), c.x()), std::max(a.y(), c.y())))
-                               .adjusted(-margin, -margin, margin, margin)
-                               .intersected(QRect(QPoint(0, 0), layout_.bitmap));
-        if (area.isEmpty() || std::int64_t(area.width()) * area.height() > kMaxLayerPixels)
-            return {};
+    // The item with its pixel effects as images over its area, a band of rows at a time: each band is
+    // made, drawn on every card and let go before the next, so an effect over a whole large page never
+    // needs its pixels at once.
+    void drawLayer(const itemRec_t& item, const PaintHooks& hooks) {
+        const std::optional<LayerPlace> place = layerPlace(item);
+        if (!place)
+            return;
+        const QRect& area = place->area;
+        const int rows = std::max(1, int(kLayerBandPixels / area.width()));
+        for (int top = area.top(); top <= area.bottom(); top += rows) {
+            const QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top));
+            const EffectLayer layer = makeLayer(item, hooks, place->view, band);
+            if (layer.image.isNull())
+                continue;
+            ++costs.effectImages;
+            costs.largestEffectImage = std::max(costs.largestEffectImage, std::int64_t(layer.image.width()) * layer.image.height());
+            if (place->factor == 1) {
+                onEveryCard([&] { painter_.drawImage(layer.at, layer.image); });
+            } else {
+                const double f = place->factor;
+                const QRectF target(QPointF(layer.at) * f, QSizeF(layer.image.size()) * f);
+                onEveryCard([&] {
+                    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+                    painter_.drawImage(target, layer.image);
+                });
+            }
+        }
+    }
+
+    EffectLayer makeLayer(const itemRec_t& item, const PaintHooks& hooks, const RenderView& view, const QRect& area) {
         const auto render = [&](QRgb background) {
             CanvasTile tile;
             tile.image = QImage(area.size(), QImage::Format_RGB32);
             tile.image.fill(background);
-            tile.origin = view_.origin + area.topLeft();
-            PaintPipeline pipeline(tile, view_, hooks);
+            tile.origin = view.origin + area.topLeft();
+            PaintPipeline pipeline(tile, view, hooks);
             {
                 Canvas canvas(tile.image);
                 pipeline.PaintItem(canvas, item, false);
@@ -217,21 +361,21 @@ private:
 
     // The picture of a clip at its own resolution: the part the clip shows, its colours adjusted. Null
     // when it cannot be drawn; a picture that does not decode is reported once.
-    const QImage& ownPicture(const itemRec_t& clip) {
+    QImage ownPicture(const itemRec_t& clip) {
         const PictureKey key = pictureKey(clip.body);
-        auto found = pictures_.find(key);
-        if (found != pictures_.end())
-            return found->second;
+        if (std::optional<QImage> kept = pictures_.find(key))
+            return *kept;
         QImage picture;
         const ItemBody& b = clip.body;
         const itemRec_t* source = pictureSourceOf(document_, b.pictureId);
-        const QImage oriented = source ? orientedPicture(*source, b) : QImage();
+        const QImage oriented = source ? sharedOrientedPicture(*source, b) : QImage();
         if (oriented.isNull()) {
             if (undecoded_.insert(b.pictureId).second)
                 warnings.emplace_back(str(Str::PdfPictureNotDecoded));
         } else if (b.clipShape == clipRound) {
             const int r = roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2}));
             if (r > 1 && r < 16384) {
+                pictures_.makeRoom(std::int64_t(2 * r) * (2 * r) * 4);
                 // The square around the circle; what lies outside the picture stays white.
                 picture = QImage(2 * r, 2 * r, QImage::Format_RGB888);
                 picture.fill(Qt::white);
@@ -242,16 +386,22 @@ private:
             const QRect crop = QRect(QPoint(std::min(b.srcX1, b.srcX2), std::min(b.srcY1, b.srcY2)),
                                      QPoint(std::max(b.srcX1, b.srcX2) - 1, std::max(b.srcY1, b.srcY2) - 1))
                                    .intersected(oriented.rect());
-            if (crop.width() > 2 && crop.height() > 2)
-                picture = crop == oriented.rect() ? oriented : oriented.copy(crop);
+            if (crop.width() > 2 && crop.height() > 2) {
+                pictures_.makeRoom(std::int64_t(crop.width()) * crop.height() * 4);
+                picture = adjusts(b) ? oriented.copy(crop) : pdfPixels(oriented, crop);
+            }
         }
-        if (!picture.isNull())
+        if (!picture.isNull() && picture.format() != QImage::Format_RGB32) {
             AdjustColours(picture, b.saturation, b.contrast, b.lightness);
-        return pictures_.emplace(key, std::move(picture)).first->second;
+            picture = pdfPixels(picture, picture.rect());
+        }
+        pictures_.add(key, picture);
+        costs.peakPictureBytes = std::max(costs.peakPictureBytes, pictures_.bytesHeld());
+        return picture;
     }
 
     void drawPicture(const RenderView& view, const itemRec_t& clip) {
-        const QImage& picture = ownPicture(clip);
+        const QImage picture = ownPicture(clip);
         if (picture.isNull())
             return;
         const ItemBody& b = clip.body;
@@ -292,48 +442,72 @@ private:
     const ItemList& document_;
     const OutputLayout& layout_;
     QPainter& painter_;
+    const std::vector<CardPlace>& places_;
     RenderView view_;
-    std::map<PictureKey, QImage> pictures_;
-    std::unordered_map<const itemRec_t*, EffectLayer> layers_;
+    CutPictures pictures_;
     std::set<std::int32_t> undecoded_;
 };
 
-// A card to draw: its area on the page in output pixels, and how far the first card's drawing moves to
-// land on it.
-struct CardPlace {
-    QRect clip;
-    QPoint shift;
-};
+// How many cards along one axis can land on the page: a damaged header may ask for two billion rows
+// or a step that goes nowhere. A step of zero or less puts every further card on or before the first
+// one, so there is one place; otherwise the cards whose shift takes them past `reach` show nothing.
+std::int64_t placesAlong(std::int64_t count, std::int64_t step, std::int64_t reach) {
+    if (count <= 1 || step <= 0)
+        return std::min<std::int64_t>(count, 1);
+    return std::min<std::int64_t>(count, reach / step + 1);
+}
 
-// The printed cards of the sheet; a page without cards is one place.
-std::vector<CardPlace> cardPlaces(const OutputLayout& l, const std::string& selection) {
+// The printed cards of the sheet, at most kMaxCardPlaces of them; a page without cards is one place.
+CardPlaces cardPlaces(const OutputLayout& l, const std::string& selection) {
     const QRect page(QPoint(0, 0), l.bitmap);
-    if (!l.cards)
-        return {{page, {}}};
-    const QRect first(l.originX - l.bleedX, l.originY - l.bleedY, l.cardWidth + 2 * l.bleedX,
-                      l.cardHeight + 2 * l.bleedY);
+    CardPlaces out;
+    if (!l.cards) {
+        out.places.push_back({page, {}});
+        return out;
+    }
+    const std::int64_t left = std::int64_t(l.originX) - l.bleedX, top = std::int64_t(l.originY) - l.bleedY;
+    const std::int64_t width = std::int64_t(l.cardWidth) + 2 * std::int64_t(l.bleedX);
+    const std::int64_t height = std::int64_t(l.cardHeight) + 2 * std::int64_t(l.bleedY);
     // The strips left of and above the first card stay white.
     const QRect sheet = QRect(QPoint(l.originX, l.originY), page.bottomRight()).intersected(page);
-    std::vector<CardPlace> places;
     if (l.rows <= 1 && l.columns <= 1) {
         if (isCardPrinted(selection, 1, 1, l.columns))
-            places.push_back({sheet, {}});
-        return places;
+            out.places.push_back({sheet, {}});
+        return out;
     }
     const std::int64_t stepX = std::int64_t(l.cardWidth) + l.gapX, stepY = std::int64_t(l.cardHeight) + l.gapY;
-    for (int j = 1; j <= l.rows; ++j) {
-        for (int i = 1; i <= l.columns; ++i) {
-            const std::int64_t dx = (i - 1) * stepX, dy = (j - 1) * stepY;
-            if (dx > page.width() || dy > page.height())
-                break;
-            if (!isCardPrinted(selection, j, i, l.columns))
+    const std::int64_t columns = placesAlong(l.columns, stepX, std::int64_t(page.width()) - std::min<std::int64_t>(left, 0));
+    const std::int64_t rows = placesAlong(l.rows, stepY, std::int64_t(page.height()) - std::min<std::int64_t>(top, 0));
+    for (std::int64_t j = 1; j <= rows; ++j) {
+        for (std::int64_t i = 1; i <= columns; ++i) {
+            if (!isCardPrinted(selection, int(j), int(i), l.columns))
                 continue;
-            const QRect card = first.translated(int(dx), int(dy)).intersected(page);
-            if (!card.isEmpty())
-                places.push_back({card, QPoint(int(dx), int(dy))});
+            const std::int64_t dx = (i - 1) * stepX, dy = (j - 1) * stepY;
+            // Cut to the page in 64 bits: a card far out must not wrap around onto it.
+            const std::int64_t x0 = std::max<std::int64_t>(left + dx, 0), y0 = std::max<std::int64_t>(top + dy, 0);
+            const std::int64_t x1 = std::min<std::int64_t>(left + dx + width, page.width());
+            const std::int64_t y1 = std::min<std::int64_t>(top + dy + height, page.height());
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            if (out.places.size() == kMaxCardPlaces) {
+                out.leftOut = true;
+                return out;
+            }
+            out.places.push_back({QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0)), QPoint(int(dx), int(dy))});
         }
     }
-    return places;
+    // Overlapping cards (a negative gap) show the later card where they meet, as the printed sheet
+    // does: each card is drawn whole, item by item over all cards, so each keeps only its own part.
+    if (l.gapX < 0 || l.gapY < 0) {
+        std::vector<QRect> whole;
+        for (const CardPlace& place : out.places)
+            whole.push_back(place.clip.boundingRect());
+        for (std::size_t k = 0; k < whole.size(); ++k)
+            for (std::size_t m = k + 1; m < whole.size(); ++m)
+                if (whole[k].intersects(whole[m]))
+                    out.places[k].clip -= whole[m];
+    }
+    return out;
 }
 
 } // namespace
@@ -364,24 +538,22 @@ VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         pdf.setCreator(QStringLiteral("Kelmora Photo Collage"));
         QPainter painter(&pdf);
-        PageDrawer drawer(document, layout, painter);
-        const std::vector<CardPlace> places = cardPlaces(layout, options.selection);
+        const CardPlaces cards = cardPlaces(layout, options.selection);
+        if (cards.leftOut)
+            result.warnings.emplace_back(str(Str::PdfCardsLeftOut));
+        PageDrawer drawer(document, layout, painter, cards.places);
         std::int64_t items = 0;
         for (const itemRec_t& item : document)
             items += isOutputItem(item) ? 1 : 0;
-        const std::int64_t total = items * std::int64_t(places.size());
+        const std::int64_t perItem = std::int64_t(cards.places.size());
+        const std::int64_t total = items * perItem;
         std::int64_t done = 0;
         going = !progress || progress->step(0, total);
-        for (std::size_t k = 0; k < places.size() && going; ++k) {
-            // Each card is the first card's drawing moved to its place and cut to its own area.
-            painter.save();
-            painter.setClipRect(places[k].clip);
-            painter.translate(places[k].shift);
-            going = drawer.drawItems([&] { return !progress || progress->step(++done, total); });
-            painter.restore();
-        }
+        if (going && perItem > 0)
+            going = drawer.drawItems([&] { return !progress || progress->step(done += perItem, total); });
         painter.end();
-        result.warnings = std::move(drawer.warnings);
+        result.warnings.insert(result.warnings.end(), drawer.warnings.begin(), drawer.warnings.end());
+        result.costs = drawer.costs;
     }
     device.close();
     if (!going) {

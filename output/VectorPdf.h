@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,19 @@ enum class VectorPdfStatus {
     WriteFailed,
 };
 
+// What writing a PDF held, for the tests and benchmarks that keep it bounded.
+struct VectorPdfCosts {
+    std::int64_t peakPictureBytes = 0;   // the most the clips' kept pictures held at once
+    std::int64_t effectImages = 0;       // images of shadows, 3-D surfaces and 3-D frames written
+    std::int64_t largestEffectImage = 0; // pixels of the largest of them
+};
+
 struct VectorPdfResult {
     VectorPdfStatus status = VectorPdfStatus::Written;
     std::string error; // what the file system said
     // What the user should know of a written PDF: pictures that could not be decoded, one line each.
     std::vector<std::string> warnings;
+    VectorPdfCosts costs;
     bool ok() const { return status == VectorPdfStatus::Written; }
 };
 

@@ -500,8 +500,9 @@ void Canvas::textOut(QPoint at, const QString& text) {
     painter_->save();
     painter_->translate(at);
     painter_->setRenderHint(QPainter::TextAntialiasing, smoothText(fontSpec_));
-    if (fontSpec_.escapement % 3600 != 0)
-        painter_->rotate(-fontSpec_.escapement / 10.0);
+    // A whole turn is no turn; taking the angle within one also keeps the lowest int from being negated.
+    if (const int turn = fontSpec_.escapement % 3600; turn != 0)
+        painter_->rotate(-turn / 10.0);
     const QFontMetrics metrics(painter_->font());
     if (!transparentText_)
         painter_->fillRect(QRect(0, 0, metrics.horizontalAdvance(text), metrics.height()),

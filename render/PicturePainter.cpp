@@ -3,6 +3,7 @@
 #include "core/Geometry.h"
 #include "core/ItemKinds.h"
 #include "pictures/PictureCodecs.h"
+#include "render/DecodedPictures.h"
 #include "render/BitmapOps.h"
 #include "render/PaintPipeline.h"
 #include "render/Resample.h"
@@ -124,12 +125,12 @@ const PictureCache* cacheOf(const itemRec_t& clip) {
     return dynamic_cast<const PictureCache*>(clip.renderCache.get());
 }
 
-// The decoded, oriented picture of a clip, or null.
+// The decoded, oriented picture of a clip, or null; shared with the other clips of its source.
 QImage sourcePicture(const RenderView& view, const itemRec_t& clip) {
     if (!view.document)
         return {};
     const itemRec_t* source = pictureSourceOf(*view.document, clip.body.pictureId);
-    return source ? orientedPicture(*source, clip.body) : QImage();
+    return source ? sharedOrientedPicture(*source, clip.body) : QImage();
 }
 
 // Resampling a large photo is the dearest step of a picture's repaint, and a change of its colours,

@@ -176,7 +176,10 @@ void shadeMasked(Canvas& canvas, const SurfaceMask& mask, Profiles&& p, RowOf ro
 struct Sphere {
     double cx = 0, cy = 0;
     int n = 1;
-    std::int64_t operator()(int x, int y) const { return roundHalfEven(std::hypot(x - cx, y - cy)) + n / 2; }
+    // In 64 bits: the rounded distance saturates at the int range, and half the band may be added to it.
+    std::int64_t operator()(int x, int y) const {
+        return std::int64_t(roundHalfEven(std::hypot(x - cx, y - cy))) + n / 2;
+    }
 };
 
 int towardsLightX(int lightDirection) {

@@ -835,6 +835,8 @@ std::string_view str(Str id) {
     case Str::GuideWordEnd: return "end";
     case Str::PdfPictureNotDecoded: return "A picture could not be decoded; its place in the PDF is left empty.";
     case Str::PdfNotWritten: return "The PDF file could not be written.";
+    case Str::PdfCardsLeftOut:
+        return "The sheet has more cards than a PDF page can hold; the cards past the first 10,000 are left out.";
     }
     return {};
 }

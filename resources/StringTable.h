@@ -864,6 +864,7 @@ enum class Str : int {
     // The vector PDF.
     PdfPictureNotDecoded = 6500,
     PdfNotWritten = 6501,
+    PdfCardsLeftOut = 6502,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Undefined behaviour and memory errors fail the build: builds the engine, `klmr` and the tests of the
 # core, the renderers and the output with AddressSanitizer and UndefinedBehaviorSanitizer (into
-# build-sanitize/, apart from the normal build), runs those tests, then runs `klmr info`, `render` and
-# `export` on every document of the reader's fuzz corpus, most of them damaged in ways no writer
-# produces. A bad document may make `klmr` fail, as it should; only a sanitizer report or a crash fails
+# build-sanitize/, apart from the normal build), runs those tests, then runs `klmr info`, `render`,
+# `export` to a picture and `export` to the vector PDF on every document of the reader's fuzz corpus,
+# most of them damaged in ways no writer produces. A bad document may make `klmr` fail, as it should; only a sanitizer report or a crash fails
 # this script. The widget tests stay out: they take long to build and reach the engine through the same
 # code.
 #   scripts/sanitize.sh            build, test, replay the corpus
@@ -51,7 +51,7 @@ log="$build_dir/sanitize-klmr.log"
 : >"$log"
 runs=0
 for document in fuzz/corpus/document_reader/*; do
-  for command in "info" "render OUT.png" "export OUT.jpg"; do
+  for command in "info" "render OUT.png" "export OUT.jpg" "export OUT.pdf"; do
     read -r verb out <<<"$command"
     args=("$verb" "$document")
     if [ -n "${out:-}" ]; then args+=("$scratch/$out"); fi

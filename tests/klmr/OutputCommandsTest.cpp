@@ -189,6 +189,50 @@ TEST(KlmrExport, VectorPdfLeavesOutCrossedCardsAndWarnsOfABrokenPicture) {
     EXPECT_TRUE(inked(brokenPage, 300, 100)) << "the rest is drawn";
 }
 
+// Damaged card sheets once made the vector PDF allocate until it failed (a negative column gap on
+// 100,000 x 100,000 cards) or loop for ever (2^31 x 2^31 cards of no size). A step of zero or less is
+// one place along its axis, and cards off the page are never visited.
+TEST(KlmrExport, VectorPdfOfADamagedCardSheetEndsAtOnce) {
+    Files files;
+    struct Case {
+        const char* name;
+        void (*damage)(HeaderBody&);
+        const char* shown; // the six label places, row by row
+    };
+    const Case cases[] = {
+        {"negative column gap",
+         [](HeaderBody& h) {
+             h.pageCount1 = h.pageCount2 = 100000;
+             h.pageValue[9] = -200;
+         },
+         "#--#--"},
+        {"cards of no size",
+         [](HeaderBody& h) {
+             h.pageCount1 = h.pageCount2 = INT32_MAX;
+             h.pageValue[2] = h.pageValue[3] = h.pageValue[8] = h.pageValue[9] = 0;
+         },
+         "------"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemList sheet = outputtest::labelSheet();
+        c.damage(sheet.header()->header);
+        const QString file = files.dir.filePath("damaged.klmr"), pdf = files.dir.filePath("damaged.pdf");
+        ASSERT_TRUE(writeDocument(file.toStdString(), sheet).ok());
+        const KlmrRun run = klmr({"export", file, pdf});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        QFile::remove(files.dir.filePath("damaged.png"));
+        QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, files.dir.filePath("damaged")});
+        const QImage page(files.dir.filePath("damaged.png"));
+        ASSERT_EQ(page.size(), QSize(600, 400));
+        std::string shown;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                shown += inked(page, 30 + column * 180 + 75, 30 + row * 190 + 75) ? '#' : '-';
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 // render used to end in silence, and --areas on a design without cards was dropped without a word.
 TEST(KlmrOutput, EveryCommandSaysWhatItDid) {
     Files files;

@@ -7,7 +7,12 @@
 #include "RenderDocuments.h"
 
 #include "output/ExportPicture.h"
+#include "output/RenderToBitmap.h"
 #include "output/VectorPdf.h"
+#include "pictures/PictureCodecs.h"
+#include "render/DecodedPictures.h"
+#include "render/EffectHooks.h"
+#include "render/PaintPipeline.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 using namespace kelmora;
@@ -141,6 +147,106 @@ TEST(VectorPdf, AnUndecodablePictureLeavesItsPlaceEmptyWithAWarning) {
     const QImage page = pdfPage(pdf, 96, dir);
     EXPECT_TRUE(outputtest::allWhite(page, 25, 25, 195, 145));
     EXPECT_FALSE(outputtest::isWhite(page, 300, 100));
+}
+
+// A collage cut from one large picture decoded it once per clip, in every output: 300 clips of one
+// 4000 x 4000 picture took 50 seconds where one clip took 0.2. Each output now decodes it once.
+TEST(VectorPdf, ClipsOfOnePictureDecodeItOnceInEveryOutput) {
+    ensureGui();
+    const ItemList doc = clipCollage(samplePhoto(400, 300), pfPng, 12, false);
+    QTemporaryDir dir;
+    const std::pair<const char*, std::function<void()>> outputs[] = {
+        {"export", [&] { ASSERT_TRUE(exportExactBitmap(doc).ok()); }},
+        {"print", [&] { ASSERT_TRUE(RenderToBitmap(doc, OutputMode::Print, {}, {300, 300, 0, 0, 2481, 3509}).ok()); }},
+        {"vector PDF", [&] { ASSERT_TRUE(writeVectorPdf(doc, dir.filePath("collage.pdf")).ok()); }},
+        {"screen",
+         [&] {
+             CanvasTile tile = makeCanvasTile(doc, 1.0, {});
+             RenderView view;
+             view.document = &doc;
+             view.screen = doc.screen();
+             PaintPipeline(tile, view, standardPaintHooks()).RepaintAll(false);
+         }},
+    };
+    for (const auto& [name, output] : outputs) {
+        SCOPED_TRACE(name);
+        releaseDecodedPictures();
+        const std::int64_t before = decodedPicturesState().decodes;
+        output();
+        EXPECT_EQ(decodedPicturesState().decodes - before, 1);
+    }
+}
+
+// The PDF once kept every effect image and every clip's picture until the file was written: 50
+// rectangles with a rounded surface over an A4 page took 1.8 GB. Effects are written a band at a time
+// and the pictures kept are held to a budget, whatever the page holds.
+TEST(VectorPdf, WhatTheWriterHoldsIsBoundedWhateverThePageHolds) {
+    ensureGui();
+    QTemporaryDir dir;
+    const VectorPdfResult surfaces = writeVectorPdf(fullPageSurfaces(3), dir.filePath("surfaces.pdf"));
+    ASSERT_TRUE(surfaces.ok());
+    // A page of 2481 x 3509 pixels at 300 per inch: each surface is 34 bands of at most 2^18 pixels.
+    EXPECT_GE(surfaces.costs.effectImages, 3 * 34);
+    EXPECT_LE(surfaces.costs.largestEffectImage, std::int64_t(1) << 18);
+    const QImage page = pdfPage(dir.filePath("surfaces.pdf"), 24, dir);
+    ASSERT_EQ(page.size(), QSize(199, 281));
+    for (const QPoint at : {QPoint(5, 5), QPoint(100, 140), QPoint(193, 275)})
+        EXPECT_FALSE(outputtest::isWhite(page, at.x(), at.y())) << at.x() << "," << at.y();
+
+    // Twenty clips showing nearly all of a 1500 x 1500 picture, 9 MB each as the writer holds them:
+    // 180 MB if all were kept.
+    const VectorPdfResult clips =
+        writeVectorPdf(clipCollage(samplePhoto(1500, 1500), pfPng, 20, true), dir.filePath("clips.pdf"));
+    ASSERT_TRUE(clips.ok());
+    EXPECT_LE(clips.costs.peakPictureBytes, std::int64_t(64) << 20);
+    EXPECT_EQ(pdfImages(dir.filePath("clips.pdf")).size(), 20u);
+}
+
+// An effect over more than 2^27 output pixels (a rounded rectangle over a banner 200 inches long) was
+// left out of the PDF without a word; it is drawn at a coarser resolution.
+TEST(VectorPdf, AnEffectLargerThanAnyImageIsDrawnCoarser) {
+    ensureGui();
+    ItemList banner = pageDocument({designIllustrations, unitInches, {{textPaperWidth, "200"}, {textPaperHeight, "8"}}});
+    addShape(banner, ikRectangle, {{0, 0}, {19200, 0}, {19200, 768}, {0, 768}}, 0x204080, 0x30B0E0, 1).body.surface = 127;
+    QTemporaryDir dir;
+    const VectorPdfResult result = writeVectorPdf(banner, dir.filePath("banner.pdf"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.warnings.empty());
+    EXPECT_GT(result.costs.effectImages, 0);
+    const QImage page = pdfPage(dir.filePath("banner.pdf"), 4, dir);
+    ASSERT_EQ(page.size(), QSize(800, 32));
+    for (const int x : {10, 400, 790})
+        EXPECT_FALSE(outputtest::isWhite(page, x, 16)) << x;
+}
+
+// An effect item whose corners lie at the ends of the int range: its image's area was once grown past
+// them (the sanitizer run fails on such an overflow).
+TEST(VectorPdf, EffectsAtTheEndsOfTheIntRangeAreWritten) {
+    ensureGui();
+    ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "400"}, {textPaperHeight, "300"}}});
+    itemRec_t& rectangle = addShape(doc, ikRectangle, {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN},
+                                                       {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}},
+                                    0x204080, 0x30B0E0, 1);
+    rectangle.body.surface = 127;
+    rectangle.body.shadowElevation = 50;
+    addText(doc, {20, 150}, {380, 150}, u"Turned", INT32_MIN).body.shadowElevation = 30;
+    QTemporaryDir dir;
+    EXPECT_TRUE(writeVectorPdf(doc, dir.filePath("extremes.pdf")).ok());
+}
+
+// A sheet of more cards than any print shop's (a damaged one: a million cards of a pixel each) is written
+// with its first cards and a warning, never a file of millions of copies.
+TEST(VectorPdf, ASheetOfMillionsOfCardsIsCutWithAWarning) {
+    ItemList sheet = outputtest::labelSheet();
+    HeaderBody& h = sheet.header()->header;
+    h.pageCount1 = h.pageCount2 = 1000;
+    h.pageValue[2] = h.pageValue[3] = 1;
+    h.pageValue[8] = h.pageValue[9] = 0;
+    QTemporaryDir dir;
+    const VectorPdfResult result = writeVectorPdf(sheet, dir.filePath("tiny.pdf"));
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_NE(result.warnings[0].find("the first 10,000"), std::string::npos);
 }
 
 TEST(VectorPdf, AFileThatCannotBeWrittenOrACancelLeavesNoPartialFile) {

@@ -162,6 +162,10 @@ TEST(EffectCost, ExtremeSizesPaintWithEveryEffect) {
     effects(addShape(doc, ikStar, {{200, 150}, {hi, 150}, {200, lo}}, 0x204080, 0x30B0E0, 1, 5));
     effects(addShape(doc, ikPolygon, {{lo, 150}, {hi, 150}}, 0x204080, kFillClear, 1, 6));
     effects(addShape(doc, ikPie, {{200, 150}, {hi, 150}, {200, lo}}, 0x204080, 0x30B0E0, 1));
+    // A sphere whose centre lies farther from the canvas than an int reaches, and a text at the lowest
+    // angle, whose turn was once negated.
+    effects(addShape(doc, ikCircle, {{lo, lo}, {hi, hi}}, 0x204080, 0x30B0E0, 1));
+    effects(addText(doc, {20, 200}, {380, 200}, u"Turned", lo));
     for (const double zoom : {1.0, 3.0}) {
         const QImage image = repaint(doc, zoom);
         EXPECT_EQ(image.size(), QSize(int(400 * zoom), int(300 * zoom)));

@@ -623,6 +623,42 @@ ItemList photoCardSheet(const QImage& photo) {
     return doc;
 }
 
+ItemList fullPageSurfaces(int count) {
+    ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "794"}, {textPaperHeight, "1123"}}});
+    for (int k = 0; k < count; ++k)
+        addShape(doc, ikRectangle, {{0, 0}, {794, 0}, {794, 1123}, {0, 1123}}, 0x204080, 0x30B0E0, 1).body.surface = 127;
+    return doc;
+}
+
+ItemList clipCollage(const QImage& picture, std::int32_t format, int count, bool nearlyWhole) {
+    ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "794"}, {textPaperHeight, "1123"}}});
+    itemRec_t& source = addPictureSource(doc, 701, u"collage.picture");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format == 4 ? "JPG" : "PNG");
+    source.body.clipShape = format;
+    source.stream = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    // The clips on a grid of the page, as many columns as rows.
+    const int side = std::max(1, int(std::ceil(std::sqrt(double(count)))));
+    const int cellW = 794 / side, cellH = 1123 / side;
+    const int w = picture.width(), h = picture.height();
+    for (int k = 0; k < count; ++k) {
+        const int column = k % side, row = k / side;
+        itemRec_t& clip = addClip(doc, {column * cellW + 2, row * cellH + 2}, {(column + 1) * cellW - 2, (row + 1) * cellH - 2},
+                                  1, 0.0, 701);
+        if (nearlyWhole) {
+            const int inset = 1 + k % 20;
+            clip.body.srcX1 = inset, clip.body.srcY1 = inset;
+            clip.body.srcX2 = w - inset, clip.body.srcY2 = h - inset;
+        } else {
+            clip.body.srcX1 = column * w / side, clip.body.srcY1 = row * h / side;
+            clip.body.srcX2 = (column + 1) * w / side, clip.body.srcY2 = (row + 1) * h / side;
+        }
+    }
+    return doc;
+}
+
 std::vector<NamedDocument> referenceDocuments() {
     std::vector<NamedDocument> documents;
     documents.push_back({"lines", linesDocument()});

@@ -62,6 +62,13 @@ ItemList largeDigitalImage(int width, int height);
 // and a line of text, nothing else: the sheet the PDF writers are measured on.
 ItemList photoCardSheet(const QImage& photo);
 
+// Pages whose vector PDF once held every image it made until the file was written, on an A4 page in
+// pixels (794 x 1123): `count` rectangles with a rounded surface, each over the whole page; `count`
+// clips of one picture stored as `format` (a code of PictureFormat, the picture encoded so), each
+// showing nearly all of it when `nearlyWhole`, else each a different cut of it.
+ItemList fullPageSurfaces(int count);
+ItemList clipCollage(const QImage& picture, std::int32_t format, int count, bool nearlyWhole);
+
 // The reference documents: a name (the file is NAME.klmr) and the document.
 struct NamedDocument {
     std::string name;
