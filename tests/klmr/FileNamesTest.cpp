@@ -49,14 +49,6 @@ KlmrRun runKlmr(const std::vector<std::string>& args, const std::string& folder)
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
 }
 
-std::vector<std::string> entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class KlmrFileNames : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,7 +80,7 @@ TEST_F(KlmrFileNames, AnOutputNameThatIsNotTextIsRefusedAndNothingIsWritten) {
         const KlmrRun run = runKlmr(command, folder_);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(std::string(str(Str::FileNameNotText))), std::string::npos) << run.err;
-        EXPECT_EQ(entries(folder_), std::vector<std::string>{fs::path(document_).filename().string()});
+        EXPECT_EQ(testdocs::folderEntries(folder_), std::vector<std::string>{fs::path(document_).filename().string()});
     }
 }
 
@@ -107,7 +99,7 @@ TEST_F(KlmrFileNames, NamesAsLongAsTheFileSystemAllowsAreWritten) {
                 EXPECT_EQ(run.status, 0) << run.err;
                 EXPECT_TRUE(fs::is_regular_file(folder_ + "/" + name));
                 fs::remove(folder_ + "/" + name);
-                EXPECT_EQ(entries(folder_).size(), 1u) << "no temporary file left";
+                EXPECT_EQ(testdocs::folderEntries(folder_).size(), 1u) << "no temporary file left";
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/DocumentFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
@@ -219,6 +220,14 @@ std::string tempPath(const std::string& name) {
     const auto dir = std::filesystem::temp_directory_path() / ("kelmora-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace kelmora::testdocs

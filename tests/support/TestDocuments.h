@@ -26,5 +26,7 @@ ItemList largeDocument(std::size_t count, const ScreenResolution& screen = {});
 
 std::vector<std::uint8_t> bytesOf(ItemList& doc);
 std::string tempPath(const std::string& name);
+// The names in a folder, sorted: what a writer left behind.
+std::vector<std::string> folderEntries(const std::string& folder);
 
 } // namespace kelmora::testdocs

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -380,8 +381,20 @@ TEST(ExportCommand, OneCardAt300PixelsPerInchFromTheExportDialog) {
         oneCard->click();
         resolution->setValue(300);
         dialog->selectNameFilter(dialog->nameFilters().at(2));
-        dialog->selectFile(card);
+        // selectFile leaves the name box alone once it has the focus, which it may or may not have
+        // by now: the name is typed into it, as the user would.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            ADD_FAILURE() << "the dialog has no name box";
+            dialog->reject();
+            return;
+        }
+        name->setText(card);
         QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog did not take " << card.toStdString();
+            dialog->reject();
+        }
     });
     poll.start(20);
     f.window->menu().exportExact->trigger();

@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -107,7 +108,9 @@ int main(int argc, char** argv) {
             oneCard->click();
         if (auto* resolution = dialog->findChild<QSpinBox*>(QStringLiteral("exportResolution")))
             resolution->setValue(300);
-        dialog->selectFile(QStringLiteral("Postcard.png"));
+        // The name box keeps what selectFile gives it only while it has no focus: typed in instead.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QStringLiteral("Postcard.png"));
         dialog->resize(820, 520);
         kelmora::screenshots::settle(600);
         saved = kelmora::screenshots::saveWindow(*dialog, prefix + QStringLiteral("-export-dialog.png"));
