@@ -6,6 +6,7 @@
 #include "pagesetup/QuickSelect.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,8 +50,8 @@ bool isFold(int field) {
 
 TPagedim::TPagedim(const pageset_t& setup, DesignType type, QWidget* parent)
     : QWidget(parent), setup_(setup), type_(type), rowsArea_(new QWidget(this)), grid_(new QGridLayout(rowsArea_)),
-      quickSelect_(new QComboBox(this)), portrait_(new QCheckBox(uiText(Str::OrientationPortrait), this)),
-      landscape_(new QCheckBox(uiText(Str::OrientationLandscape), this)), units_(new QComboBox(this)) {
+      quickSelect_(new QComboBox(this)), portrait_(new QRadioButton(uiText(Str::OrientationPortrait), this)),
+      landscape_(new QRadioButton(uiText(Str::OrientationLandscape), this)), units_(new QComboBox(this)) {
     if (!isMeasuringUnit(setup_.MeasuringUnit))
         setup_.MeasuringUnit = unitInches;
     auto* layout = new QVBoxLayout(this);
@@ -67,6 +68,10 @@ TPagedim::TPagedim(const pageset_t& setup, DesignType type, QWidget* parent)
     layout->addWidget(quickSelect_);
 
     auto* orientation = new QHBoxLayout;
+    // One orientation of two: drawn as radio buttons, while a click on the chosen one still turns
+    // the sheet, as it always has, so Qt's own exclusive rule stays off.
+    portrait_->setAutoExclusive(false);
+    landscape_->setAutoExclusive(false);
     portrait_->setIcon(sheetPicture(false));
     landscape_->setIcon(sheetPicture(true));
     portrait_->setIconSize(QSize(16, 22));
@@ -86,9 +91,9 @@ TPagedim::TPagedim(const pageset_t& setup, DesignType type, QWidget* parent)
     // activated() and clicked() come from the user only; the panel's own filling never runs them.
     connect(quickSelect_, &QComboBox::activated, this, &TPagedim::presetChosen);
     connect(units_, &QComboBox::activated, this, &TPagedim::unitChosen);
-    connect(portrait_, &QCheckBox::clicked, this,
+    connect(portrait_, &QRadioButton::clicked, this,
             [this](bool checked) { orientationClicked(checked ? orientationPortrait : orientationLandscape); });
-    connect(landscape_, &QCheckBox::clicked, this,
+    connect(landscape_, &QRadioButton::clicked, this,
             [this](bool checked) { orientationClicked(checked ? orientationLandscape : orientationPortrait); });
     fill();
 }

@@ -11,6 +11,7 @@
 #include <map>
 
 class QCheckBox;
+class QRadioButton;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -33,8 +34,8 @@ public:
     QLabel* caption(int field) const;
     QComboBox* quickSelect() const { return quickSelect_; }
     QComboBox* units() const { return units_; }
-    QCheckBox* portrait() const { return portrait_; }
-    QCheckBox* landscape() const { return landscape_; }
+    QRadioButton* portrait() const { return portrait_; }
+    QRadioButton* landscape() const { return landscape_; }
 
 signals:
     // The setup changed: the sample is out of date.
@@ -62,8 +63,8 @@ private:
     std::map<int, QCheckBox*> folds_;
     std::map<int, QLabel*> captions_;
     QComboBox* quickSelect_;
-    QCheckBox* portrait_;
-    QCheckBox* landscape_;
+    QRadioButton* portrait_;
+    QRadioButton* landscape_;
     QComboBox* units_;
 };
 

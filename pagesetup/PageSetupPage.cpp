@@ -83,17 +83,20 @@ TPage::TPage(TParams& params, EditContext* window, DocumentFinder findDocument, 
     forward_->setAutoRaise(true);
     menuLayout->addWidget(forward_, 0, Qt::AlignRight);
     left_->addWidget(menuColumn_);
+    // "Back" to the design types stands first in the column as a button of the desktop's style: a
+    // small link under the type's texts was easily missed, and with it the way to the other types.
     auto* typeLayout = new QVBoxLayout(typeColumn_);
+    back_->setText(uiText(Str::PageSetupBack));
+    back_->setToolTip(uiText(Str::PageSetupBackHint));
+    back_->setArrowType(Qt::LeftArrow);
+    back_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    back_->setAutoRaise(false);
+    typeLayout->addWidget(back_, 0, Qt::AlignLeft);
+    typeLayout->addSpacing(12);
     typeLayout->addWidget(typeText1_);
     typeLayout->addSpacing(12);
     typeLayout->addWidget(typeText2_);
     typeLayout->addStretch(1);
-    back_->setText(uiText(Str::PageSetupBack));
-    back_->setArrowType(Qt::LeftArrow);
-    back_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    back_->setAutoRaise(true);
-    back_->setStyleSheet(QStringLiteral("QToolButton:hover { color: blue; text-decoration: underline; }"));
-    typeLayout->addWidget(back_, 0, Qt::AlignLeft);
     left_->addWidget(typeColumn_);
 
     // Middle: the explanatory texts and the description, or the dimensions panel.

@@ -192,6 +192,7 @@ std::string_view str(Str id) {
     case Str::PageSetupQuickSelect: return "Quick select";
     case Str::PageSetupMeasuringUnits: return "Measuring Units";
     case Str::PageSetupBack: return "Back";
+    case Str::PageSetupBackHint: return "Choose another design type";
     case Str::PageSetupExplainHighlight:
         return "Highlight the type of your design in the left menu (move the mouse to place the cursor over the menu).";
     case Str::PageSetupExplainUnsure:

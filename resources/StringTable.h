@@ -210,6 +210,7 @@ enum class Str : int {
     SampleActualSize = 2215,
     SampleScaledToFit = 2216,
     PageSetupDocumentClosed = 2217,
+    PageSetupBackHint = 2218,
 
     // Quick select: the words the entry labels are built from.
     PresetPhoto = 2100,

@@ -4,7 +4,7 @@
 #include "shell/Messages.h"
 #include "settings/QtText.h"
 
-#include <QCheckBox>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -95,8 +95,12 @@ TInstall::TInstall(TParams& params, RegistrationTarget target, QWidget* parent)
 
     auto* group = new QGroupBox(QLatin1Char(' ') + uiText(Str::SetupPreferGroup) + QLatin1Char(' '), this);
     auto* groupLayout = new QVBoxLayout(group);
-    millimeters_ = new QCheckBox(uiText(Str::SetupMillimeters), group);
-    inches_ = new QCheckBox(uiText(Str::SetupInches), group);
+    // Two choices of which one is taken: they look like radio buttons. They are not exclusive by
+    // Qt's rule, since neither is chosen until the user clicks one, and the pair rule below decides.
+    millimeters_ = new QRadioButton(uiText(Str::SetupMillimeters), group);
+    inches_ = new QRadioButton(uiText(Str::SetupInches), group);
+    millimeters_->setAutoExclusive(false);
+    inches_->setAutoExclusive(false);
     groupLayout->addWidget(millimeters_);
     groupLayout->addWidget(inches_);
     layout->addWidget(group);
@@ -104,11 +108,11 @@ TInstall::TInstall(TParams& params, RegistrationTarget target, QWidget* parent)
 
     // clicked() comes from the user only; the blockers keep the page's own changes to the other box
     // from running the pair rule again.
-    connect(millimeters_, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(millimeters_, &QRadioButton::clicked, this, [this](bool checked) {
         choice_.millimetersClicked(checked);
         showChoice();
     });
-    connect(inches_, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(inches_, &QRadioButton::clicked, this, [this](bool checked) {
         choice_.inchesClicked(checked);
         showChoice();
     });

@@ -6,7 +6,7 @@
 
 #include <QUrl>
 
-class QCheckBox;
+class QRadioButton;
 class QLabel;
 
 namespace kelmora {
@@ -38,8 +38,8 @@ public:
     bool confirm() override;
     bool endedOnLastStep() const override { return finished_; }
 
-    QCheckBox* millimeters() const { return millimeters_; }
-    QCheckBox* inches() const { return inches_; }
+    QRadioButton* millimeters() const { return millimeters_; }
+    QRadioButton* inches() const { return inches_; }
     QLabel* stepHeader() const { return stepHeader_; }
     QLabel* instruction() const { return instruction_; }
     const SetupUnitChoice& choice() const { return choice_; }
@@ -53,8 +53,8 @@ private:
     bool finished_ = false;
     QLabel* stepHeader_;
     QLabel* instruction_;
-    QCheckBox* millimeters_;
-    QCheckBox* inches_;
+    QRadioButton* millimeters_;
+    QRadioButton* inches_;
 };
 
 // The instruction with the first "measuring units" and the first "Proceed" in bold, as rich text.

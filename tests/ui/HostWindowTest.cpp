@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>

@@ -20,6 +20,7 @@
 #include "pagesetup/PageSampleView.h"
 #include "pagesetup/PageSetupPage.h"
 
+#include <QRadioButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,7 +77,7 @@ void typeInto(QLineEdit* box, const QString& text) {
 }
 
 // A click on a check box's own square: the middle of a wide box may lie beyond its caption.
-void clickBox(QCheckBox* box) {
+void clickBox(QAbstractButton* box) {
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
