@@ -4,7 +4,9 @@
 #include "settings/QtText.h"
 #include "shell/HostPageTable.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -13,6 +15,18 @@ namespace kelmora {
 namespace {
 
 constexpr QSize kSampleSize(48, 14);
+
+// Rows of one fixed height; the style's own menu rows are about 21 pixels whatever the font.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
 
 std::function<void(int)>& pageOpener() {
     static std::function<void(int)> opener;
@@ -83,10 +97,15 @@ std::optional<Colour> chooseCustomColour(TParams& params, Colour initial, QWidge
 
 // ---------------------------------------------------------------------------------------------
 
+int panelListRowHeight(int panelFontSize) {
+    return panelFontSize >= 12 ? 20 : panelFontSize >= 10 ? 18 : 16;
+}
+
 CustomListBox::CustomListBox(TParams& params, int pageCode, QWidget* parent)
     : QComboBox(parent), params_(params), pageCode_(pageCode) {
     setIconSize(kSampleSize);
     setMaxVisibleItems(40);
+    setItemDelegate(new FixedRowDelegate(panelListRowHeight(params.appearance.uiFontSize), this));
     connect(this, &QComboBox::activated, this, &CustomListBox::rowActivated);
 }
 

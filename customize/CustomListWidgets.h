@@ -42,6 +42,10 @@ std::vector<int> shownEntries(const Entries& entries, Shows shows) {
 void setCustomizePageOpener(std::function<void(int code)> opener);
 void openCustomizePage(int code);
 
+// The height of a row of the panels' sample lists for the panel font size: 16 pixels, 18 from size
+// 10 and 20 from size 12, so rows stay as dense as the samples allow while the text still fits.
+int panelListRowHeight(int panelFontSize);
+
 class CustomListBox : public QComboBox {
     Q_OBJECT
 public:

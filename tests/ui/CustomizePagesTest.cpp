@@ -15,6 +15,7 @@
 #include "shell/SidePanels.h"
 #include "support/TestDocuments.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -326,6 +327,21 @@ TEST(CustomizePages, ShadowsAreEditedOnTheChosenEntryAndTheLightGoesToEveryOpenD
     f.asker.answers = {QMessageBox::No, QMessageBox::No, QMessageBox::No};
     f.window->close();
     EXPECT_FALSE(f.asker.asked.empty());
+}
+
+// The style's menu rows were about 21 pixels high at every panel font size.
+TEST(CustomizePages, PanelListRowsAreAsHighAsThePanelFontAsks) {
+    MainWindowFixture f;
+    TParams& params = f.window->params();
+    const int saved = params.appearance.uiFontSize;
+    for (const auto& [fontSize, height] : {std::pair{8, 16}, {9, 16}, {10, 18}, {11, 18}, {12, 20}, {14, 20}}) {
+        params.appearance.uiFontSize = fontSize;
+        ColourList colours(params, ColourListKind::Fills, nullptr);
+        WeightList weights(params, WeightList::Kind::Line, nullptr);
+        EXPECT_EQ(colours.view()->sizeHintForRow(0), height) << "colours at size " << fontSize;
+        EXPECT_EQ(weights.view()->sizeHintForRow(0), height) << "weights at size " << fontSize;
+    }
+    params.appearance.uiFontSize = saved;
 }
 
 TEST(CustomizePages, CustomizeInAColourListChoosesFromTheDialogAndAddsANewColourOnce) {
