@@ -323,6 +323,23 @@ TEST(PrintPreview, FitsTheSheetToThePanelAndZoomsOnRequest) {
     EXPECT_GT(preview->scale(), fitting);
 }
 
+// The preview's panels are coloured from the application's colours, as every page of the hosts.
+TEST(PrintPreview, ItsPanelsTakeTheApplicationsColours) {
+    MainWindowFixture f;
+    const QColor panel(200, 230, 200);
+    f.window->largeHost().setColours(panel, QColor(180, 180, 230));
+    ASSERT_NE(f.documents().newDocument(), nullptr);
+    f.window->menu().printPreview->trigger();
+    auto* preview = shownPage<TPreview>(f.window->largeHost());
+    ASSERT_NE(preview, nullptr);
+    preview->renderNow();
+    QCoreApplication::processEvents();
+    const QImage shown = preview->grab().toImage();
+    // Below the buttons of the left panel, and beside the zoom buttons above the sheet.
+    EXPECT_EQ(shown.pixelColor(8, shown.height() - 8), panel);
+    EXPECT_EQ(shown.pixelColor(shown.width() - 8, 4), panel);
+}
+
 TEST(PrintPreview, APreviewWhoseWindowClosedGoesAwayAndATooLargeSheetCannotExport) {
     MainWindowFixture f;
     QTemporaryDir dir;
