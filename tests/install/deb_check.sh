@@ -4,13 +4,7 @@
 # Usage: deb_check.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_support.sh"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
   cat "$work/cpack.log"
@@ -57,8 +51,4 @@ if command -v lintian >/dev/null; then
   ((errors == 0)) || fail "lintian reports $errors errors"
 fi
 
-if ((failures > 0)); then
-  echo "$failures failures" >&2
-  exit 1
-fi
-echo "package check passed: $(basename "$deb")"
+finish "package check passed: $(basename "$deb")"

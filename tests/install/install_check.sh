@@ -6,13 +6,7 @@ set -euo pipefail
 build=$1
 source=$2
 document=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_support.sh"
 
 DESTDIR=$work/root cmake --install "$build" --prefix /usr >"$work/install.log" || {
   cat "$work/install.log"
@@ -21,7 +15,7 @@ DESTDIR=$work/root cmake --install "$build" --prefix /usr >"$work/install.log" |
 usr=$work/root/usr
 metainfo=$(echo "$usr"/share/metainfo/*.metainfo.xml)
 
-# Every file where GNUInstallDirs and the desktop's specifications put it.
+# Every file where GNUInstallDirs and the desktop's conventions (XDG folders, hicolor icons) put it.
 for file in bin/kelmora bin/klmr \
   share/applications/Kelmora.Toolbox.desktop share/mime/packages/Kelmora.Toolbox.xml \
   share/icons/hicolor/scalable/apps/Kelmora.Toolbox.svg \
@@ -128,8 +122,4 @@ home=$(start_program "/usr/share")
 [[ -f $home/data/applications/Kelmora.Toolbox.desktop ]] ||
   fail "a program the desktop does not know as installed did not register itself for the user"
 
-if ((failures > 0)); then
-  echo "$failures failures" >&2
-  exit 1
-fi
-echo "install check passed"
+finish "install check passed"

@@ -152,6 +152,26 @@ TEST(KlmrPrint, LabelSheetWithTwoCardsCrossedOut) {
     EXPECT_FALSE(inked(page, 30 + 2 * 180 + 75, 30 + 190 + 75)) << "last label crossed out";
 }
 
+namespace {
+
+// The six labels of the label sheet's vector PDF rendered at 96 dpi, row by row: '#' for a label
+// drawn, '-' for one left out; "size" when the page is not the sheet's 600 x 400.
+std::string labelsShownInPdf(const QString& pdf) {
+    const QString png = pdf.chopped(4) + QStringLiteral("-shown");
+    QFile::remove(png + QStringLiteral(".png"));
+    QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, png});
+    const QImage page(png + QStringLiteral(".png"));
+    if (page.size() != QSize(600, 400))
+        return "size";
+    std::string shown;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            shown += inked(page, 30 + column * 180 + 75, 30 + row * 190 + 75) ? '#' : '-';
+    return shown;
+}
+
+} // namespace
+
 // The vector PDF from the command line: the crossed-out labels left out; a picture that cannot be
 // decoded is said on stderr and its place left empty, the rest written.
 TEST(KlmrExport, VectorPdfLeavesOutCrossedCardsAndWarnsOfABrokenPicture) {
@@ -160,14 +180,7 @@ TEST(KlmrExport, VectorPdfLeavesOutCrossedCardsAndWarnsOfABrokenPicture) {
     const KlmrRun run = klmr({"export", files.labels, pdf, "--areas", "x    x"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, pdf + ": PDF\n");
-    QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, files.dir.filePath("labels")});
-    const QImage page(files.dir.filePath("labels.png"));
-    ASSERT_EQ(page.size(), QSize(600, 400));
-    std::string shown;
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column)
-            shown += inked(page, 30 + column * 180 + 75, 30 + row * 190 + 75) ? '#' : '-';
-    EXPECT_EQ(shown, "-####-");
+    EXPECT_EQ(labelsShownInPdf(pdf), "-####-");
 
     ItemList broken = outputtest::pixelPage(designIllustrations, {{textPaperWidth, "400"}, {textPaperHeight, "300"}});
     itemRec_t* source = createItem(broken, ikPicture);
@@ -221,15 +234,7 @@ TEST(KlmrExport, VectorPdfOfADamagedCardSheetEndsAtOnce) {
         ASSERT_TRUE(writeDocument(file.toStdString(), sheet).ok());
         const KlmrRun run = klmr({"export", file, pdf});
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
-        QFile::remove(files.dir.filePath("damaged.png"));
-        QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, files.dir.filePath("damaged")});
-        const QImage page(files.dir.filePath("damaged.png"));
-        ASSERT_EQ(page.size(), QSize(600, 400));
-        std::string shown;
-        for (int row = 0; row < 2; ++row)
-            for (int column = 0; column < 3; ++column)
-                shown += inked(page, 30 + column * 180 + 75, 30 + row * 190 + 75) ? '#' : '-';
-        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(labelsShownInPdf(pdf), c.shown);
     }
 }
 
