@@ -28,6 +28,7 @@ class TParams;
 class TSandbox;
 struct ReadResult;
 struct RecoveryIndex;
+struct MainCommandHooks;
 
 // What the document windows need from the main window (TForm1).
 class DocumentHost {
@@ -72,6 +73,9 @@ public:
     virtual void selectionReplaced(TSandbox* window) { (void)window; }
     virtual void documentSaved(TSandbox* window) { (void)window; }
     virtual void documentClosed(TSandbox* window) { (void)window; }
+    // The main window's command hooks (a double-click on a picture opens the frame through them), or
+    // null without a main window.
+    virtual const MainCommandHooks* commandHooks() const { return nullptr; }
     virtual bool insertPicture(TSandbox* window, const QString& path) {
         (void)window;
         (void)path;

@@ -12,7 +12,7 @@
 #include "shell/HostWindow.h"
 #include "shell/Messages.h"
 
-#include "app/ExportCommand.h"
+#include "output/ExportCommand.h"
 #include "app/Sandbox.h"
 #include "app/ZoomSteps.h"
 #include "core/ListQueries.h"
@@ -108,12 +108,12 @@ void TForm1::runButton(int number) {
         documents_->save();
         break;
     case ExportButton:
-        if (mainCommandHooks().exportPicture)
-            mainCommandHooks().exportPicture(*window, false);
+        if (commands_.exportPicture)
+            commands_.exportPicture(*window, false);
         break;
     case PrintButton:
-        if (mainCommandHooks().print)
-            mainCommandHooks().print(*window);
+        if (commands_.print)
+            commands_.print(*window);
         break;
     case UndoButton:
         window->undo();
@@ -176,31 +176,31 @@ void TForm1::connectMenus() {
     connect(m.close, &QAction::triggered, this, [this] { documents_->closeActive(); });
     connect(m.pageSetupCurrent, &QAction::triggered, this, [this] {
         if (TSandbox* window = activeDocument())
-            openPage(pages::PageSetup, true, window->docNumber(), window->title());
+            showPage(pages::PageSetup, true, window->docNumber(), window->title());
     });
     connect(m.pageSetupNew, &QAction::triggered, this,
-            [this] { openPage(pages::PageSetup, false, 0, uiText(Str::MenuNewFiles)); });
+            [this] { showPage(pages::PageSetup, false, 0, uiText(Str::MenuNewFiles)); });
     connect(m.gridCurrent, &QAction::triggered, this, [this] {
         if (TSandbox* window = activeDocument())
-            openPage(pages::GridCurrentFile, true, window->docNumber(), window->title());
+            showPage(pages::GridCurrentFile, true, window->docNumber(), window->title());
     });
     connect(m.gridNew, &QAction::triggered, this,
-            [this] { openPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles)); });
-    connect(m.printPreview, &QAction::triggered, this, onDocument([](TSandbox& window) {
-                if (mainCommandHooks().printPreview)
-                    mainCommandHooks().printPreview(window);
+            [this] { showPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles)); });
+    connect(m.printPreview, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+                if (commands_.printPreview)
+                    commands_.printPreview(window);
             }));
-    connect(m.print, &QAction::triggered, this, onDocument([](TSandbox& window) {
-                if (mainCommandHooks().print)
-                    mainCommandHooks().print(window);
+    connect(m.print, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+                if (commands_.print)
+                    commands_.print(window);
             }));
-    connect(m.exportExact, &QAction::triggered, this, onDocument([](TSandbox& window) {
-                if (mainCommandHooks().exportPicture)
-                    mainCommandHooks().exportPicture(window, false);
+    connect(m.exportExact, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+                if (commands_.exportPicture)
+                    commands_.exportPicture(window, false);
             }));
-    connect(m.exportSmooth, &QAction::triggered, this, onDocument([](TSandbox& window) {
-                if (mainCommandHooks().exportPicture)
-                    mainCommandHooks().exportPicture(window, true);
+    connect(m.exportSmooth, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+                if (commands_.exportPicture)
+                    commands_.exportPicture(window, true);
             }));
     connect(m.screenshot, &QAction::triggered, this,
             [this] { exportScreenshot(*this, params_->state, documents_->fileChooser()); });
@@ -219,19 +219,19 @@ void TForm1::connectMenus() {
             panel->rebuild(modes_->mode());
     }));
     connect(m.clearUndoRedo, &QAction::triggered, this,
-            onDocument([](TSandbox& window) { window.clearUndoRedo(); }));
-    connect(m.cut, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cutToClipboard(); }));
-    connect(m.duplicate, &QAction::triggered, this, onDocument([](TSandbox& window) { window.duplicate(); }));
-    connect(m.bringIntoPage, &QAction::triggered, this, onDocument([](TSandbox& window) { window.bringIntoPage(); }));
-    connect(m.erase, &QAction::triggered, this, onDocument([](TSandbox& window) { window.cut(); }));
-    connect(m.selectAll, &QAction::triggered, this, onDocument([](TSandbox& window) { window.selectAll(); }));
-    connect(m.copy, &QAction::triggered, this, onDocument([](TSandbox& window) { window.copy(); }));
-    connect(m.paste, &QAction::triggered, this, onDocument([](TSandbox& window) { window.paste(); }));
+            onDocument([this](TSandbox& window) { window.clearUndoRedo(); }));
+    connect(m.cut, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.cutToClipboard(); }));
+    connect(m.duplicate, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.duplicate(); }));
+    connect(m.bringIntoPage, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.bringIntoPage(); }));
+    connect(m.erase, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.cut(); }));
+    connect(m.selectAll, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.selectAll(); }));
+    connect(m.copy, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.copy(); }));
+    connect(m.paste, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.paste(); }));
     connect(m.copyToClipboard, &QAction::triggered, this,
-            onDocument([](TSandbox& window) { window.copyToClipboard(); }));
-    connect(m.joinItems, &QAction::triggered, this, onDocument([](TSandbox& window) { window.joinItems(); }));
+            onDocument([this](TSandbox& window) { window.copyToClipboard(); }));
+    connect(m.joinItems, &QAction::triggered, this, onDocument([this](TSandbox& window) { window.joinItems(); }));
     connect(m.splitGroup, &QAction::triggered, this,
-            onDocument([](TSandbox& window) { window.splitGroup(); }));
+            onDocument([this](TSandbox& window) { window.splitGroup(); }));
 
     // Insert: the same tools as the toolbar and the insert panel.
     for (std::size_t i = 0; i < kInsertCommands.size(); ++i) {
@@ -245,10 +245,10 @@ void TForm1::connectMenus() {
     }
 
     // The insert-picture frame on the picture of the selected clip, to cut a further clip from it.
-    connect(m.insertNewClip, &QAction::triggered, this, onDocument([](TSandbox& window) {
+    connect(m.insertNewClip, &QAction::triggered, this, onDocument([this](TSandbox& window) {
         const itemRec_t* clip = selectedPictureClip(window.document());
-        if (clip && mainCommandHooks().openClipFrame)
-            mainCommandHooks().openClipFrame(
+        if (clip && commands_.openClipFrame)
+            commands_.openClipFrame(
                 window, pages::NewClipFromClip,
                 QString::fromStdU16String(getText(*pictureSourceOf(window.document(), clip->body.pictureId))));
     }));
@@ -275,27 +275,27 @@ void TForm1::connectMenus() {
     }
     connect(m.gridCustomize, &QAction::triggered, this, [this] {
         if (TSandbox* window = activeDocument())
-            openPage(pages::GridCurrentFile, true, window->docNumber(), window->title());
+            showPage(pages::GridCurrentFile, true, window->docNumber(), window->title());
         else
-            openPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles));
+            showPage(pages::GridNewFiles, false, 0, uiText(Str::MenuNewFiles));
     });
     constexpr std::array<GridChoice, 3> resets{GridChoice::Horizontal, GridChoice::Vertical,
                                                GridChoice::Both};
     for (std::size_t i = 0; i < resets.size(); ++i) {
         const GridChoice axes = resets[i];
-        connect(m.gridResetItems[i], &QAction::triggered, this, onDocument([axes](TSandbox& window) {
-                    if (mainCommandHooks().gridReset)
-                        mainCommandHooks().gridReset(window, axes);
+        connect(m.gridResetItems[i], &QAction::triggered, this, onDocument([this, axes](TSandbox& window) {
+                    if (commands_.gridReset)
+                        commands_.gridReset(window, axes);
                 }));
     }
-    connect(m.speed, &QAction::triggered, this, [this] { openSpeedOptions(activeDocument()); });
+    connect(m.speed, &QAction::triggered, this, [this] { openSpeedOptions(*this, activeDocument()); });
     connect(m.customizeItems[0], &QAction::triggered, this,
             [this] { chooseCustomColour(*params_, 0x000000, this); });
     constexpr std::array<int, 6> customizePages{pages::LineWeights, pages::LinePatterns, pages::LineAngles,
                                                 pages::FontSizes,   pages::TextAngles,   pages::Shadows};
     for (std::size_t i = 0; i < customizePages.size(); ++i) {
         const int code = customizePages[i];
-        connect(m.customizeItems[i + 1], &QAction::triggered, this, [this, code] { openPage(code, false); });
+        connect(m.customizeItems[i + 1], &QAction::triggered, this, [this, code] { showPage(code, false); });
     }
 
     // Window.
@@ -314,7 +314,7 @@ void TForm1::connectMenus() {
             messageAsker().ask(uiText(Str::AppTitle), uiText(Str::UserGuideMissing) + QLatin1Char(' ') + guide.toString(),
                                QMessageBox::Warning, QMessageBox::Ok);
     });
-    connect(m.about, &QAction::triggered, this, [this] { openPage(pages::About, false); });
+    connect(m.about, &QAction::triggered, this, [this] { showPage(pages::About, false); });
 }
 
 } // namespace kelmora

@@ -1,11 +1,11 @@
 #include "app/MainWindow.h"
 #include "app/WindowPlacement.h"
 
-#include "app/ExportCommand.h"
+#include "output/ExportCommand.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/OpenRequest.h"
-#include "app/PrintCommand.h"
+#include "output/PrintCommand.h"
 #include "app/Sandbox.h"
 #include "app/RecoverySession.h"
 #include "app/SingleInstance.h"
@@ -118,14 +118,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     documents_ = std::make_unique<DocumentWindows>(*this);
 
     menu_ = new MainMenu(menuBar());
-    formatMenu_ = installFormatMenu(menuBar(), menu_->tools->menuAction(), *params_,
-                                    {[this]() -> EditContext* { return activeDocument(); }, [this] { return mode(); },
-                                     [this] {
-                                         commandsChanged();
-                                         // The panel shows what the command changed, as after its own choices.
-                                         if (!isGuidanceMode(mode()) && modes_->currentPanel())
-                                             modes_->currentPanel()->rebuild(mode());
-                                     }});
+    formatMenu_ = installFormatMenu(menuBar(), menu_->tools->menuAction(), *this);
     menu_->rebuildRecentFiles(params_->state.reopen);
     menu_->showHints(params_->state.hintFlags);
     QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);
@@ -135,9 +128,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     panelArea_->setPalette(panelPalette);
     panelArea_->setAutoFillBackground(true);
     modes_ = new ModeSwitcher(panelArea_);
-    fineTune_ = std::make_unique<FineTuneTarget>(FineTuneTarget{
-        *params_, [this]() -> EditContext* { return activeDocument(); }, [this](int mode) { setMode(mode, false); }});
-    installFineTunePanels(*modes_, *fineTune_);
+    installFineTunePanels(*modes_, *this);
     installGuidance(sideColumn);
     connect(modes_, &ModeSwitcher::toolboxCreated, this, [this](TToolbox* toolbox) {
         connect(toolbox, &TToolbox::insertRequested, this, [this](int mode) {
@@ -148,9 +139,9 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
         });
         connect(toolbox, &TToolbox::pageSetupRequested, this, [this] {
             if (TSandbox* window = activeDocument())
-                openPage(pages::PageSetup, true, window->docNumber(), window->title());
+                showPage(pages::PageSetup, true, window->docNumber(), window->title());
             else
-                openPage(pages::PageSetup, false, 0, uiText(Str::MenuNewFiles));
+                showPage(pages::PageSetup, false, 0, uiText(Str::MenuNewFiles));
         });
     });
 
@@ -177,8 +168,8 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     connect(&lastWindowTimer_, &QTimer::timeout, this, &TForm1::lastWindowTimerFired);
     connect(&fontTimer_, &QTimer::timeout, this, [this] {
         params_->buildFontList();
-        if (mainCommandHooks().fillFontList)
-            mainCommandHooks().fillFontList();
+        if (commands_.fillFontList)
+            commands_.fillFontList();
     });
     connect(&setupTimer_, &QTimer::timeout, this, [this] { hostX_->openPage(pages::FirstTimeSetup); });
     connect(&refreshTimer_, &QTimer::timeout, this, [this] {
@@ -197,7 +188,6 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
-    setCustomizePageOpener({});
     // The hosts' pages and the document windows go before the parameters they read.
     delete hostX_;
     delete hostY_;
@@ -218,8 +208,8 @@ QString TForm1::saveParameters() {
 }
 
 void TForm1::createHosts() {
-    hostX_ = new TFormX(placements_, this);
-    hostY_ = new TFormY(placements_, this);
+    hostX_ = new TFormX(pages_, placements_, this);
+    hostY_ = new TFormY(pages_, placements_, this);
     const QColor panel = toQColor(params_->appearance.panelColor);
     const QColor frame = toQColor(params_->appearance.frameColor);
     for (THostWindow* host : {static_cast<THostWindow*>(hostX_), static_cast<THostWindow*>(hostY_)}) {
@@ -236,58 +226,13 @@ void TForm1::createHosts() {
         });
     }
     connect(hostX_, &THostWindow::setupEnded, this, &TForm1::setupEnded);
-    registerShellPages(*params_, options_.registration.value_or(RegistrationTarget::forThisUser()));
-    installGridCommands(
-        *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
-    installPageSetupCommands(
-        *params_, [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); });
-    installCustomizePages(*params_, [this] {
-        std::vector<EditContext*> open;
-        for (TSandbox* window : documents_->windows())
-            open.push_back(window);
-        return open;
-    });
-    // "Customize..." in the panels' lists opens its page here.
-    setCustomizePageOpener([this](int code) { openPage(code, false); });
-    installPictureCommands(
-        *params_, PictureDocuments{
-                      [this]() -> EditContext* { return activeDocument(); },
-                      [this]() -> EditContext* { return documents_->newDocument(); },
-                      [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); },
-                      [this] {
-                          std::vector<const ItemList*> lists;
-                          for (TSandbox* window : documents_->windows())
-                              lists.push_back(&window->document());
-                          return lists;
-                      }});
-    mainCommandHooks().openClipFrame = [this](EditContext& context, int page, const QString& caption) {
-        hostX_->openPage(page, context.docNumber(), caption);
-    };
-    OutputServices output;
-    output.findDocument = [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); };
-    output.title = [this](EditContext& context) {
-        TSandbox* window = documents_->windowOf(context);
-        return window ? window->title() : QString();
-    };
-    output.openPage = [this](int code, std::int32_t number, const QString& text) {
-        openPage(code, false, number, text);
-    };
-    output.printNow = [this](EditContext& context) {
-        if (TSandbox* window = documents_->windowOf(context))
-            printWindow(*window);
-    };
-    output.exportPicture = [this](QWidget* parent, const QImage& picture) {
-        exportShownPicture(parent, picture, params_->state, documents_->fileChooser());
-    };
-    installOutputCommands(std::move(output));
-    // "Exact" and "Smooth" ask for the file and the choices first, then show their progress; "Smooth"
-    // does not open the print preview, which would come up unasked and only then ask for the file.
-    mainCommandHooks().exportPicture = [this](EditContext& context, bool smooth) {
-        if (TSandbox* window = documents_->windowOf(context))
-            exportPicture(*window, smooth, params_->state, documents_->fileChooser());
-    };
-    mainCommandHooks().print = [](EditContext& context) { PrintDocument(context); };
-    mainCommandHooks().printPreview = [](EditContext& context) { openPrintPreview(context); };
+    // Every subsystem brings its pages and its commands through the workbench.
+    registerShellPages(*this, options_.registration.value_or(RegistrationTarget::forThisUser()));
+    installGridCommands(*this);
+    installPageSetupCommands(*this);
+    installCustomizePages(*this);
+    installPictureCommands(*this);
+    installOutputCommands(*this);
 }
 
 void TForm1::startUp() {
@@ -370,8 +315,6 @@ void TForm1::setMode(int mode, bool skipIfSame) {
     // the tool has going (a spline's points, a text being typed).
     const bool keepTool = page || (wasPage && mode == oldCanvasMode);
     if (window && !keepTool) {
-        if (isShapeMode(mode) && mainCommandHooks().prepareTool)
-            mainCommandHooks().prepareTool(*window, mode);
         if (window->editor())
             window->editor()->enterTool(mode);
     }
@@ -459,41 +402,23 @@ void TForm1::hintTimerFired() {
 }
 
 void TForm1::installGuidance(QWidget* historyParent) {
-    GuidanceServices s;
-    s.params = params_.get();
-    s.requestMode = [this](int request) { scheduleHint(request); };
-    s.enterMode = [this](int mode) { setMode(mode, false); };
-    s.mode = [this] { return mode(); };
-    s.activeDocument = [this]() -> EditContext* { return activeDocument(); };
-    s.findDocument = [this](std::int32_t number) -> EditContext* { return documents_->findByNumber(number); };
-    s.activateDocument = [this](EditContext& context) {
-        TSandbox* window = documents_->windowOf(context);
-        if (!window || window == activeDocument())
-            return;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-            mdiArea_->setActiveSubWindow(frame);
-    };
-    s.showSelection = [this](EditContext& context) {
+    guidance_ = new GuidanceController(*this, *modes_, historyParent);
+    connect(guidance_, &GuidanceController::modeRequested, this, &TForm1::scheduleHint);
+    connect(guidance_, &GuidanceController::showSelectionRequested, this, [this](EditContext* context) {
         // With its item selected the canvas works as the pointer's, under a page too: the markers
         // move and stretch the item.
         if (isGuidanceMode(mode()))
             modeBeforePage_ = modes::Pointer;
-        if (auto* window = dynamic_cast<TSandbox*>(&context); window && window->editor()) {
+        if (TSandbox* window = documents_->windowOf(*context); window && window->editor()) {
             window->editor()->enterTool(modes::Pointer);
             window->editor()->refreshMarkers();
         }
-        context.repaintAll();
-    };
-    s.undoActive = [this] {
-        TSandbox* window = activeDocument();
-        if (!window || !window->canUndo())
-            return false;
-        window->undo();
-        return true;
-    };
-    s.hintsChanged = [this] { menu_->showHints(params_->state.hintFlags); };
-    s.showPageOverTool = [this](int page) { modes_->showPanelOf(page ? page : mode()); };
-    guidance_ = new GuidanceController(std::move(s), *modes_, historyParent);
+        context->repaintAll();
+    });
+    connect(guidance_, &GuidanceController::hintsChanged, this,
+            [this] { menu_->showHints(params_->state.hintFlags); });
+    connect(guidance_, &GuidanceController::pageOverToolRequested, this,
+            [this](int page) { modes_->showPanelOf(page ? page : mode()); });
     historyParent->layout()->addWidget(guidance_->historyButtons());
 }
 
@@ -621,17 +546,12 @@ void TForm1::zoomIn() {
 }
 
 bool TForm1::insertPicture(TSandbox* window, const QString& path) {
-    if (!hostPageFactory(pages::InsertPicture))
+    if (!pages_.find(pages::InsertPicture))
         return false;
     return hostX_->openPage(pages::InsertPicture, window ? window->docNumber() : 0, path);
 }
 
 void TForm1::insertPictureOrDesign() {
-    // The pictures subsystem may take the whole command over.
-    if (mainCommandHooks().insertPictureOrDesign) {
-        mainCommandHooks().insertPictureOrDesign(activeDocument());
-        return;
-    }
     currentState_t& state = params_->state;
     int filterIndex = state.picndx;
     const QString chosen =
@@ -705,14 +625,14 @@ void TForm1::showGridSettings() {
 
 void TForm1::gridMenuChosen(GridMenu which, GridChoice choice) {
     TSandbox* window = activeDocument();
-    if (window && mainCommandHooks().gridChoice)
-        mainCommandHooks().gridChoice(*window, which, choice);
+    if (window && commands_.gridChoice)
+        commands_.gridChoice(*window, which, choice);
     showGridSettings();
 }
 
 void TForm1::gridButtonPressed(bool snap) {
     TSandbox* window = activeDocument();
-    auto& hook = snap ? mainCommandHooks().snapButton : mainCommandHooks().gridButton;
+    auto& hook = snap ? commands_.snapButton : commands_.gridButton;
     if (window && window->document().header() && hook) {
         // The button's checked state flipped with the click; the header decides what it shows.
         const HeaderBody& h = window->document().header()->header;
@@ -721,14 +641,70 @@ void TForm1::gridButtonPressed(bool snap) {
     showGridSettings();
 }
 
-void TForm1::openPage(int code, bool needsDocument, std::int32_t number, const QString& text) {
+void TForm1::showPage(int code, bool needsDocument, std::int32_t number, const QString& text) {
     if (needsDocument && !activeDocument())
         return;
     THostWindow* host = hostPageInfo(code).host == HostKind::Small ? static_cast<THostWindow*>(hostY_)
                                                                    : static_cast<THostWindow*>(hostX_);
     // Pages of subsystems still to come are not registered: say so rather than doing nothing.
-    if (!host->openPage(code, number, text) && !hostPageFactory(code))
+    if (!host->openPage(code, number, text) && !pages_.find(code))
         showStatus(uiText(Str::PageNotAvailable));
+}
+
+void TForm1::openPage(int code, std::int32_t number, const QString& text) {
+    showPage(code, false, number, text);
+}
+
+TSandbox* TForm1::findDocument(std::int32_t number) {
+    return number != 0 ? documents_->findByNumber(number) : nullptr;
+}
+
+std::vector<EditContext*> TForm1::openDocuments() {
+    std::vector<EditContext*> open;
+    for (TSandbox* window : documents_->windows())
+        open.push_back(window);
+    return open;
+}
+
+TSandbox* TForm1::newDocument() {
+    return documents_->newDocument();
+}
+
+void TForm1::activateDocument(EditContext& document) {
+    TSandbox* window = documents_->windowOf(document);
+    if (!window || window == activeDocument())
+        return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        mdiArea_->setActiveSubWindow(frame);
+}
+
+QString TForm1::documentTitle(const EditContext& document) {
+    TSandbox* window = documents_->windowOf(document);
+    return window ? window->title() : QString();
+}
+
+void TForm1::selectionEdited() {
+    commandsChanged();
+    // The panel shows what the command changed, as after its own choices.
+    if (!isGuidanceMode(mode()) && modes_->currentPanel())
+        modes_->currentPanel()->rebuild(mode());
+}
+
+bool TForm1::undoActiveDocument() {
+    TSandbox* window = activeDocument();
+    if (!window || !window->canUndo())
+        return false;
+    window->undo();
+    return true;
+}
+
+FileChooser& TForm1::fileChooser() {
+    return documents_->fileChooser();
+}
+
+QWidget* TForm1::dialogParent(EditContext* document) {
+    TSandbox* window = document ? documents_->windowOf(*document) : nullptr;
+    return window ? static_cast<QWidget*>(window) : this;
 }
 
 void TForm1::setAllHints(bool on) {

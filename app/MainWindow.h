@@ -6,9 +6,12 @@
 // document windows and hosts are classes of their own.
 
 #include "app/DocumentWindows.h"
+#include "app/Sandbox.h"
 #include "settings/FileTypeRegistration.h"
 #include "shell/CommandHooks.h"
+#include "shell/HostPage.h"
 #include "shell/HostPageTable.h"
+#include "shell/Workbench.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -36,7 +39,6 @@ class TFormX;
 class TFormY;
 class TParams;
 class TProcs;
-struct FineTuneTarget;
 
 // The one-shot timers of the main window, in milliseconds.
 constexpr int kHintTimerMs = 100;
@@ -63,14 +65,30 @@ struct MainWindowOptions {
     QString recoveryFolder;
 };
 
-class TForm1 : public QMainWindow, public DocumentHost {
+class TForm1 : public QMainWindow, public DocumentHost, public Workbench {
     Q_OBJECT
 public:
     explicit TForm1(MainWindowOptions options = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // Workbench (and DocumentHost, where they share a function).
+    TSandbox* activeDocument() const override;
+    TSandbox* findDocument(std::int32_t number) override;
+    std::vector<EditContext*> openDocuments() override;
+    TSandbox* newDocument() override;
+    void activateDocument(EditContext& document) override;
+    QString documentTitle(const EditContext& document) override;
+    HostPageRegistry& pages() override { return pages_; }
+    void openPage(int code, std::int32_t number = 0, const QString& text = {}) override;
+    void selectionEdited() override;
+    bool undoActiveDocument() override;
+    MainCommandHooks& commands() override { return commands_; }
+    FileChooser& fileChooser() override;
+    QWidget* dialogParent(EditContext* document = nullptr) override;
+
     // DocumentHost.
     QMdiArea* mdiArea() override { return mdiArea_; }
+    const MainCommandHooks* commandHooks() const override { return &commands_; }
     TParams& params() override { return *params_; }
     void addRecentFile(const QString& path) override;
     void commandsChanged() override;
@@ -97,7 +115,6 @@ public:
     void followActiveSelection(bool leavePage);
 
     DocumentWindows& documents() { return *documents_; }
-    TSandbox* activeDocument() const;
     MainMenu& menu() { return *menu_; }
     FormatMenu& formatMenu() { return *formatMenu_; }
     TProcs& toolbar() { return *procs_; }
@@ -156,7 +173,8 @@ private:
     void showGridSettings();
     void gridMenuChosen(GridMenu menu, GridChoice choice);
     void gridButtonPressed(bool snap);
-    void openPage(int code, bool needsDocument, std::int32_t number = 0, const QString& text = {});
+    // Shows page `code` on its host; with `needsDocument`, only while a document is open.
+    void showPage(int code, bool needsDocument, std::int32_t number = 0, const QString& text = {});
     void setAllHints(bool on);
     // Writes the parameters and the custom lists; why they could not be written, or nothing.
     QString saveParameters();
@@ -169,14 +187,14 @@ private:
     std::unique_ptr<RegistryStore> ownStore_;
     std::unique_ptr<TParams> params_;
     std::unique_ptr<DocumentWindows> documents_;
+    HostPageRegistry pages_;
+    MainCommandHooks commands_;
     QMdiArea* mdiArea_ = nullptr;
     QWidget* panelArea_ = nullptr;
     MainMenu* menu_ = nullptr;
     FormatMenu* formatMenu_ = nullptr;
     TProcs* procs_ = nullptr;
     ModeSwitcher* modes_ = nullptr;
-    // What the fine-tune panels may reach: the settings and the active document.
-    std::unique_ptr<FineTuneTarget> fineTune_;
     GuidanceController* guidance_ = nullptr;
     QLabel* statusText_ = nullptr;
     TFormX* hostX_ = nullptr;

@@ -82,8 +82,9 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     // A double-click on a picture opens the insert-picture frame on it, to change its clip.
     editorHooks.openPictureFineTune = [this](itemRec_t& clip) {
         const itemRec_t* source = pictureSourceOf(document_, clip.body.pictureId);
-        if (source && mainCommandHooks().openClipFrame)
-            mainCommandHooks().openClipFrame(*this, pages::EditClip, QString::fromStdU16String(getText(*source)));
+        const MainCommandHooks* commands = host().commandHooks();
+        if (source && commands && commands->openClipFrame)
+            commands->openClipFrame(*this, pages::EditClip, QString::fromStdU16String(getText(*source)));
     };
     editorHooks.startTextEditing = [this](itemRec_t& text) { textTool_->startEditing(text); };
     editor_ = std::make_unique<CanvasEditor>(*this, std::move(editorHooks));
@@ -167,7 +168,7 @@ TSandbox::~TSandbox() {
     editor_.reset();
 }
 
-const RenderView& TSandbox::view() const {
+RenderView& TSandbox::view() {
     return view_->view();
 }
 
@@ -336,10 +337,11 @@ void TSandbox::resetDocument() {
     freeAll(document_);
     createNewDocument(document_, params().state, docNumber_);
     markSaved();
-    // A reused window starts as a new one: the whole picture on the screen and no cards crossed out.
+    // A reused window starts as a new one: the whole picture on the screen, and nothing the subsystems
+    // kept about the old document (the cards crossed out for printing).
     RenderView& v = view_->view();
     v.showPictures = v.showShadows = v.show3DEffects = true;
-    printAreaSelection_.clear();
+    forgetStates();
     view_->documentReplaced();
     editor_->enterTool(modes::Pointer);
     editor_->refreshMarkers();
@@ -351,21 +353,9 @@ void TSandbox::layoutTexts() {
             LayoutText(*item, document_.screen());
 }
 
-void TSandbox::setSpeedOptions(const SpeedOptions& options) {
-    if (options == speedOptions())
-        return;
-    RenderView& v = view_->view();
-    if (options.show3DEffects != v.show3DEffects)
-        releasePictureCaches(document_);
-    v.showPictures = options.showPictures;
-    v.showShadows = options.showShadows;
-    v.show3DEffects = options.show3DEffects;
-    view_->repaintAll(true);
-}
-
 void TSandbox::documentLoaded() {
     document_.deselectAll();
-    printAreaSelection_.clear();
+    forgetStates();
     // Every opened document starts with the whole picture on the screen.
     RenderView& v = view_->view();
     v.showPictures = v.showShadows = v.show3DEffects = true;

@@ -8,7 +8,7 @@
 #include "core/EditHooks.h"
 #include "core/History.h"
 #include "core/ItemList.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 
 #include <QPoint>
 #include <QRect>
@@ -46,7 +46,8 @@ public:
 
     // EditContext.
     ItemList& document() override { return document_; }
-    const RenderView& view() const override;
+    RenderView& view() override;
+    const RenderView& view() const { return EditContext::view(); }
     CanvasTile& canvas() override;
     void showCanvas(QRect canvasRect) override;
     void repaintDocumentRect(const Rect& rect) override;
@@ -161,10 +162,6 @@ public:
     // The tool this window was in when it was last deactivated (1 line, 31 text, a shape tool mode).
     int lastTool() const { return lastTool_; }
 
-    std::string printAreaSelection() const override { return printAreaSelection_; }
-    void setPrintAreaSelection(std::string selection) override { printAreaSelection_ = std::move(selection); }
-    // Stores the options and repaints; a change of the 3-D option drops the pictures' cached frames.
-    void setSpeedOptions(const SpeedOptions& options) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -208,7 +205,6 @@ private:
     QTimer reselectTimer_; // Timer5
     bool keyboardActive_ = true;
     int lastTool_ = 0;
-    std::string printAreaSelection_;
     // The document area that list operations erased or drew, repainted once they have finished.
     std::optional<Rect> dirty_;
     QTimer dirtyTimer_;

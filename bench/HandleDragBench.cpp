@@ -3,9 +3,9 @@
 // time of one move should not grow with the number of items in the document.
 
 #include "core/ListQueries.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/HandleEditor.h"
-#include "support/EditCanvas.h"
+#include "support/CanvasContext.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
 
@@ -17,26 +17,9 @@ namespace {
 const ScreenResolution kScreen{96.0, 96.0};
 
 // A window without a screen: the document, its canvas tile and the settings.
-class BenchContext : public EditContext {
+class BenchContext : public testdocs::CanvasContext {
 public:
-    explicit BenchContext(std::size_t items) : canvas_(testdocs::largeDocument(items, kScreen)) {}
-    ItemList& document() override { return canvas_.document; }
-    const RenderView& view() const override { return canvas_.view; }
-    CanvasTile& canvas() override { return canvas_.tile; }
-    void showCanvas(QRect) override {}
-    void repaintDocumentRect(const Rect& rect) override { canvas_.repaintDocumentRect(rect); }
-    void repaintAll() override { canvas_.repaintAll(); }
-    void documentEdited() override {}
-    void updateOverlay() override {}
-    int mode() const override { return 20; }
-    void setMode(int) override {}
-    const TParams& params() const override { return canvas_.params; }
-    void setCursor(Qt::CursorShape) override {}
-    QPoint scrollPosition() const override { return {}; }
-    const EditHooks& editHooks() override { return canvas_.hooks; }
-
-private:
-    testdocs::EditCanvas canvas_;
+    explicit BenchContext(std::size_t items) : CanvasContext(testdocs::largeDocument(items, kScreen)) {}
 };
 
 void BM_HandleDragMove(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "pagesetup/DimensionsPanel.h"
 #include "pagesetup/PageSampleView.h"
 #include "pagesetup/PageSetupPage.h"
+#include "support/FakeWorkbench.h"
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ void BM_PageSetupKeystroke(benchmark::State& state) {
     ParamsOptions options;
     options.decimalSeparator = QLatin1Char('.');
     TParams params(store, ScreenResolution{96.0, 96.0}, options);
-    TPage page(params, nullptr, {});
+    testdocs::FakeWorkbench workbench(params);
+    TPage page(workbench, nullptr);
     page.resize(page.preferredSize());
     page.show();
     QTest::mouseClick(page.backButton(), Qt::LeftButton);

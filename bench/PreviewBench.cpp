@@ -7,6 +7,8 @@
 
 #include "output/PrintAreaPage.h"
 #include "output/PrintPreviewPage.h"
+#include "settings/RegistryStore.h"
+#include "support/FakeWorkbench.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,7 +60,10 @@ BENCHMARK(BM_PreviewLabelSheet10x10)->Unit(benchmark::kMillisecond);
 
 void BM_ToggleOnA100CardMap(benchmark::State& state) {
     const ItemList doc = labelSheet10x10();
-    TPrsel page(66, 0, doc, {});
+    RegistryStore store;
+    TParams params(store, ScreenResolution{});
+    testdocs::FakeWorkbench workbench(params);
+    TPrsel page(workbench, 66, 0, doc, {});
     page.resize(720, 460);
     page.layoutNow();
     const QPoint card = page.cardRect(55).center();

@@ -3,9 +3,9 @@
 
 #include "core/History.h"
 #include "core/ListQueries.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "finetune/SetterWindow.h"
-#include "support/EditCanvas.h"
+#include "support/CanvasContext.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
 
@@ -29,27 +29,10 @@ ItemList selectedDocument() {
     return doc;
 }
 
-class BenchWindow : public EditContext {
+// The window of the benchmark: 10,000 selected items in the mixed selection mode.
+class BenchWindow : public testdocs::CanvasContext {
 public:
-    BenchWindow() : canvas_(selectedDocument()) {}
-    ItemList& document() override { return canvas_.document; }
-    const RenderView& view() const override { return canvas_.view; }
-    CanvasTile& canvas() override { return canvas_.tile; }
-    void showCanvas(QRect) override {}
-    void repaintDocumentRect(const Rect& rect) override { canvas_.repaintDocumentRect(rect); }
-    void repaintAll() override { canvas_.repaintAll(); }
-    void documentEdited() override {}
-    void updateOverlay() override {}
-    int mode() const override { return 59; }
-    void setMode(int) override {}
-    const TParams& params() const override { return canvas_.params; }
-    TParams& settings() { return canvas_.params; }
-    void setCursor(Qt::CursorShape) override {}
-    QPoint scrollPosition() const override { return {}; }
-    const EditHooks& editHooks() override { return canvas_.hooks; }
-
-private:
-    testdocs::EditCanvas canvas_;
+    BenchWindow() : CanvasContext(selectedDocument(), 59) {}
 };
 
 SetterResult applyColour(BenchWindow& window, std::int32_t colour) {

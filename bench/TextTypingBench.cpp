@@ -2,9 +2,9 @@
 // area is repainted and the caret is drawn again. Text of 200 lines of 50 characters; the counter
 // "p95 ms" is the 95th percentile of one key, which must stay within a frame (16 ms).
 
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/TextTool.h"
-#include "support/EditCanvas.h"
+#include "support/CanvasContext.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
 
@@ -19,27 +19,9 @@ namespace {
 
 const ScreenResolution kScreen{96.0, 96.0};
 
-class TypingContext : public EditContext {
+class TypingContext : public testdocs::CanvasContext {
 public:
-    TypingContext() : canvas_(testdocs::largeDocument(0, kScreen)) {}
-    ItemList& document() override { return canvas_.document; }
-    const RenderView& view() const override { return canvas_.view; }
-    CanvasTile& canvas() override { return canvas_.tile; }
-    void showCanvas(QRect) override {}
-    void repaintDocumentRect(const Rect& rect) override { canvas_.repaintDocumentRect(rect); }
-    void repaintAll() override { canvas_.repaintAll(); }
-    void documentEdited() override {}
-    void updateOverlay() override {}
-    int mode() const override { return mode_; }
-    void setMode(int mode) override { mode_ = mode; }
-    const TParams& params() const override { return canvas_.params; }
-    void setCursor(Qt::CursorShape) override {}
-    QPoint scrollPosition() const override { return {}; }
-    const EditHooks& editHooks() override { return canvas_.hooks; }
-
-private:
-    testdocs::EditCanvas canvas_;
-    int mode_ = 300;
+    TypingContext() : CanvasContext(testdocs::largeDocument(0, kScreen), 300) {}
 };
 
 void BM_KeyIntoLongText(benchmark::State& state) {

@@ -28,11 +28,6 @@ private:
     int height_;
 };
 
-std::function<void(int)>& pageOpener() {
-    static std::function<void(int)> opener;
-    return opener;
-}
-
 ColourDialogRunner& dialogRunner() {
     static ColourDialogRunner runner = [](const QColor& initial, QWidget* parent) {
         return QColorDialog::getColor(initial, parent);
@@ -55,15 +50,6 @@ Row textRow(Str name) {
 }
 
 } // namespace
-
-void setCustomizePageOpener(std::function<void(int code)> opener) {
-    pageOpener() = std::move(opener);
-}
-
-void openCustomizePage(int code) {
-    if (pageOpener())
-        pageOpener()(code);
-}
 
 void setColourDialogRunner(ColourDialogRunner runner) {
     dialogRunner() = std::move(runner);
@@ -161,7 +147,7 @@ void CustomListBox::restorePrevious() {
 }
 
 void CustomListBox::customize() {
-    openCustomizePage(pageCode_);
+    emit customizeRequested(pageCode_);
 }
 
 // ---------------------------------------------------------------------------------------------

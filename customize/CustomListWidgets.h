@@ -7,8 +7,10 @@
 //   auto* weights = new WeightList(params, WeightList::Kind::Line, this);
 //   weights->showValue(params.state.lineWidth);           // or setCurrentIndex(params.state.lineWidthTab)
 //   connect(weights, &CustomListBox::chosen, this, [..](int row) { use weights->weightAt(row); });
-//   // and in refreshLists(pageCode): if (pageCode == weights->pageCode()) weights->reload();
-// "Customize..." opens the list's Customize page (or, in a colour list, the colour dialog) and the list
+// A fine-tune panel makes it through ownList(new WeightList(...)): the panel then opens its Customize
+// page and reloads it after the page was saved; other owners connect `customizeRequested` and call
+// reload() themselves.
+// "Customize..." asks for the list's Customize page (or, in a colour list, opens the colour dialog) and the list
 // shows again the entry it showed before; `chosen` is emitted for real choices only, never for
 // "Customize..." or for the panel's own setCurrentIndex.
 
@@ -38,10 +40,6 @@ std::vector<int> shownEntries(const Entries& entries, Shows shows) {
     return shown;
 }
 
-// Opens the host page `code` (registered by the main window; nothing before).
-void setCustomizePageOpener(std::function<void(int code)> opener);
-void openCustomizePage(int code);
-
 // The height of a row of the panels' sample lists for the panel font size: 16 pixels, 18 from size
 // 10 and 20 from size 12, so rows stay as dense as the samples allow while the text still fits.
 int panelListRowHeight(int panelFontSize);
@@ -66,13 +64,15 @@ public:
 
 signals:
     void chosen(int row);
+    // "Customize..." was picked in a list with a Customize page: its owner opens the page.
+    void customizeRequested(int pageCode);
 
 protected:
     CustomListBox(TParams& params, int pageCode, QWidget* parent);
     // Adds the built-in rows, "Customize..." and the user's entries.
     void fill(const std::vector<std::pair<QString, QIcon>>& builtIn, const std::vector<int>& entries,
               const std::function<std::pair<QString, QIcon>(int entry)>& entryRow);
-    // "Customize..." was picked: opens the page; colour lists choose a colour instead.
+    // "Customize..." was picked: asks for the page; colour lists choose a colour instead.
     virtual void customize();
     void restorePrevious();
 

@@ -1,15 +1,20 @@
 #include "customize/CustomizePages.h"
 
 #include "customize/ListPages.h"
+#include "customize/ShadowsPage.h"
+#include "shell/HostPage.h"
 #include "shell/HostPageTable.h"
+#include "shell/Workbench.h"
 
 namespace kelmora {
 
-void installCustomizePages(TParams& params, OpenDocuments openDocuments) {
-    registerHostPage(pages::LineWeights, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
+void installCustomizePages(Workbench& workbench) {
+    HostPageRegistry& pages = workbench.pages();
+    TParams& params = workbench.params();
+    pages.add(pages::LineWeights, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
         return new TThickness(params, parent);
     });
-    registerHostPage(pages::LinePatterns, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
+    pages.add(pages::LinePatterns, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
         return new TPatterns(params, parent);
     });
     const std::pair<int, TDirections::Which> directions[] = {
@@ -18,11 +23,11 @@ void installCustomizePages(TParams& params, OpenDocuments openDocuments) {
         {pages::FontSizes, TDirections::Which::FontSizes},
     };
     for (const auto& [code, which] : directions)
-        registerHostPage(code, [&params, which](const HostPageArgs&, QWidget* parent) -> HostPage* {
+        pages.add(code, [&params, which](const HostPageArgs&, QWidget* parent) -> HostPage* {
             return new TDirections(params, which, parent);
         });
-    registerHostPage(pages::Shadows, [&params, openDocuments](const HostPageArgs&, QWidget* parent) -> HostPage* {
-        return new TShadow(params, openDocuments, parent);
+    pages.add(pages::Shadows, [&workbench](const HostPageArgs&, QWidget* parent) -> HostPage* {
+        return new TShadow(workbench, parent);
     });
 }
 

@@ -1,7 +1,9 @@
 #include "customize/ShadowsPage.h"
 
+#include "shell/Workbench.h"
+
 #include "customize/ListSamples.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "settings/QtText.h"
 
 #include <QButtonGroup>
@@ -43,9 +45,9 @@ void applyLightDirection(const std::vector<EditContext*>& documents, int directi
     }
 }
 
-TShadow::TShadow(TParams& params, OpenDocuments openDocuments, QWidget* parent)
-    : CustomListPage(Str::CustSelect, parent), params_(params), openDocuments_(std::move(openDocuments)),
-      working_(params.lists.shadows), light_(std::clamp(params.state.lgtdir, 0, 3)),
+TShadow::TShadow(Workbench& workbench, QWidget* parent)
+    : CustomListPage(Str::CustSelect, parent), workbench_(workbench), params_(workbench.params()),
+      working_(params_.lists.shadows), light_(std::clamp(params_.state.lgtdir, 0, 3)),
       showBox_(new QCheckBox(editArea())), lightGroup_(new QButtonGroup(this)), sample_(new QLabel(editArea())) {
     const std::array<Str, 3> names{Str::ShadowElevation, Str::ShadowFade, Str::ShadowLightness};
     for (int i = 0; i < 3; ++i) {
@@ -212,8 +214,7 @@ bool TShadow::confirm() {
     params_.state.lgtdir = light_;
     params_.saveCustomLists();
     params_.saveSettings();
-    if (openDocuments_)
-        applyLightDirection(openDocuments_(), light_);
+    applyLightDirection(workbench_.openDocuments(), light_);
     return true;
 }
 

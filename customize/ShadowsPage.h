@@ -17,13 +17,13 @@ class QSlider;
 namespace kelmora {
 
 class EditContext;
-
-using OpenDocuments = std::function<std::vector<EditContext*>()>;
+class Workbench;
 
 class TShadow : public CustomListPage {
     Q_OBJECT
 public:
-    TShadow(TParams& params, OpenDocuments openDocuments, QWidget* parent);
+    // The light direction saved here is given to every open document of `workbench`.
+    TShadow(Workbench& workbench, QWidget* parent);
     bool confirm() override;
 
     // 0 elevation, 1 fade, 2 lightness.
@@ -46,8 +46,8 @@ private:
     void showSample();
     void showCaption();
 
+    Workbench& workbench_;
     TParams& params_;
-    OpenDocuments openDocuments_;
     custShadow_t working_;
     int light_;
     std::array<QSlider*, 3> sliders_{};

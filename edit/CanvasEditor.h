@@ -9,7 +9,7 @@
 
 #include "edit/CanvasTool.h"
 #include "edit/CanvasToolTable.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/GridAnchors.h"
 #include "edit/KeyboardEdits.h"
 #include "edit/Markers.h"

@@ -3,7 +3,7 @@
 #include "core/History.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/GridSnap.h"
 #include "pagesetup/CanvasGridlines.h"
 #include "render/Colour.h"

@@ -1,6 +1,7 @@
 #include "edit/GridCommands.h"
 
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
+#include "shell/Workbench.h"
 #include "edit/GridAnchors.h"
 #include "edit/GridSnapPage.h"
 #include "guidance/GuidancePages.h"
@@ -93,8 +94,8 @@ bool resetGridAxes(EditContext& window, GridChoice axes, bool ask) {
     return changed;
 }
 
-void installGridCommands(TParams& params, std::function<EditContext*(std::int32_t)> findDocument) {
-    MainCommandHooks& hooks = mainCommandHooks();
+void installGridCommands(Workbench& workbench) {
+    MainCommandHooks& hooks = workbench.commands();
     hooks.gridChoice = [](EditContext& window, GridMenu menu, GridChoice choice) {
         chooseGrid(window, menu, choice);
         // Switching a grid, its anchors or a two-way snap on explains how they work.
@@ -112,16 +113,15 @@ void installGridCommands(TParams& params, std::function<EditContext*(std::int32_
         if (on)
             window.requestGuidance(guidance::SnapPage);
     };
-    registerHostPage(pages::GridNewFiles, [&params](const HostPageArgs&, QWidget* parent) -> HostPage* {
-        return new TGridSnapPage(params, nullptr, parent);
+    workbench.pages().add(pages::GridNewFiles, [&workbench](const HostPageArgs&, QWidget* parent) -> HostPage* {
+        return new TGridSnapPage(workbench.params(), nullptr, parent);
     });
-    registerHostPage(pages::GridCurrentFile,
-                     [&params, findDocument](const HostPageArgs& args, QWidget* parent) -> HostPage* {
-                         EditContext* window = findDocument ? findDocument(args.number) : nullptr;
-                         if (!window || !window->document().header())
-                             return nullptr;
-                         return new TGridSnapPage(params, window, parent);
-                     });
+    workbench.pages().add(pages::GridCurrentFile, [&workbench](const HostPageArgs& args, QWidget* parent) -> HostPage* {
+        EditContext* window = workbench.findDocument(args.number);
+        if (!window || !window->document().header())
+            return nullptr;
+        return new TGridSnapPage(workbench.params(), window, parent);
+    });
 }
 
 } // namespace kelmora

@@ -11,6 +11,7 @@
 namespace kelmora {
 
 class EditContext;
+class Workbench;
 class TParams;
 
 // The pair of header flags a menu sets: gridlines, anchors or snap, each horizontal and vertical.
@@ -26,8 +27,7 @@ void pressGridButton(EditContext& window, GridMenu menu, bool on);
 // the header's density, one undo step per axis. False when the user said No or there is no grid.
 bool resetGridAxes(EditContext& window, GridChoice axes, bool ask = true);
 
-// Sets the main window's grid hooks and registers the two "Grid and Snap" pages. `findDocument`
-// gives the document window of a document number (null when it is closed).
-void installGridCommands(TParams& params, std::function<EditContext*(std::int32_t docNumber)> findDocument);
+// Sets the main window's grid hooks and registers the two "Grid and Snap" pages.
+void installGridCommands(Workbench& workbench);
 
 } // namespace kelmora

@@ -1,6 +1,6 @@
 #include "edit/GridSnapPage.h"
 
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/GridCommands.h"
 #include "pagesetup/DesignTypes.h"
 #include "settings/NumberText.h"

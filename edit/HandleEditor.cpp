@@ -3,7 +3,7 @@
 #include "core/Clipboard.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/GridSnap.h"
 #include "edit/HandleEditorGeometry.h"
 #include "edit/InsertTools.h"

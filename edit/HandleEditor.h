@@ -10,7 +10,7 @@
 
 #include "core/ItemRecord.h"
 #include "edit/CanvasTool.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/SaveUnder.h"
 
 #include <QPoint>

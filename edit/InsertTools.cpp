@@ -6,7 +6,7 @@
 #include "core/ListEditing.h"
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/GestureHints.h"
 #include "edit/GridSnap.h"
 #include "edit/InsertToolsGeometry.h"

@@ -4,7 +4,7 @@
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/Selection.h"
 
 #include <algorithm>

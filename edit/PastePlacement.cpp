@@ -1,6 +1,6 @@
 #include "edit/PastePlacement.h"
 
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "render/PaintPipeline.h"
 
 namespace kelmora {

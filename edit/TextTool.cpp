@@ -5,7 +5,7 @@
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/InsertToolsGeometry.h"
 #include "finetune/TextRule.h"
 #include "guidance/GuidancePages.h"

@@ -1,7 +1,8 @@
 #include "finetune/FineTunePanel.h"
 
 #include "customize/CustomListWidgets.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
+#include "shell/Workbench.h"
 #include "settings/BuiltInLists.h"
 #include "settings/QtText.h"
 
@@ -18,7 +19,7 @@
 
 namespace kelmora {
 
-FineTunePanel::FineTunePanel(FineTuneTarget& target, PanelGroup group, QWidget* parent)
+FineTunePanel::FineTunePanel(FineTuneShared& target, PanelGroup group, QWidget* parent)
     : SidePanel(parent), target_(target), group_(group), column_(new QVBoxLayout(this)), title_(new QLabel(this)) {
     QFont bold = title_->font();
     bold.setBold(true);
@@ -26,6 +27,24 @@ FineTunePanel::FineTunePanel(FineTuneTarget& target, PanelGroup group, QWidget* 
     title_->setFont(bold);
     column_->setContentsMargins(4, 4, 4, 4);
     column_->addWidget(title_);
+}
+
+TParams& FineTunePanel::params() const {
+    return target_.workbench.params();
+}
+
+void FineTunePanel::adoptList(CustomListBox* list) {
+    lists_.push_back(list);
+    connect(list, &CustomListBox::customizeRequested, this,
+            [this](int pageCode) { target_.workbench.openPage(pageCode); });
+}
+
+void FineTunePanel::refreshLists(int pageCode) {
+    for (CustomListBox* list : lists_)
+        if (list->pageCode() == pageCode)
+            list->reload();
+    listsReloaded(pageCode);
+    rebuild(mode_);
 }
 
 void FineTunePanel::addTabs(Str first, Str second) {
@@ -84,22 +103,20 @@ void FineTunePanel::rebuild(int mode) {
     title_->setText(title.isEmpty() ? uiText(Str::PanelFineTune) : title);
     building_ = true;
     summary_ = {};
-    if (EditContext* document = showsItems(mode_) && target_.activeDocument ? target_.activeDocument() : nullptr)
+    if (EditContext* document = showsItems(mode_) ? target_.workbench.activeDocument() : nullptr)
         summary_ = summariseSelection(document->document());
     build();
     building_ = false;
 }
 
 EditContext* FineTunePanel::selectionDocument() const {
-    if (!inSelectedMode() || !target_.activeDocument)
-        return nullptr;
-    return target_.activeDocument();
+    return inSelectedMode() ? target_.workbench.activeDocument() : nullptr;
 }
 
 void FineTunePanel::apply(const Setter& setter, const std::function<void()>& remember) {
     if (building_)
         return;
-    EditContext* document = target_.activeDocument ? target_.activeDocument() : nullptr;
+    EditContext* document = target_.workbench.activeDocument();
     if (inSelectedMode()) {
         // No document, or nothing selected: the items stay as they are and so do the settings.
         if (!document || document->document().selectedItems().empty())

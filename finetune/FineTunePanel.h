@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QBoxLayout;
 class QComboBox;
@@ -25,27 +26,28 @@ namespace kelmora {
 class CustomListBox;
 class EditContext;
 class TParams;
+class Workbench;
 
-// What the panels may reach: the settings and the active document window's edit context.
-struct FineTuneTarget {
-    TParams& params;
-    std::function<EditContext*()> activeDocument;
-    // The main window's mode (the spline tool becomes the solid tool when its shape is filled).
-    std::function<void(int mode)> setMode;
-    // The tab each panel group had open last (1 or 2), so that a panel made again opens it again.
+// What the panels share: the workbench (the settings, the active document, the mode and the pages),
+// and the tab each panel group had open last (1 or 2), so that a panel made again opens it again.
+struct FineTuneShared {
+    Workbench& workbench;
     std::array<int, 8> openTabs{1, 1, 1, 1, 1, 1, 1, 1};
 };
 
 class FineTunePanel : public SidePanel {
     Q_OBJECT
 public:
-    FineTunePanel(FineTuneTarget& target, PanelGroup group, QWidget* parent);
+    FineTunePanel(FineTuneShared& target, PanelGroup group, QWidget* parent);
 
     int builtMode() const { return mode_; }
     QLabel* titleLabel() const { return title_; }
     QTabBar* tabBar() const { return tabs_; }
     const SelectionSummary& summary() const { return summary_; }
     void rebuild(int mode) final;
+    // A Customize page was saved: the panel's lists of that page read their entries again, and the
+    // panel shows them.
+    void refreshLists(int pageCode) final;
 
 protected:
     // Fills the lists for `mode_`: the settings in tool modes, `summary_` in selected modes.
@@ -56,8 +58,18 @@ protected:
     // in which a panel's choices act on items the user already has (an opened text).
     virtual bool showsItems(int mode) const { return selectedMode(mode); }
 
+    // After the lists of `pageCode` were read again, before the panel is rebuilt.
+    virtual void listsReloaded(int pageCode) { (void)pageCode; }
+
     bool inSelectedMode() const { return selectedMode(mode_); }
-    TParams& params() const { return target_.params; }
+    TParams& params() const;
+    // The panel's lists of custom entries: each reloads after its Customize page, and its
+    // "Customize..." opens that page.
+    template <typename List>
+    List* ownList(List* list) {
+        adoptList(list);
+        return list;
+    }
     // Adds the two tabs; pages are then filled through form(0) and form(1).
     void addTabs(Str first, Str second);
     QFormLayout* form(int tab) const { return forms_[std::size_t(tab)]; }
@@ -89,11 +101,14 @@ protected:
     static int rowOfAngle(const class AngleList& list, double angle);
     static int rowOfShadow(const class ShadowList& list, ShadowValue shadow);
 
-    FineTuneTarget& target_;
+    FineTuneShared& target_;
     int mode_ = 0;
     SelectionSummary summary_;
 
 private:
+    void adoptList(CustomListBox* list);
+
+    std::vector<CustomListBox*> lists_;
     PanelGroup group_;
     bool building_ = false;
     QBoxLayout* column_;

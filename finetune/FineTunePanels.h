@@ -8,8 +8,8 @@
 namespace kelmora {
 
 class ModeSwitcher;
+class Workbench;
 
-// `target` must outlive the switcher's panels.
-void installFineTunePanels(ModeSwitcher& switcher, FineTuneTarget& target);
+void installFineTunePanels(ModeSwitcher& switcher, Workbench& workbench);
 
 } // namespace kelmora

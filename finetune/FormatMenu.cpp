@@ -1,7 +1,9 @@
 #include "finetune/FormatMenu.h"
 
+#include "shell/Workbench.h"
+
 #include "customize/CustomListWidgets.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "finetune/SetterWindow.h"
 #include "settings/BuiltInLists.h"
 #include "settings/QtText.h"
@@ -17,8 +19,8 @@ constexpr std::int32_t kBoldWeight = 700;
 
 } // namespace
 
-FormatMenu::FormatMenu(TParams& params, FormatMenuContext context, QWidget* parent)
-    : QMenu(uiText(Str::FormatMenu), parent), params_(params), context_(std::move(context)) {
+FormatMenu::FormatMenu(Workbench& workbench, QWidget* parent)
+    : QMenu(uiText(Str::FormatMenu), parent), workbench_(workbench), params_(workbench.params()) {
     color = addAction(uiText(Str::FormatColor));
     connect(color, &QAction::triggered, this, [this] { chooseColour(setColor, params_.state.lineColor); });
 
@@ -124,7 +126,7 @@ FormatMenu::FormatMenu(TParams& params, FormatMenuContext context, QWidget* pare
         const shadowBytes_t bytes{std::uint8_t(sh.elevation), std::uint8_t(sh.fade), std::uint8_t(sh.lightness)};
         connect(shadow->addAction(uiText(sh.name)), &QAction::triggered, this, [this, bytes] {
             // The family of the selection's panel: texts, pictures, or lines and shapes.
-            const SettingsFamily family = settingsFamilyOf(context_.mode ? context_.mode() : 0);
+            const SettingsFamily family = settingsFamilyOf(workbench_.mode());
             run([bytes, family](SetterScope& s) {
                 return family == SettingsFamily::Text      ? setTextShadow(s, bytes)
                        : family == SettingsFamily::Picture ? setPictureShadow(s, bytes)
@@ -165,11 +167,10 @@ QMenu* FormatMenu::valueMenu(Str title, const std::vector<std::pair<QString, dou
 }
 
 void FormatMenu::run(const std::function<SetterResult(SetterScope&)>& call) {
-    EditContext* window = context_.activeWindow ? context_.activeWindow() : nullptr;
-    const int mode = context_.mode ? context_.mode() : 0;
+    EditContext* window = workbench_.activeDocument();
+    const int mode = workbench_.mode();
     applyToWindow(window, params_, mode, call);
-    if (context_.changed)
-        context_.changed();
+    workbench_.selectionEdited();
 }
 
 void FormatMenu::chooseColour(const std::function<SetterResult(SetterScope&, std::int32_t)>& setter,
@@ -217,8 +218,8 @@ void FormatMenu::showTextChecks() {
     const currentState_t& st = params_.state;
     textOptions_t options = st.toptions;
     std::int32_t weight = st.tbold;
-    const EditContext* window = context_.activeWindow ? context_.activeWindow() : nullptr;
-    const int mode = context_.mode ? context_.mode() : 0;
+    const EditContext* window = workbench_.activeDocument();
+    const int mode = workbench_.mode();
     if (window && !isNewItemMode(mode)) {
         for (const itemRec_t* item : window->document().selectedItems()) {
             if (item->body.kind != ikText)
@@ -234,8 +235,8 @@ void FormatMenu::showTextChecks() {
     strikeOut->setChecked(options.strikeOut != 0);
 }
 
-FormatMenu* installFormatMenu(QMenuBar* bar, QAction* before, TParams& params, FormatMenuContext context) {
-    auto* menu = new FormatMenu(params, std::move(context), bar);
+FormatMenu* installFormatMenu(QMenuBar* bar, QAction* before, Workbench& workbench) {
+    auto* menu = new FormatMenu(workbench, bar);
     bar->insertMenu(before, menu);
     return menu;
 }

@@ -17,17 +17,12 @@ class QMenuBar;
 namespace kelmora {
 
 class EditContext;
-
-struct FormatMenuContext {
-    std::function<EditContext*()> activeWindow; // null when no document window is open
-    std::function<int()> mode;                  // the main window's mode
-    std::function<void()> changed;              // after a command: bring the commands up to date
-};
+class Workbench;
 
 class FormatMenu : public QMenu {
     Q_OBJECT
 public:
-    FormatMenu(TParams& params, FormatMenuContext context, QWidget* parent = nullptr);
+    FormatMenu(Workbench& workbench, QWidget* parent = nullptr);
 
     QAction *color, *textColor, *fillSolid, *fillClear, *fillOther, *bold, *italic, *underline, *strikeOut;
     QAction *justifyLeft, *justifyCentre, *justifyRight, *applyTextSettings, *frameColor;
@@ -44,11 +39,11 @@ private:
     void rebuildFonts();
     void showTextChecks();
 
+    Workbench& workbench_;
     TParams& params_;
-    FormatMenuContext context_;
 };
 
 // Makes the Format menu and puts it on the menu bar before `before`.
-FormatMenu* installFormatMenu(QMenuBar* bar, QAction* before, TParams& params, FormatMenuContext context);
+FormatMenu* installFormatMenu(QMenuBar* bar, QAction* before, Workbench& workbench);
 
 } // namespace kelmora

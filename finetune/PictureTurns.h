@@ -5,7 +5,7 @@
 
 #include "core/Geometry.h"
 #include "core/ItemRecord.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 
 namespace kelmora {
 

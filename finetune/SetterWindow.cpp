@@ -1,6 +1,6 @@
 #include "finetune/SetterWindow.h"
 
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 
 namespace kelmora {
 

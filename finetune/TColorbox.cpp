@@ -1,12 +1,13 @@
 #include "finetune/TColorbox.h"
 
 #include "customize/CustomListWidgets.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "render/PicturePainter.h"
 #include "settings/BuiltInLists.h"
 #include "settings/QtText.h"
 #include "shell/CommandHooks.h"
 #include "shell/HostPageTable.h"
+#include "shell/Workbench.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -57,11 +58,11 @@ std::int32_t lightnessOfBar(int position) {
     return position <= 0 ? position : position / 2;
 }
 
-TColorbox::TColorbox(FineTuneTarget& target, QWidget* parent)
+TColorbox::TColorbox(FineTuneShared& target, QWidget* parent)
     : FineTunePanel(target, PanelGroup::Colorbox, parent),
-      frame_(new WeightList(target.params, WeightList::Kind::Frame, this)),
-      frameColour_(new ColourList(target.params, ColourListKind::Colours, this)), frame3D_(makeSurfaceList(this)),
-      shadow_(new ShadowList(target.params, this)), editLink_(new QLabel(this)), newLink_(new QLabel(this)) {
+      frame_(ownList(new WeightList(params(), WeightList::Kind::Frame, this))),
+      frameColour_(ownList(new ColourList(params(), ColourListKind::Colours, this))), frame3D_(makeSurfaceList(this)),
+      shadow_(ownList(new ShadowList(params(), this))), editLink_(new QLabel(this)), newLink_(new QLabel(this)) {
     setObjectName(QStringLiteral("Colorbox"));
     auto* row = new QHBoxLayout;
     mirror_ = addButton(row, QString(QChar(0x21C6)), Str::PictHintMirror);
@@ -149,7 +150,8 @@ void TColorbox::barReleased(Bar which) {
 
 void TColorbox::openClipFrame(bool newClip) {
     EditContext* document = selectionDocument();
-    if (!document || !mainCommandHooks().openClipFrame)
+    const MainCommandHooks& commands = target_.workbench.commands();
+    if (!document || !commands.openClipFrame)
         return;
     for (const itemRec_t* item : document->document().selectedItems()) {
         if (item->body.kind != ikClip)
@@ -157,8 +159,8 @@ void TColorbox::openClipFrame(bool newClip) {
         const itemRec_t* source = pictureSourceOf(document->document(), item->body.pictureId);
         if (!source)
             return;
-        mainCommandHooks().openClipFrame(*document, newClip ? pages::NewClipFromClip : pages::EditClip,
-                                         QString::fromStdU16String(getText(*source)));
+        commands.openClipFrame(*document, newClip ? pages::NewClipFromClip : pages::EditClip,
+                               QString::fromStdU16String(getText(*source)));
         return;
     }
 }
@@ -199,11 +201,5 @@ void TColorbox::frameRules() {
     frame3D_->setEnabled(framed);
 }
 
-void TColorbox::refreshLists(int pageCode) {
-    for (CustomListBox* list : std::initializer_list<CustomListBox*>{frame_, frameColour_, shadow_})
-        if (list->pageCode() == pageCode)
-            list->reload();
-    rebuild(builtMode());
-}
 
 } // namespace kelmora

@@ -30,8 +30,7 @@ class TColorbox : public FineTunePanel {
 public:
     enum Bar { Saturation, Contrast, Lightness, BarCount };
 
-    TColorbox(FineTuneTarget& target, QWidget* parent);
-    void refreshLists(int pageCode) override;
+    TColorbox(FineTuneShared& target, QWidget* parent);
 
     QSlider* bar(Bar which) const { return bars_[std::size_t(which)]; }
     QLabel* barText(Bar which) const { return barTexts_[std::size_t(which)]; }

@@ -1,11 +1,12 @@
 #include "finetune/TLinebox.h"
 
 #include "customize/CustomListWidgets.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "finetune/PropertySetters.h"
 #include "settings/BuiltInLists.h"
 #include "settings/QtText.h"
 #include "shell/HostPageTable.h"
+#include "shell/Workbench.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,16 +21,16 @@ constexpr int kFilledLineMinPixels = 3;
 
 } // namespace
 
-TLinebox::TLinebox(FineTuneTarget& target, QWidget* parent)
+TLinebox::TLinebox(FineTuneShared& target, QWidget* parent)
     : FineTunePanel(target, PanelGroup::Linebox, parent),
-      colour_(new ColourList(target.params, ColourListKind::Colours, this)),
-      weight_(new WeightList(target.params, WeightList::Kind::Line, this)),
-      pattern_(new PatternList(target.params, this)),
-      direction_(new AngleList(target.params, AngleList::Kind::LineAngles, this)),
-      fill_(new ColourList(target.params, ColourListKind::Fills, this)),
-      outline_(new WeightList(target.params, WeightList::Kind::Outline, this)),
+      colour_(ownList(new ColourList(params(), ColourListKind::Colours, this))),
+      weight_(ownList(new WeightList(params(), WeightList::Kind::Line, this))),
+      pattern_(ownList(new PatternList(params(), this))),
+      direction_(ownList(new AngleList(params(), AngleList::Kind::LineAngles, this))),
+      fill_(ownList(new ColourList(params(), ColourListKind::Fills, this))),
+      outline_(ownList(new WeightList(params(), WeightList::Kind::Outline, this))),
       surface_(makeSurfaceList(this)),
-      shadow_(new ShadowList(target.params, this)),
+      shadow_(ownList(new ShadowList(params(), this))),
       guide_(new QLabel(uiText(Str::FtThinLineGuide), this)) {
     setObjectName(QStringLiteral("Linebox"));
     addTabs(Str::FtBasics, Str::FtEffects);
@@ -207,13 +208,5 @@ void TLinebox::takeMarkedEntries(int pageCode) {
     }
 }
 
-void TLinebox::refreshLists(int pageCode) {
-    for (CustomListBox* list : std::initializer_list<CustomListBox*>{colour_, weight_, pattern_, direction_, fill_,
-                                                                     outline_, shadow_})
-        if (list->pageCode() == pageCode)
-            list->reload();
-    takeMarkedEntries(pageCode);
-    rebuild(builtMode());
-}
 
 } // namespace kelmora

@@ -16,8 +16,7 @@ class WeightList;
 class TLinebox : public FineTunePanel {
     Q_OBJECT
 public:
-    TLinebox(FineTuneTarget& target, QWidget* parent);
-    void refreshLists(int pageCode) override;
+    TLinebox(FineTuneShared& target, QWidget* parent);
 
     ColourList* colourList() const { return colour_; }
     WeightList* weightList() const { return weight_; }
@@ -38,6 +37,7 @@ private:
     void applyVisibility();
     // The list entry marked current by its Customize page becomes the setting for new lines.
     void takeMarkedEntries(int pageCode);
+    void listsReloaded(int pageCode) override { takeMarkedEntries(pageCode); }
     void colourChosen(int row);
     void weightChosen(int row);
     void patternChosen(int row);

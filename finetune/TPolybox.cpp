@@ -2,10 +2,11 @@
 
 #include "core/ItemKinds.h"
 #include "customize/CustomListWidgets.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "finetune/PropertySetters.h"
 #include "settings/BuiltInLists.h"
 #include "settings/QtText.h"
+#include "shell/Workbench.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -53,14 +54,14 @@ constexpr std::int32_t kFilledStyle = 2;
 
 } // namespace
 
-TPolybox::TPolybox(FineTuneTarget& target, QWidget* parent)
+TPolybox::TPolybox(FineTuneShared& target, QWidget* parent)
     : FineTunePanel(target, PanelGroup::Polybox, parent),
-      colour_(new ColourList(target.params, ColourListKind::Colours, this)),
-      fill_(new ColourList(target.params, ColourListKind::Fills, this)),
-      outline_(new WeightList(target.params, WeightList::Kind::Line, this)),
+      colour_(ownList(new ColourList(params(), ColourListKind::Colours, this))),
+      fill_(ownList(new ColourList(params(), ColourListKind::Fills, this))),
+      outline_(ownList(new WeightList(params(), WeightList::Kind::Line, this))),
       shape_(new QComboBox(this)),
       surface_(makeSurfaceList(this)),
-      shadow_(new ShadowList(target.params, this)),
+      shadow_(ownList(new ShadowList(params(), this))),
       buttons_(new QWidget(this)),
       guide_(new QLabel(uiText(Str::FtToolGuide), this)) {
     setObjectName(QStringLiteral("Polybox"));
@@ -190,8 +191,8 @@ void TPolybox::shapeChosen(int row) {
             state = row;
         const int tool = splines ? (row == kFilledStyle ? modes::SolidTool : modes::SplineTool)
                                  : (row == kFilledStyle ? modes::OblongTool : modes::CurveTool);
-        if (target_.setMode && tool != mode_)
-            target_.setMode(tool);
+        if (tool != mode_)
+            target_.workbench.setMode(tool);
         else
             rebuild(mode_);
         return;
@@ -224,7 +225,7 @@ void TPolybox::shapeChosen(int row) {
 void TPolybox::followSelection() {
     // A square that became a rectangle, or a spline that became solid, is edited in its own mode.
     const EditContext* document = selectionDocument();
-    if (!document || !target_.setMode)
+    if (!document)
         return;
     const std::vector<itemRec_t*> selected = document->document().selectedItems();
     if (selected.empty())
@@ -232,7 +233,7 @@ void TPolybox::followSelection() {
     const ItemBody& first = selected.front()->body;
     const auto mode = selectionModeOfKind(first.kind, first.shapeStyle == kFilledStyle);
     if (mode && *mode != mode_)
-        target_.setMode(*mode);
+        target_.workbench.setMode(*mode);
 }
 
 void TPolybox::build() {
@@ -288,11 +289,5 @@ void TPolybox::applyRules() {
         list->setEnabled(!reedit && (list != fill_ || fillable));
 }
 
-void TPolybox::refreshLists(int pageCode) {
-    for (CustomListBox* list : std::initializer_list<CustomListBox*>{colour_, fill_, outline_, shadow_})
-        if (list->pageCode() == pageCode)
-            list->reload();
-    rebuild(builtMode());
-}
 
 } // namespace kelmora

@@ -19,8 +19,7 @@ class WeightList;
 class TPolybox : public FineTunePanel {
     Q_OBJECT
 public:
-    TPolybox(FineTuneTarget& target, QWidget* parent);
-    void refreshLists(int pageCode) override;
+    TPolybox(FineTuneShared& target, QWidget* parent);
 
     ColourList* colourList() const { return colour_; }
     ColourList* fillList() const { return fill_; }

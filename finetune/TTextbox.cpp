@@ -1,12 +1,13 @@
 #include "finetune/TTextbox.h"
 
 #include "customize/CustomListWidgets.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "finetune/PropertySetters.h"
 #include "settings/BuiltInLists.h"
 #include "settings/FontList.h"
 #include "settings/QtText.h"
 #include "shell/HostPageTable.h"
+#include "shell/Workbench.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -49,13 +50,13 @@ QString charsetName(std::int32_t code) {
 
 } // namespace
 
-TTextbox::TTextbox(FineTuneTarget& target, QWidget* parent)
+TTextbox::TTextbox(FineTuneShared& target, QWidget* parent)
     : FineTunePanel(target, PanelGroup::Textbox, parent),
-      colour_(new ColourList(target.params, ColourListKind::Colours, this)), font_(new QComboBox(this)),
-      charset_(new QComboBox(this)), size_(new FontSizeList(target.params, this)), weight_(new QComboBox(this)),
+      colour_(ownList(new ColourList(params(), ColourListKind::Colours, this))), font_(new QComboBox(this)),
+      charset_(new QComboBox(this)), size_(ownList(new FontSizeList(params(), this))), weight_(new QComboBox(this)),
       weightBar_(new QSlider(Qt::Horizontal, this)),
-      angle_(new AngleList(target.params, AngleList::Kind::TextAngles, this)), surface_(makeSurfaceList(this)),
-      shadow_(new ShadowList(target.params, this)) {
+      angle_(ownList(new AngleList(params(), AngleList::Kind::TextAngles, this))), surface_(makeSurfaceList(this)),
+      shadow_(ownList(new ShadowList(params(), this))) {
     setObjectName(QStringLiteral("Textbox"));
     addTabs(Str::FtFont, Str::FtEffects);
     auto* styleRow = new QWidget(this);
@@ -289,12 +290,5 @@ void TTextbox::takeMarkedEntries(int pageCode) {
     }
 }
 
-void TTextbox::refreshLists(int pageCode) {
-    for (CustomListBox* list : std::initializer_list<CustomListBox*>{colour_, size_, angle_, shadow_})
-        if (list->pageCode() == pageCode)
-            list->reload();
-    takeMarkedEntries(pageCode);
-    rebuild(builtMode());
-}
 
 } // namespace kelmora

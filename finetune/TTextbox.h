@@ -22,8 +22,7 @@ class TTextbox : public FineTunePanel {
 public:
     enum StyleButton { Bold, Italic, Underline, Strikeout, LeftJustified, CenterJustified, RightJustified, StyleCount };
 
-    TTextbox(FineTuneTarget& target, QWidget* parent);
-    void refreshLists(int pageCode) override;
+    TTextbox(FineTuneShared& target, QWidget* parent);
     // The font list was built (it is built a moment after the start).
     void fontsChanged();
 
@@ -50,6 +49,7 @@ private:
     void styleClicked(StyleButton which);
     void weightChosen(std::int32_t weight);
     void takeMarkedEntries(int pageCode);
+    void listsReloaded(int pageCode) override { takeMarkedEntries(pageCode); }
 
     ColourList* colour_;
     QComboBox* font_;

@@ -1,9 +1,10 @@
 #include "finetune/TUnibox.h"
 
 #include "customize/CustomListWidgets.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "finetune/PropertySetters.h"
 #include "settings/QtText.h"
+#include "shell/Workbench.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,11 +13,11 @@
 
 namespace kelmora {
 
-TUnibox::TUnibox(FineTuneTarget& target, QWidget* parent)
+TUnibox::TUnibox(FineTuneShared& target, QWidget* parent)
     : FineTunePanel(target, PanelGroup::Unibox, parent),
-      colour_(new ColourList(target.params, ColourListKind::Colours, this)),
-      fill_(new ColourList(target.params, ColourListKind::Fills, this)),
-      outline_(new WeightList(target.params, WeightList::Kind::Line, this)), join_(new QLabel(this)),
+      colour_(ownList(new ColourList(params(), ColourListKind::Colours, this))),
+      fill_(ownList(new ColourList(params(), ColourListKind::Fills, this))),
+      outline_(ownList(new WeightList(params(), WeightList::Kind::Line, this))), join_(new QLabel(this)),
       split_(new QLabel(this)) {
     setObjectName(QStringLiteral("Unibox"));
     auto* row = new QHBoxLayout;
@@ -101,11 +102,5 @@ void TUnibox::splitClicked() {
     showLink(split_, Str::FtSplitGroup, Str::FtSplitText, false);
 }
 
-void TUnibox::refreshLists(int pageCode) {
-    for (CustomListBox* list : std::initializer_list<CustomListBox*>{colour_, fill_, outline_})
-        if (list->pageCode() == pageCode)
-            list->reload();
-    rebuild(builtMode());
-}
 
 } // namespace kelmora

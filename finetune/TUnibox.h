@@ -15,8 +15,7 @@ class WeightList;
 class TUnibox : public FineTunePanel {
     Q_OBJECT
 public:
-    TUnibox(FineTuneTarget& target, QWidget* parent);
-    void refreshLists(int pageCode) override;
+    TUnibox(FineTuneShared& target, QWidget* parent);
 
     ColourList* colourList() const { return colour_; }
     ColourList* fillList() const { return fill_; }

@@ -1,10 +1,12 @@
 #include "guidance/GuidanceController.h"
 
+#include "shell/Workbench.h"
+
 #include "core/ItemKinds.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "guidance/GuidancePages.h"
 #include "guidance/Linehelp.h"
 #include "resources/StringTable.h"
@@ -86,15 +88,15 @@ void HistoryButtons::showActive(bool backActive, bool forwardActive) {
     forward_->setEnabled(forwardActive);
 }
 
-GuidanceController::GuidanceController(GuidanceServices services, ModeSwitcher& modes, QWidget* historyParent)
-    : QObject(historyParent), services_(std::move(services)), buttons_(new HistoryButtons(historyParent)) {
+GuidanceController::GuidanceController(Workbench& workbench, ModeSwitcher& modes, QWidget* historyParent)
+    : QObject(historyParent), workbench_(workbench), buttons_(new HistoryButtons(historyParent)) {
     modes.registerPanel(PanelGroup::Linehelp, [this](int, QWidget* parent) -> SidePanel* {
         LinehelpActions actions;
         actions.request = [this](const GuidancePage& page, int block, int request) {
             linkRequested(page, block, request);
         };
-        actions.hintsChanged = services_.hintsChanged;
-        panel_ = new TLinehelp(*services_.params, std::move(actions), parent);
+        actions.hintsChanged = [this] { emit hintsChanged(); };
+        panel_ = new TLinehelp(workbench_.params(), std::move(actions), parent);
         return panel_;
     });
     connect(buttons_, &HistoryButtons::backPressed, this, &GuidanceController::back);
@@ -110,22 +112,22 @@ TLinehelp* GuidanceController::panel() const {
 void GuidanceController::request(EditContext* window, int page, int otherwiseMode, const itemRec_t* item) {
     // A page shown over a tool (a spline's points) ends with whatever comes next.
     if (!isProgressPage(page))
-        services_.showPageOverTool(0);
-    if (!hintSwitchOn(services_.params->state.hintFlags, page)) {
+        emit pageOverToolRequested(0);
+    if (!hintSwitchOn(workbench_.params().state.hintFlags, page)) {
         if (otherwiseMode)
-            services_.requestMode(otherwiseMode);
+            emit modeRequested(otherwiseMode);
         return;
     }
     itemDocument_ = window && item ? window->docNumber() : 0;
     itemSequence_ = window && item ? item->body.sequence : 0;
     if (isProgressPage(page))
-        services_.showPageOverTool(page);
+        emit pageOverToolRequested(page);
     else
-        services_.requestMode(page);
+        emit modeRequested(page);
 }
 
 bool GuidanceController::selectPageItem() {
-    EditContext* window = itemDocument_ ? services_.findDocument(itemDocument_) : nullptr;
+    EditContext* window = itemDocument_ ? workbench_.findDocument(itemDocument_) : nullptr;
     if (!window)
         return false;
     ItemList& document = window->document();
@@ -133,9 +135,9 @@ bool GuidanceController::selectPageItem() {
     // Only the item itself, as it is now: not one undone, replaced, hidden or being edited.
     if (!item || item->body.subState != subItem || item->body.hidden || item->body.editing)
         return false;
-    services_.activateDocument(*window);
+    workbench_.activateDocument(*window);
     selectOnly(document, item);
-    services_.showSelection(*window);
+    emit showSelectionRequested(window);
     return true;
 }
 
@@ -143,12 +145,12 @@ void GuidanceController::linkRequested(const GuidancePage& page, int block, int 
     const bool itemLink = block == int(GuidanceBlock::C) || block == int(GuidanceBlock::E);
     if (itemLink && page.linksSelectItem && !selectPageItem()) {
         // The item is gone (undone, deleted, its document closed): nothing to fine-tune or move.
-        services_.requestMode(modes::Pointer);
+        emit modeRequested(modes::Pointer);
         return;
     }
     // A page over a tool in use gives the tool its own panel back, keeping the points placed so far.
-    if (block < 0 && page.type == GuidancePageType::Progress && services_.mode() == request) {
-        services_.showPageOverTool(0);
+    if (block < 0 && page.type == GuidancePageType::Progress && workbench_.mode() == request) {
+        emit pageOverToolRequested(0);
         return;
     }
     switch (request) {
@@ -157,24 +159,24 @@ void GuidanceController::linkRequested(const GuidancePage& page, int block, int 
     case guidance::ClipFrameTools:
         return;
     case guidance::UndoThenPointer:
-        if (services_.undoActive())
-            services_.requestMode(modes::Pointer);
+        if (workbench_.undoActiveDocument())
+            emit modeRequested(modes::Pointer);
         return;
     case guidance::SelectedOrPointer: {
-        EditContext* window = services_.activeDocument();
+        EditContext* window = workbench_.activeDocument();
         if (window && !window->document().selectedItems().empty()) {
-            services_.requestMode(page.selectedMode);
+            emit modeRequested(page.selectedMode);
         } else {
             if (window) {
                 deselectAll(window->document());
-                services_.showSelection(*window);
+                emit showSelectionRequested(window);
             }
-            services_.requestMode(modes::Pointer);
+            emit modeRequested(modes::Pointer);
         }
         return;
     }
     default:
-        services_.requestMode(request);
+        emit modeRequested(request);
     }
 }
 
@@ -199,11 +201,11 @@ StepHistory::Query GuidanceController::query() const {
     // One query serves one look (Back, forward, the arrows), while no document changes.
     auto read = std::make_shared<std::map<std::int32_t, std::unordered_set<std::int32_t>>>();
     StepHistory::Query q;
-    q.documentOpen = [this](std::int32_t number) { return services_.findDocument(number) != nullptr; };
+    q.documentOpen = [this](std::int32_t number) { return workbench_.findDocument(number) != nullptr; };
     q.tagSelectsItems = [this, read](std::int32_t number, std::int32_t tag) {
         auto found = read->find(number);
         if (found == read->end()) {
-            EditContext* window = services_.findDocument(number);
+            EditContext* window = workbench_.findDocument(number);
             if (!window)
                 return false;
             found = read->emplace(number, liveTags(window->document())).first;
@@ -214,27 +216,27 @@ StepHistory::Query GuidanceController::query() const {
 }
 
 void GuidanceController::recordStep(int mode, std::int32_t selectionTag) {
-    EditContext* window = services_.activeDocument();
+    EditContext* window = workbench_.activeDocument();
     history_.recordStep(mode, dontRecord_, window ? window->docNumber() : -1, window ? selectionTag : -1,
-                        services_.params->state);
+                        workbench_.params().state);
     if (!dontRecord_)
         refreshHistoryButtons();
 }
 
 void GuidanceController::apply(const Step& step) {
     if (step.document != -1) {
-        if (EditContext* window = services_.findDocument(step.document)) {
-            services_.activateDocument(*window);
+        if (EditContext* window = workbench_.findDocument(step.document)) {
+            workbench_.activateDocument(*window);
             if (isSelectionStepMode(step.mode)) {
                 selectByTag(window->document(), step.selectionTag, window->editHooks());
-                services_.showSelection(*window);
+                emit showSelectionRequested(window);
             }
         }
     }
-    restoreStepSettings(step, services_.params->state, services_.params->lists);
+    restoreStepSettings(step, workbench_.params().state, workbench_.params().lists);
     refreshHistoryButtons();
     dontRecord_ = true;
-    services_.enterMode(step.mode);
+    workbench_.setMode(step.mode);
     dontRecord_ = false;
 }
 
@@ -247,7 +249,7 @@ void GuidanceController::back() {
     // Past the oldest step: the pointer, without a step of its own, which would wipe out every
     // step the user could still go forward to.
     dontRecord_ = true;
-    services_.enterMode(modes::Pointer);
+    workbench_.setMode(modes::Pointer);
     dontRecord_ = false;
 }
 

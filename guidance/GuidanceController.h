@@ -22,29 +22,9 @@ class EditContext;
 class ModeSwitcher;
 class TLinehelp;
 class TParams;
+class Workbench;
 struct GuidancePage;
 struct itemRec_t;
-
-// What the guidance needs of the main window.
-struct GuidanceServices {
-    TParams* params = nullptr;
-    // The pending mode, entered when the main window's 100 ms hint timer fires.
-    std::function<void(int request)> requestMode;
-    std::function<int()> mode;
-    // Enters a mode at once (the history's own steps).
-    std::function<void(int mode)> enterMode;
-    std::function<EditContext*()> activeDocument;
-    std::function<EditContext*(std::int32_t number)> findDocument;
-    std::function<void(EditContext& window)> activateDocument;
-    // The window's canvas back in its idle state with the selection's markers shown.
-    std::function<void(EditContext& window)> showSelection;
-    // Undo on the active document; false when there was nothing to undo.
-    std::function<bool()> undoActive;
-    // A hint switch changed.
-    std::function<void()> hintsChanged;
-    // A page shown over the tool in use, without changing the mode.
-    std::function<void(int page)> showPageOverTool;
-};
 
 // The Back and forward arrows with the "Back" label.
 class HistoryButtons : public QWidget {
@@ -74,7 +54,8 @@ private:
 class GuidanceController : public QObject {
     Q_OBJECT
 public:
-    GuidanceController(GuidanceServices services, ModeSwitcher& modes, QWidget* historyParent);
+    // The main window carries out what the signals below ask; the rest goes through `workbench`.
+    GuidanceController(Workbench& workbench, ModeSwitcher& modes, QWidget* historyParent);
     ~GuidanceController() override;
 
     // The editing code's request: page `page` for what just happened to `item` (none: no item) in
@@ -92,13 +73,23 @@ public:
     // The guidance panel now shown, if any.
     TLinehelp* panel() const;
 
+signals:
+    // The pending mode, entered when the main window's hint timer fires.
+    void modeRequested(int request);
+    // The window's canvas back in its idle state with the selection's markers shown.
+    void showSelectionRequested(EditContext* window);
+    // A page shown over the tool in use, without changing the mode (0: the tool's own panel again).
+    void pageOverToolRequested(int page);
+    // A hint switch changed.
+    void hintsChanged();
+
 private:
     void linkRequested(const GuidancePage& page, int block, int request);
     bool selectPageItem();
     void apply(const Step& step);
     StepHistory::Query query() const;
 
-    GuidanceServices services_;
+    Workbench& workbench_;
     StepHistory history_;
     HistoryButtons* buttons_;
     QPointer<TLinehelp> panel_;

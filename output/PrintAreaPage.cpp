@@ -1,8 +1,11 @@
 #include "output/PrintAreaPage.h"
 
+#include "output/PrintAreaSelection.h"
+#include "shell/Workbench.h"
+
 #include "core/Geometry.h"
 #include "core/ItemList.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "output/OutputCommands.h"
 #include "output/OutputLayout.h"
 #include "output/PageTexts.h"
@@ -142,9 +145,9 @@ bool noAreaSelected(const std::string& selection, std::int64_t cards) {
     return std::all_of(selection.begin(), selection.begin() + cards, [](char c) { return c == 'x'; });
 }
 
-TPrsel::TPrsel(int purpose, std::int32_t docNumber, const ItemList& document, const std::string& selection,
-               QWidget* parent)
-    : HostPage(parent), purpose_(purpose), docNumber_(docNumber) {
+TPrsel::TPrsel(Workbench& workbench, int purpose, std::int32_t docNumber, const ItemList& document,
+               const std::string& selection, QWidget* parent)
+    : HostPage(parent), purpose_(purpose), workbench_(workbench), docNumber_(docNumber) {
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setWidgetResizable(false);
@@ -268,8 +271,7 @@ bool TPrsel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TPrsel::confirm() {
-    const OutputServices& services = outputServices();
-    EditContext* window = pageDocument(docNumber_, uiText(Str::PrepareTitle));
+    EditContext* window = pageDocument(workbench_, docNumber_, uiText(Str::PrepareTitle));
     if (!window)
         return true; // the document closed: there is nothing left to print
     const std::string selection = tooMany_ ? std::string() : working_;
@@ -279,11 +281,10 @@ bool TPrsel::confirm() {
         return false;
     }
     if (purpose_ == pages::PrintOptions) {
-        PrintWithSelection(docNumber_, selection);
+        PrintWithSelection(workbench_, docNumber_, selection);
     } else {
-        window->setPrintAreaSelection(selection);
-        if (services.openPage)
-            services.openPage(pages::PrintPreview, docNumber_, services.title ? services.title(*window) : QString());
+        setPrintAreaSelection(*window, selection);
+        workbench_.openPage(pages::PrintPreview, docNumber_, workbench_.documentTitle(*window));
     }
     return true;
 }

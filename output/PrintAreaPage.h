@@ -19,6 +19,7 @@ class QScrollArea;
 namespace kelmora {
 
 class EditContext;
+class Workbench;
 class ItemList;
 
 // The map is laid out this long after the page opened.
@@ -62,8 +63,8 @@ class TPrsel : public HostPage {
     Q_OBJECT
 public:
     // `purpose`: 66 print, 67 preview.
-    TPrsel(int purpose, std::int32_t docNumber, const ItemList& document, const std::string& selection,
-           QWidget* parent = nullptr);
+    TPrsel(Workbench& workbench, int purpose, std::int32_t docNumber, const ItemList& document,
+           const std::string& selection, QWidget* parent = nullptr);
 
     QSize preferredSize() const override { return {720, 460}; }
     // Prints or previews the window's document with the chosen cards; with no card chosen, warns and
@@ -96,6 +97,7 @@ private:
     void drawMap();
 
     int purpose_;
+    Workbench& workbench_;
     std::int32_t docNumber_;
     PrintAreaSheet sheet_;
     bool tooMany_ = false;

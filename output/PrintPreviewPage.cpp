@@ -1,6 +1,11 @@
 #include "output/PrintPreviewPage.h"
 
-#include "edit/EditContext.h"
+#include "output/ExportCommand.h"
+#include "output/PrintAreaSelection.h"
+#include "settings/Params.h"
+#include "shell/Workbench.h"
+
+#include "shell/EditContext.h"
 #include "output/ExportPicture.h"
 #include "output/OutputCommands.h"
 #include "output/PageTexts.h"
@@ -81,7 +86,8 @@ QPushButton* TPreview::actionButton(Str caption, const QString& iconFile) {
     return button;
 }
 
-TPreview::TPreview(std::int32_t docNumber, QWidget* parent) : HostPage(parent), docNumber_(docNumber) {
+TPreview::TPreview(Workbench& workbench, std::int32_t docNumber, QWidget* parent)
+    : HostPage(parent), workbench_(workbench), docNumber_(docNumber) {
     auto* hints = new QVBoxLayout;
     hints->addWidget(pageTitleStrip(uiText(Str::PreviewTitle), this));
     status_ = hintText(uiText(Str::PreviewPreparing), this);
@@ -176,8 +182,7 @@ void TPreview::mouseMoveEvent(QMouseEvent* event) {
 
 void TPreview::render() {
     renderTimer_.stop();
-    const OutputServices& services = outputServices();
-    EditContext* window = services.findDocument ? services.findDocument(docNumber_) : nullptr;
+    EditContext* window = workbench_.findDocument(docNumber_);
     if (!window) {
         state_ = PreviewState::DocumentClosed;
         emit hideHostRequested();
@@ -190,7 +195,7 @@ void TPreview::render() {
     {
         OutputProgressDialog progress(this, Str::ProgressRendering);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        picture_ = previewPicture(document, crossesApply ? window->printAreaSelection() : std::string(),
+        picture_ = previewPicture(document, crossesApply ? printAreaSelection(*window) : std::string(),
                                   &progress.progress());
         QApplication::restoreOverrideCursor();
         cancelled = progress.cancelled();
@@ -295,15 +300,14 @@ void TPreview::showScaled() {
 void TPreview::exportShown() {
     if (state_ != PreviewState::Shown)
         return;
-    if (outputServices().exportPicture)
-        outputServices().exportPicture(this, picture_);
+    exportShownPicture(this, picture_, workbench_.params().state, workbench_.fileChooser());
 }
 
 bool TPreview::confirm() {
-    EditContext* window = pageDocument(docNumber_, uiText(Str::PreviewTitle));
+    EditContext* window = pageDocument(workbench_, docNumber_, uiText(Str::PreviewTitle));
     emit hideHostRequested();
     if (window)
-        PrintDocument(*window);
+        PrintDocument(workbench_, *window);
     return true;
 }
 

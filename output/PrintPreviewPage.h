@@ -20,6 +20,7 @@ class QScrollArea;
 namespace kelmora {
 
 class ItemList;
+class Workbench;
 
 // The preview is rendered this long after the page opened, so the page shows first.
 constexpr int kPreviewRenderDelayMs = 200;
@@ -51,7 +52,7 @@ QImage previewPicture(const ItemList& document, const std::string& selection,
 class TPreview : public HostPage {
     Q_OBJECT
 public:
-    TPreview(std::int32_t docNumber, QWidget* parent = nullptr);
+    TPreview(Workbench& workbench, std::int32_t docNumber, QWidget* parent = nullptr);
 
     QSize preferredSize() const override { return {1000, 700}; }
     // Print: the host hides and the window's document is printed.
@@ -102,6 +103,7 @@ private:
     QWidget* scaleBar();
     QPushButton* actionButton(Str caption, const QString& icon);
 
+    Workbench& workbench_;
     std::int32_t docNumber_;
     double scale_ = 1.0;
     bool fitted_ = true;

@@ -2,6 +2,7 @@
 
 #include "output/OutputCommands.h"
 #include "output/PageTexts.h"
+#include "render/PicturePainter.h"
 #include "settings/QtText.h"
 
 #include <QCheckBox>
@@ -18,13 +19,29 @@ constexpr std::array<Str, 4> kHints{Str::SpeedHintDefault, Str::SpeedHintPicture
 
 } // namespace
 
-Tspeed::Tspeed(std::int32_t docNumber, EditContext::SpeedOptions options, QWidget* parent)
-    : HostPage(parent), docNumber_(docNumber), working_(options) {
+SpeedOptions speedOptionsOf(const EditContext& window) {
+    const RenderView& v = window.view();
+    return {v.showPictures, v.showShadows, v.show3DEffects};
+}
+
+void applySpeedOptions(EditContext& window, const SpeedOptions& options) {
+    if (options == speedOptionsOf(window))
+        return;
+    RenderView& v = window.view();
+    if (options.show3DEffects != v.show3DEffects)
+        releasePictureCaches(window.document());
+    v.showPictures = options.showPictures;
+    v.showShadows = options.showShadows;
+    v.show3DEffects = options.show3DEffects;
+    window.repaintAll();
+}
+
+Tspeed::Tspeed(Workbench& workbench, std::int32_t docNumber, SpeedOptions options, QWidget* parent)
+    : HostPage(parent), workbench_(workbench), docNumber_(docNumber), working_(options) {
     auto* column = new QVBoxLayout(this);
     const std::array<Str, 3> captions{Str::SpeedShowPictures, Str::SpeedShowShadows, Str::SpeedShow3D};
-    const std::array<bool EditContext::SpeedOptions::*, 3> fields{&EditContext::SpeedOptions::showPictures,
-                                                                   &EditContext::SpeedOptions::showShadows,
-                                                                   &EditContext::SpeedOptions::show3DEffects};
+    const std::array<bool SpeedOptions::*, 3> fields{&SpeedOptions::showPictures, &SpeedOptions::showShadows,
+                                                      &SpeedOptions::show3DEffects};
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         auto* box = new QCheckBox(uiText(captions[i]), this);
         // Setting the boxes from the window is not a change of the user's.
@@ -71,8 +88,8 @@ void Tspeed::resizeEvent(QResizeEvent* event) {
 bool Tspeed::confirm() {
     if (docNumber_ == 0)
         return true;
-    if (EditContext* window = pageDocument(docNumber_, uiText(Str::MenuSpeed)))
-        window->setSpeedOptions(working_);
+    if (EditContext* window = pageDocument(workbench_, docNumber_, uiText(Str::MenuSpeed)))
+        applySpeedOptions(*window, working_);
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "pagesetup/PageSetupPage.h"
 
+#include "shell/Workbench.h"
+
 #include "shell/HostPageTable.h"
 #include "shell/Messages.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "pagesetup/DesignTypeDrawing.h"
 #include "pagesetup/DesignTypeMenu.h"
 #include "pagesetup/DesignTypes.h"
@@ -60,9 +62,9 @@ std::pair<QString, QString> typeTexts(DesignType type) {
 
 } // namespace
 
-TPage::TPage(TParams& params, EditContext* window, DocumentFinder findDocument, QWidget* parent)
-    : HostPage(parent), params_(params), findDocument_(std::move(findDocument)),
-      session_(openPageSetup(params.state, window ? window->document().header() : nullptr,
+TPage::TPage(Workbench& workbench, EditContext* window, QWidget* parent)
+    : HostPage(parent), workbench_(workbench), params_(workbench.params()),
+      session_(openPageSetup(params_.state, window ? window->document().header() : nullptr,
                              window ? window->docNumber() : 0)),
       left_(new QStackedWidget(this)), middle_(new QStackedWidget(this)), right_(new QStackedWidget(this)),
       menuColumn_(new QWidget(left_)), menuTexts_(new QWidget(middle_)), typeColumn_(new QWidget(left_)),
@@ -200,7 +202,7 @@ bool TPage::confirm() {
         applyToNewFiles(params_.state, session_);
         return true;
     }
-    EditContext* window = findDocument_ ? findDocument_(session_.docNumber) : nullptr;
+    EditContext* window = workbench_.findDocument(session_.docNumber);
     if (!window) {
         messageAsker().ask(uiText(Str::PagePageSetup), uiText(Str::PageSetupDocumentClosed), QMessageBox::Warning,
                            QMessageBox::Ok);
@@ -208,24 +210,17 @@ bool TPage::confirm() {
     }
     if (!isDesignType(session_.type))
         return true;
-    const bool cardsMoved =
-        applyToDocument(window->document(), session_, defaultGridDensities(params_.state.defaults),
-                        [window](ItemList&) { window->pageChanged(); });
-    // The crosses of a print area selection belong to the old cards.
-    if (cardsMoved)
-        window->setPrintAreaSelection({});
+    applyToDocument(window->document(), session_, defaultGridDensities(params_.state.defaults),
+                    [window](ItemList&) { window->pageChanged(); });
     window->documentEdited();
     return true;
 }
 
-void installPageSetupCommands(TParams& params, DocumentFinder findDocument) {
-    registerHostPage(pages::PageSetup,
-                     [&params, findDocument](const HostPageArgs& args, QWidget* parent) -> HostPage* {
-                         // "Current File" whose document is gone behaves as New Files.
-                         EditContext* window =
-                             args.number != 0 && findDocument ? findDocument(args.number) : nullptr;
-                         return new TPage(params, window, findDocument, parent);
-                     });
+void installPageSetupCommands(Workbench& workbench) {
+    workbench.pages().add(pages::PageSetup, [&workbench](const HostPageArgs& args, QWidget* parent) -> HostPage* {
+        // "Current File" whose document is gone behaves as New Files.
+        return new TPage(workbench, workbench.findDocument(args.number), parent);
+    });
 }
 
 } // namespace kelmora

@@ -22,9 +22,7 @@ class TPageSampleView;
 class TPagedim;
 class TParams;
 class EditContext;
-
-// The document window of a document number, null once it is closed.
-using DocumentFinder = std::function<EditContext*(std::int32_t docNumber)>;
+class Workbench;
 
 // Choosing a type in the menu shows its dimensions this much later.
 constexpr int kShowDimensionsDelayMs = 200;
@@ -33,7 +31,7 @@ class TPage : public HostPage {
     Q_OBJECT
 public:
     // `window` null: New Files.
-    TPage(TParams& params, EditContext* window, DocumentFinder findDocument, QWidget* parent = nullptr);
+    TPage(Workbench& workbench, EditContext* window, QWidget* parent = nullptr);
 
     QSize preferredSize() const override { return {980, 600}; }
     // Stores the shown panel and applies; when the document has been closed meanwhile, says so.
@@ -58,8 +56,8 @@ private:
     void storeDimensions();
     void freePanels();
 
+    Workbench& workbench_;
     TParams& params_;
-    DocumentFinder findDocument_;
     PageSetupSession session_;
     DesignType pendingType_ = 0;
     QTimer chooseTimer_;
@@ -82,8 +80,7 @@ private:
     QToolButton* forward_;
 };
 
-// Registers the page setup page (54) with the large host. `findDocument` gives the document window of
-// a document number, null once it is closed.
-void installPageSetupCommands(TParams& params, DocumentFinder findDocument);
+// Registers the page setup page (54) with the large host.
+void installPageSetupCommands(Workbench& workbench);
 
 } // namespace kelmora

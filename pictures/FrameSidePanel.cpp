@@ -75,6 +75,8 @@ QWidget* FrameSidePanel::makeEffectsTab() {
     for (const NamedValue& surface : kSurfaces)
         frame3D_->addItem(uiText(surface.name));
     shadows_ = new ShadowList(params_, tab);
+    for (CustomListBox* list : std::initializer_list<CustomListBox*>{frameWidths_, frameColours_, shadows_})
+        connect(list, &CustomListBox::customizeRequested, this, &FrameSidePanel::customizeRequested);
     form->addRow(uiText(picturestr::FrameEffectFrame), frameWidths_);
     form->addRow(uiText(picturestr::FrameEffectColour), frameColours_);
     form->addRow(uiText(picturestr::FrameEffect3D), frame3D_);

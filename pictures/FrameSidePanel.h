@@ -33,6 +33,10 @@ public:
     QComboBox* frame3D() const { return frame3D_; }
     ShadowList* shadows() const { return shadows_; }
 
+signals:
+    // "Customize..." in one of the effect lists: its Customize page.
+    void customizeRequested(int pageCode);
+
 private:
     QWidget* makeClipsTab();
     QWidget* makeEffectsTab();

@@ -1,9 +1,12 @@
 #include "pictures/InsertPicturePage.h"
 
+#include "shell/CommandHooks.h"
+#include "shell/Workbench.h"
+
 #include "core/ItemKinds.h"
 #include "core/Modes.h"
 #include "edit/BringIntoPage.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "guidance/GuidancePages.h"
 #include "guidance/Linehelp.h"
 #include "pictures/ClipCanvas.h"
@@ -77,9 +80,10 @@ void warn(const QString& title, Str text) {
 
 } // namespace
 
-InsertPicturePage::InsertPicturePage(TParams& params, const PictureDocuments& documents, FrameMode mode,
-                                     const QString& path, std::int32_t docNumber, QWidget* parent)
-    : HostPage(parent), params_(params), documents_(documents), mode_(mode), path_(path), docNumber_(docNumber) {
+InsertPicturePage::InsertPicturePage(Workbench& workbench, FrameMode mode, const QString& path,
+                                     std::int32_t docNumber, QWidget* parent)
+    : HostPage(parent), workbench_(workbench), params_(workbench.params()), mode_(mode), path_(path),
+      docNumber_(docNumber) {
     auto* layout = new QHBoxLayout(this);
 
     auto* zoomRow = new QHBoxLayout();
@@ -123,6 +127,7 @@ InsertPicturePage::InsertPicturePage(TParams& params, const PictureDocuments& do
     toolRow->addStretch(1);
 
     panel_ = new FrameSidePanel(params_, this);
+    connect(panel_, &FrameSidePanel::customizeRequested, this, [this](int code) { workbench_.openPage(code); });
     insertChoice_ = panel_->insertChoice();
     summary_ = panel_->summary();
     guidance_ = panel_->guidance();
@@ -298,22 +303,21 @@ bool InsertPicturePage::insertNow() {
         return true;
     EditContext* window = nullptr;
     if (mode_ == FrameMode::newPicture) {
-        window = docNumber_ != 0 && documents_.find ? documents_.find(docNumber_) : nullptr;
-        if (!window && documents_.active)
-            window = documents_.active();
+        window = workbench_.findDocument(docNumber_);
+        if (!window)
+            window = workbench_.activeDocument();
         // No document any more: a new one, as opening a picture makes, rather than losing the clips.
-        if (!window && documents_.newDocument)
-            window = documents_.newDocument();
-    } else if (documents_.find) {
-        window = documents_.find(docNumber_);
+        if (!window)
+            window = workbench_.newDocument();
+    } else {
+        window = workbench_.findDocument(docNumber_);
     }
     const QString title = QFileInfo(frame_.path()).completeBaseName();
     if (!window) {
         warn(title, Str::FrameClipGone);
         return true;
     }
-    const std::int32_t id =
-        newPictureId(documents_.all ? documents_.all() : std::vector<const ItemList*>{}, pictureIdRandom());
+    const std::int32_t id = newPictureId(openDocumentLists(workbench_), pictureIdRandom());
     std::vector<itemRec_t*> placed;
     switch (frame_.insert(window->document(), id, clipEffectsOf(params_.state), &placed)) {
     case InsertOutcome::inserted:
@@ -369,22 +373,30 @@ QString placeWholePicture(EditContext& window, const QString& path, const std::v
     return {};
 }
 
-void installPictureCommands(TParams& params, PictureDocuments documents) {
-    registerHostPage(pages::InsertPicture, [&params, documents](const HostPageArgs& args, QWidget* parent) -> HostPage* {
+std::vector<const ItemList*> openDocumentLists(Workbench& workbench) {
+    std::vector<const ItemList*> lists;
+    for (EditContext* window : workbench.openDocuments())
+        lists.push_back(&window->document());
+    return lists;
+}
+
+void installPictureCommands(Workbench& workbench) {
+    HostPageRegistry& pages = workbench.pages();
+    pages.add(pages::InsertPicture, [&workbench](const HostPageArgs& args, QWidget* parent) -> HostPage* {
         if (args.text.trimmed().isEmpty())
             return nullptr;
-        return new InsertPicturePage(params, documents, FrameMode::newPicture, args.text, args.number, parent);
+        return new InsertPicturePage(workbench, FrameMode::newPicture, args.text, args.number, parent);
     });
     for (const int code : {pages::EditClip, pages::NewClipFromClip}) {
         const FrameMode mode = code == pages::EditClip ? FrameMode::editClip : FrameMode::newClip;
-        registerHostPage(code, [&params, documents, mode](const HostPageArgs& args, QWidget* parent) -> HostPage* {
-            EditContext* window = documents.find ? documents.find(args.number) : nullptr;
+        pages.add(code, [&workbench, mode](const HostPageArgs& args, QWidget* parent) -> HostPage* {
+            EditContext* window = workbench.findDocument(args.number);
             if (!window)
                 return nullptr;
             const itemRec_t* clip = selectedPictureClip(window->document());
             if (!clip)
                 return nullptr;
-            auto* page = new InsertPicturePage(params, documents, mode, {}, args.number, parent);
+            auto* page = new InsertPicturePage(workbench, mode, {}, args.number, parent);
             if (!page->frame().openClip(window->document(), *clip, mode)) {
                 delete page;
                 return nullptr;
@@ -393,6 +405,9 @@ void installPictureCommands(TParams& params, PictureDocuments documents) {
             return page;
         });
     }
+    workbench.commands().openClipFrame = [&workbench](EditContext& window, int page, const QString& caption) {
+        workbench.openPage(page, window.docNumber(), caption);
+    };
 }
 
 } // namespace kelmora

@@ -27,15 +27,9 @@ class ClipCanvas;
 class FrameSidePanel;
 class EditContext;
 class TParams;
+class Workbench;
 struct currentState_t;
 
-// How the frame reaches the documents: the main window fills these in.
-struct PictureDocuments {
-    std::function<EditContext*()> active;                 // the active document window, or null
-    std::function<EditContext*()> newDocument;            // a new untitled document window
-    std::function<EditContext*(std::int32_t)> find;       // by document number, null once closed
-    std::function<std::vector<const ItemList*>()> all;    // every open document
-};
 
 // The picture is decoded this long after the frame shows, so the host is up before the wait.
 constexpr int kFirstDecodeDelayMs = 100;
@@ -45,8 +39,8 @@ class InsertPicturePage : public HostPage {
 public:
     // New picture: `path` is the file. Edit clip and new clip: `docNumber` and its selected clip,
     // which the frame has already opened (openClip).
-    InsertPicturePage(TParams& params, const PictureDocuments& documents, FrameMode mode, const QString& path,
-                      std::int32_t docNumber, QWidget* parent = nullptr);
+    InsertPicturePage(Workbench& workbench, FrameMode mode, const QString& path, std::int32_t docNumber,
+                      QWidget* parent = nullptr);
 
     QSize preferredSize() const override { return {960, 680}; }
     bool confirm() override;
@@ -84,8 +78,8 @@ private:
     void transform(void (PictureFrame::*action)());
     bool insertNow();
 
+    Workbench& workbench_;
     TParams& params_;
-    PictureDocuments documents_;
     PictureFrame frame_;
     FrameMode mode_;
     QString path_;
@@ -115,7 +109,11 @@ ClipEffects clipEffectsOf(const currentState_t& state);
 QString placeWholePicture(EditContext& window, const QString& path, const std::vector<const ItemList*>& open,
                           const currentState_t& state, std::optional<Point> centre = {});
 
-// Registers pages 51, 52 and 53 with the large host, and the double-click on a picture item.
-void installPictureCommands(TParams& params, PictureDocuments documents);
+// Every open document, for the picture numbers that must differ from all of theirs.
+std::vector<const ItemList*> openDocumentLists(Workbench& workbench);
+
+// Registers pages 51, 52 and 53 with the large host, and the main window's command that opens the
+// frame on a selected clip.
+void installPictureCommands(Workbench& workbench);
 
 } // namespace kelmora

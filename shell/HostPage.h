@@ -1,7 +1,7 @@
 #pragma once
 // A dialog page: a frame of its own controls shown inside one of the host windows. Pages are made by
-// factories registered per page code, so each subsystem brings its own pages without the hosts
-// knowing them.
+// factories registered per page code in the main window's HostPageRegistry, so each subsystem brings
+// its own pages without the hosts knowing them.
 
 #include <QSize>
 #include <QString>
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 namespace kelmora {
 
@@ -45,8 +46,20 @@ signals:
 // "edit this clip" page without a selected clip, say): the host then hides and shows nothing.
 using HostPageFactory = std::function<HostPage*(const HostPageArgs& args, QWidget* parent)>;
 
-void registerHostPage(int code, HostPageFactory factory);
-void unregisterHostPage(int code);
-const HostPageFactory* hostPageFactory(int code);
+// The pages the hosts can show, by code. The main window owns one; each subsystem's installer adds
+// its pages.
+class HostPageRegistry {
+public:
+    void add(int code, HostPageFactory factory) { factories_[code] = std::move(factory); }
+    void remove(int code) { factories_.erase(code); }
+    // The factory of page `code`, or null while no subsystem brings that page.
+    const HostPageFactory* find(int code) const {
+        auto found = factories_.find(code);
+        return found == factories_.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::map<int, HostPageFactory> factories_;
+};
 
 } // namespace kelmora

@@ -16,57 +16,61 @@ QString nameOf(const QString& path) {
 
 } // namespace
 
+namespace {
+
+using S = PlacementSlot;
+using R = CaptionRule;
+constexpr HostKind large = HostKind::Large;
+constexpr HostKind small = HostKind::Small;
+
+constexpr HostPageInfo kPages[] = {
+    {pages::LineWeights, small, Str::HostSave, Str::HostCancel, S::W, R::Fixed, Str::PageLineWeights, true},
+    {pages::LinePatterns, large, Str::HostSave, Str::HostCancel, S::P, R::Fixed, Str::PageLinePatterns, true},
+    {pages::LineAngles, large, Str::HostSave, Str::HostCancel, S::A, R::Fixed, Str::PageLineAngles, true},
+    {pages::GridNewFiles, large, Str::HostSave, Str::HostCancel, S::G, R::FixedAndAnyText, Str::PageGridAndSnap, true},
+    {pages::GridCurrentFile, large, Str::HostSave, Str::HostCancel, S::G, R::FixedAndAnyText, Str::PageGridAndSnap,
+     true},
+    {pages::TextAngles, large, Str::HostSave, Str::HostCancel, S::T, R::Fixed, Str::PageTextAngles, true},
+    {pages::FontSizes, large, Str::HostSave, Str::HostCancel, S::T, R::Fixed, Str::PageFontSizes, true},
+    {pages::About, large, Str::HostWeb, Str::HostClose, S::B, R::Fixed, Str::PageAbout, true},
+    {pages::InsertPicture, large, Str::HostInsert, Str::HostCancel, S::I, R::FileName, Str::AppTitle, true},
+    {pages::EditClip, large, Str::HostInsert, Str::HostCancel, S::I, R::FileName, Str::AppTitle, true},
+    {pages::NewClipFromClip, large, Str::HostInsert, Str::HostCancel, S::I, R::FileName, Str::AppTitle, true},
+    {pages::PageSetup, large, Str::HostApply, Str::HostCancel, S::S, R::FixedAndText, Str::PagePageSetup, true},
+    {pages::PrintPreview, large, Str::HostPrint, Str::HostCancel, S::V, R::Text, Str::AppTitle, true},
+    {pages::FirstTimeSetup, large, Str::SetupProceed, Str::SetupCancel, S::F, R::Fixed, Str::SetupCaption, true},
+    {pages::Shadows, small, Str::HostSave, Str::HostCancel, S::H, R::Fixed, Str::PageShadows, true},
+    {pages::SpeedOptions, small, Str::HostApply, Str::HostCancel, S::D, R::Text, Str::AppTitle, true},
+    {pages::PrintOptions, small, Str::HostPrint, Str::HostCancel, S::O, R::Fixed, Str::PageOptions, true},
+    {pages::PreviewOptions, small, Str::HostPreview, Str::HostCancel, S::O, R::Fixed, Str::PageOptions, true},
+};
+
+} // namespace
+
+std::span<const HostPageInfo> hostPageTable() {
+    return kPages;
+}
+
 HostPageInfo hostPageInfo(int code) {
-    using S = PlacementSlot;
-    const auto large = HostKind::Large;
-    const auto small = HostKind::Small;
-    switch (code) {
-    case pages::LineWeights: return {small, Str::HostSave, Str::HostCancel, S::W, true};
-    case pages::LinePatterns: return {large, Str::HostSave, Str::HostCancel, S::P, true};
-    case pages::LineAngles: return {large, Str::HostSave, Str::HostCancel, S::A, true};
-    case pages::GridNewFiles:
-    case pages::GridCurrentFile: return {large, Str::HostSave, Str::HostCancel, S::G, true};
-    case pages::TextAngles:
-    case pages::FontSizes: return {large, Str::HostSave, Str::HostCancel, S::T, true};
-    case pages::About: return {large, Str::HostWeb, Str::HostClose, S::B, true};
-    case pages::InsertPicture:
-    case pages::EditClip:
-    case pages::NewClipFromClip: return {large, Str::HostInsert, Str::HostCancel, S::I, true};
-    case pages::PageSetup: return {large, Str::HostApply, Str::HostCancel, S::S, true};
-    case pages::PrintPreview: return {large, Str::HostPrint, Str::HostCancel, S::V, true};
-    case pages::FirstTimeSetup: return {large, Str::SetupProceed, Str::SetupCancel, S::F, true};
-    case pages::Shadows: return {small, Str::HostSave, Str::HostCancel, S::H, true};
-    case pages::SpeedOptions: return {small, Str::HostApply, Str::HostCancel, S::D, true};
-    case pages::PrintOptions: return {small, Str::HostPrint, Str::HostCancel, S::O, true};
-    case pages::PreviewOptions: return {small, Str::HostPreview, Str::HostCancel, S::O, true};
-    default: return {};
-    }
+    for (const HostPageInfo& row : kPages)
+        if (row.code == code)
+            return row;
+    HostPageInfo unknown;
+    unknown.code = code;
+    return unknown;
 }
 
 QString hostPageCaption(int code, const QString& text) {
-    switch (code) {
-    case pages::LineWeights: return uiText(Str::PageLineWeights);
-    case pages::LinePatterns: return uiText(Str::PageLinePatterns);
-    case pages::LineAngles: return uiText(Str::PageLineAngles);
-    case pages::GridNewFiles:
-    case pages::GridCurrentFile:
-        return text.trimmed().isEmpty() ? uiText(Str::PageGridAndSnap)
-                                        : uiText(Str::PageGridAndSnap) + QStringLiteral(" - ") + text;
-    case pages::TextAngles: return uiText(Str::PageTextAngles);
-    case pages::FontSizes: return uiText(Str::PageFontSizes);
-    case pages::About: return uiText(Str::PageAbout);
-    case pages::InsertPicture:
-    case pages::EditClip:
-    case pages::NewClipFromClip: return nameOf(text);
-    case pages::PageSetup: return uiText(Str::PagePageSetup) + QStringLiteral(" - ") + text;
-    case pages::PrintPreview:
-    case pages::SpeedOptions: return text;
-    case pages::FirstTimeSetup: return uiText(Str::SetupCaption);
-    case pages::Shadows: return uiText(Str::PageShadows);
-    case pages::PrintOptions:
-    case pages::PreviewOptions: return uiText(Str::PageOptions);
-    default: return text;
+    const HostPageInfo row = hostPageInfo(code);
+    switch (row.captionRule) {
+    case CaptionRule::Fixed: return uiText(row.caption);
+    case CaptionRule::FixedAndText: return uiText(row.caption) + QStringLiteral(" - ") + text;
+    case CaptionRule::FixedAndAnyText:
+        return text.trimmed().isEmpty() ? uiText(row.caption) : uiText(row.caption) + QStringLiteral(" - ") + text;
+    case CaptionRule::FileName: return nameOf(text);
+    case CaptionRule::Text: return text;
     }
+    return text;
 }
 
 QRect defaultHostBounds(QSize frameExtra, QSize pageSize, QRect screen) {

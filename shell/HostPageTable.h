@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 #include <cstdint>
 
 namespace kelmora {
@@ -39,14 +40,29 @@ enum class HostKind { Large, Small };
 // The slots of remembered placements; pages of one slot share it.
 enum class PlacementSlot { W, P, A, G, T, B, I, S, V, F, H, D, O, Count };
 
+// How a page's host caption is made from its fixed caption and its text argument (a file, a document
+// name or a caption of the caller's).
+enum class CaptionRule {
+    Fixed,             // the fixed caption
+    FixedAndText,      // "Caption - text"
+    FixedAndAnyText,   // "Caption - text", or the fixed caption alone without a text
+    FileName,          // the file's name without folder and extension
+    Text,              // the text as given
+};
+
 struct HostPageInfo {
+    int code = 0;
     HostKind host = HostKind::Large;
     Str confirm = Str::HostSave;
     Str cancel = Str::HostCancel;
     PlacementSlot slot = PlacementSlot::W;
-    bool known = false; // false: a code outside the table ("Save" / "Cancel")
+    CaptionRule captionRule = CaptionRule::Text;
+    Str caption = Str::AppTitle; // for the rules that show it
+    bool known = false;          // false: a code outside the table ("Save" / "Cancel")
 };
 
+// Every page the hosts can show, one row each. A new page adds its code above and its row here.
+std::span<const HostPageInfo> hostPageTable();
 HostPageInfo hostPageInfo(int code);
 // The host caption of page `code`; `text` is the page's file, document name or caption argument.
 QString hostPageCaption(int code, const QString& text);

@@ -1,6 +1,7 @@
 #include "shell/HostPages.h"
 
 #include "shell/HostPageTable.h"
+#include "shell/Workbench.h"
 #include "shell/Messages.h"
 #include "settings/QtText.h"
 
@@ -135,10 +136,10 @@ bool TInstall::confirm() {
     return true;
 }
 
-void registerShellPages(TParams& params, const RegistrationTarget& target) {
-    registerHostPage(pages::About, [](const HostPageArgs&, QWidget* parent) { return new AboutPage(parent); });
-    registerHostPage(pages::FirstTimeSetup, [&params, target](const HostPageArgs&, QWidget* parent) {
-        return new TInstall(params, target, parent);
+void registerShellPages(Workbench& workbench, const RegistrationTarget& target) {
+    workbench.pages().add(pages::About, [](const HostPageArgs&, QWidget* parent) { return new AboutPage(parent); });
+    workbench.pages().add(pages::FirstTimeSetup, [&workbench, target](const HostPageArgs&, QWidget* parent) {
+        return new TInstall(workbench.params(), target, parent);
     });
 }
 

@@ -60,7 +60,9 @@ private:
 // The instruction with the first "measuring units" and the first "Proceed" in bold, as rich text.
 QString setupInstructionHtml();
 
+class Workbench;
+
 // Registers the about and setup pages with the hosts.
-void registerShellPages(TParams& params, const RegistrationTarget& target);
+void registerShellPages(Workbench& workbench, const RegistrationTarget& target);
 
 } // namespace kelmora

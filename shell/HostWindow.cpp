@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kHighlightMs = 5000;
 
-std::map<int, HostPageFactory>& pageFactories() {
-    static std::map<int, HostPageFactory> factories;
-    return factories;
-}
-
 void fillBackground(QWidget* widget, QColor colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
@@ -34,21 +29,8 @@ void fillBackground(QWidget* widget, QColor colour) {
 
 } // namespace
 
-void registerHostPage(int code, HostPageFactory factory) {
-    pageFactories()[code] = std::move(factory);
-}
-
-void unregisterHostPage(int code) {
-    pageFactories().erase(code);
-}
-
-const HostPageFactory* hostPageFactory(int code) {
-    auto found = pageFactories().find(code);
-    return found == pageFactories().end() ? nullptr : &found->second;
-}
-
-THostWindow::THostWindow(HostKind kind, PlacementTable& placements, QWidget* parent)
-    : QDialog(parent), kind_(kind), placements_(placements), clientArea_(new QWidget(this)),
+THostWindow::THostWindow(HostKind kind, const HostPageRegistry& registry, PlacementTable& placements, QWidget* parent)
+    : QDialog(parent), kind_(kind), registry_(registry), placements_(placements), clientArea_(new QWidget(this)),
       clientLayout_(new QVBoxLayout(clientArea_)), splitter_(new QWidget(this)), buttonBar_(new QWidget(this)),
       confirmButton_(new QPushButton(buttonBar_)), cancelButton_(new QPushButton(buttonBar_)),
       highlightTimer_(new QTimer(this)) {
@@ -121,7 +103,7 @@ bool THostWindow::showPage(int code, std::int32_t number, const QString& text) {
 
     // The page is made first: a page that does not exist, or cannot be shown now (its document has
     // closed), leaves the page on show as it is.
-    const HostPageFactory* factory = hostPageFactory(code);
+    const HostPageFactory* factory = registry_.find(code);
     HostPage* page = factory ? (*factory)(HostPageArgs{code, number, text}, clientArea_) : nullptr;
     if (!page)
         return false;
@@ -289,8 +271,10 @@ bool THostWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-TFormX::TFormX(PlacementTable& placements, QWidget* parent) : THostWindow(HostKind::Large, placements, parent) {}
+TFormX::TFormX(const HostPageRegistry& registry, PlacementTable& placements, QWidget* parent)
+    : THostWindow(HostKind::Large, registry, placements, parent) {}
 
-TFormY::TFormY(PlacementTable& placements, QWidget* parent) : THostWindow(HostKind::Small, placements, parent) {}
+TFormY::TFormY(const HostPageRegistry& registry, PlacementTable& placements, QWidget* parent)
+    : THostWindow(HostKind::Small, registry, placements, parent) {}
 
 } // namespace kelmora

@@ -19,8 +19,8 @@ namespace kelmora {
 class THostWindow : public QDialog {
     Q_OBJECT
 public:
-    // `placements` is shared by both hosts and outlives them.
-    THostWindow(HostKind kind, PlacementTable& placements, QWidget* parent);
+    // `registry` makes the pages; `placements` is shared by both hosts. Both outlive the host.
+    THostWindow(HostKind kind, const HostPageRegistry& registry, PlacementTable& placements, QWidget* parent);
     ~THostWindow() override;
 
     HostKind kind() const { return kind_; }
@@ -64,6 +64,7 @@ private:
     void applyWindowFlags(int code);
 
     HostKind kind_;
+    const HostPageRegistry& registry_;
     PlacementTable& placements_;
     int pageCode_ = 0;
     bool confirmBusy_ = false;
@@ -83,14 +84,14 @@ private:
 class TFormX : public THostWindow {
     Q_OBJECT
 public:
-    TFormX(PlacementTable& placements, QWidget* parent);
+    TFormX(const HostPageRegistry& registry, PlacementTable& placements, QWidget* parent);
 };
 
 // The small host: line weights, shadows, speed and print options.
 class TFormY : public THostWindow {
     Q_OBJECT
 public:
-    TFormY(PlacementTable& placements, QWidget* parent);
+    TFormY(const HostPageRegistry& registry, PlacementTable& placements, QWidget* parent);
 };
 
 } // namespace kelmora

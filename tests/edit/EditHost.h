@@ -7,12 +7,12 @@
 #include "core/History.h"
 #include "core/ListQueries.h"
 #include "edit/CanvasEditor.h"
-#include "edit/EditContext.h"
+#include "shell/EditContext.h"
 #include "edit/InsertTools.h"
 #include "render/PaintPipeline.h"
 #include "settings/Params.h"
 #include "settings/RegistryStore.h"
-#include "support/EditCanvas.h"
+#include "support/CanvasContext.h"
 #include "support/TestDocuments.h"
 #include "support/WidgetApplication.h"
 
@@ -33,10 +33,10 @@ inline void ensureApplication() {
     testdocs::ensureWidgetApplication("kelmora-edit-tests");
 }
 
-class EditHost : public QWidget, public EditContext {
+class EditHost : public QWidget, public testdocs::CanvasContext {
 public:
     explicit EditHost(std::int32_t units = 1, double gridSpacing = 100)
-        : canvas_(pageWithGridlines(units, gridSpacing)) {
+        : CanvasContext(pageWithGridlines(units, gridSpacing)) {
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
         resize(canvas_.tile.width(), canvas_.tile.height());
@@ -44,30 +44,19 @@ public:
         show();
     }
 
-    // EditContext.
-    ItemList& document() override { return canvas_.document; }
-    const RenderView& view() const override { return canvas_.view; }
-    CanvasTile& canvas() override { return canvas_.tile; }
+    // EditContext: the canvas is shown on the widget.
     void showCanvas(QRect rect) override { update(rect); }
     void repaintDocumentRect(const Rect& rect) override {
-        canvas_.repaintDocumentRect(rect);
+        CanvasContext::repaintDocumentRect(rect);
         update();
     }
     void repaintAll() override {
-        ++fullRepaints;
-        canvas_.repaintAll();
+        CanvasContext::repaintAll();
         update();
     }
-    void documentEdited() override {}
     void updateOverlay() override { update(); }
-    int mode() const override { return mode_; }
-    void setMode(int mode) override { mode_ = mode; }
-    const TParams& params() const override { return canvas_.params; }
     void setCursor(Qt::CursorShape shape) override { QWidget::setCursor(shape); }
-    QPoint scrollPosition() const override { return {}; }
-    const EditHooks& editHooks() override { return canvas_.hooks; }
 
-    TParams& settings() { return canvas_.params; }
     CanvasEditor& editor() { return *editor_; }
     InsertTool& tool() { return editor_->insertTool(); }
     // The user picks a tool on the toolbar.
@@ -85,8 +74,6 @@ public:
                 out.push_back(&item);
         return out;
     }
-
-    int fullRepaints = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -116,8 +103,6 @@ private:
         return document;
     }
 
-    testdocs::EditCanvas canvas_;
-    int mode_ = 20;
     std::unique_ptr<CanvasEditor> editor_;
 };
 

@@ -393,10 +393,15 @@ TEST(CustomizePages, CustomizeInAColourListChoosesFromTheDialogAndAddsANewColour
     setColourDialogRunner([](const QColor& initial, QWidget* parent) { return QColorDialog::getColor(initial, parent); });
 }
 
-// A side panel as the fine-tune panels build theirs on the list widgets.
+// A side panel as the fine-tune panels build theirs on the list widgets: "Customize..." opens the page
+// through the workbench, and a saved page reloads the list.
 class WeightPanel : public SidePanel {
 public:
-    WeightPanel(TParams& params, QWidget* parent) : SidePanel(parent), weights(new WeightList(params, WeightList::Kind::Outline, this)) {}
+    WeightPanel(Workbench& workbench, QWidget* parent)
+        : SidePanel(parent), weights(new WeightList(workbench.params(), WeightList::Kind::Outline, this)) {
+        connect(weights, &CustomListBox::customizeRequested, this,
+                [&workbench](int pageCode) { workbench.openPage(pageCode); });
+    }
     void refreshLists(int pageCode) override {
         if (pageCode == weights->pageCode())
             weights->reload();
@@ -407,7 +412,7 @@ public:
 TEST(CustomizePages, CustomizeInAPanelsListOpensItsPageKeepsTheEntryAndSavingReloadsTheList) {
     MainWindowFixture f;
     f.window->modes().registerPanel(PanelGroup::Linebox, [&f](int, QWidget* parent) -> SidePanel* {
-        return new WeightPanel(f.window->params(), parent);
+        return new WeightPanel(*f.window, parent);
     });
     f.window->setMode(modes::LineTool);
     auto* panel = dynamic_cast<WeightPanel*>(f.window->modes().currentPanel());
@@ -435,6 +440,7 @@ TEST(CustomizePages, CustomizeInAPanelsListOpensItsPageKeepsTheEntryAndSavingRel
     EXPECT_EQ(f.store.readInteger(registryKey(kCustomWidthsKey), QStringLiteral("unitsF")), 2);
 
     ShadowList shadows(f.window->params(), nullptr);
+    QObject::connect(&shadows, &CustomListBox::customizeRequested, [&f](int pageCode) { f.window->openPage(pageCode); });
     emit shadows.activated(shadows.customizeRow());
     EXPECT_EQ(f.window->smallHost().pageCode(), 63);
 }

@@ -8,6 +8,7 @@
 #include "settings/Params.h"
 #include "shell/HostPages.h"
 #include "shell/HostWindow.h"
+#include "support/FakeWorkbench.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,19 +43,15 @@ private:
 
 struct HostFixture {
     PlacementTable placements{};
+    HostPageRegistry registry;
     std::unique_ptr<TFormY> host;
     HostFixture() {
         uitest::ensureApplication();
-        host = std::make_unique<TFormY>(placements, nullptr);
+        host = std::make_unique<TFormY>(registry, placements, nullptr);
         for (int code : {pages::LineWeights, pages::Shadows})
-            registerHostPage(code, [this](const HostPageArgs&, QWidget* parent) {
+            registry.add(code, [this](const HostPageArgs&, QWidget* parent) {
                 return new CountingPage(*host, parent);
             });
-    }
-    ~HostFixture() {
-        host.reset();
-        unregisterHostPage(pages::LineWeights);
-        unregisterHostPage(pages::Shadows);
     }
     const PagePlacement& slot(PlacementSlot s) const { return placements[static_cast<int>(s)]; }
 };
@@ -133,10 +130,11 @@ TEST(FirstTimeSetupPage, AsksForAUnitAndPairsTheTwoBoxes) {
     TParams params(store, ScreenResolution{});
     uitest::ScriptedAsker asker;
     setMessageAsker(&asker);
-    registerShellPages(params,
+    testdocs::FakeWorkbench workbench(params);
+    registerShellPages(workbench,
                        RegistrationTarget{dir.path(), QStringLiteral("/opt/kelmora/kelmora"), QString()});
     PlacementTable placements{};
-    TFormX host(placements, nullptr);
+    TFormX host(workbench.pages(), placements, nullptr);
     bool completed = false;
     QObject::connect(&host, &THostWindow::setupEnded, [&](bool done) { completed = done; });
 

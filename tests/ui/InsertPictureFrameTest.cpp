@@ -9,6 +9,8 @@
 #include "core/Modes.h"
 #include "edit/CanvasEditor.h"
 #include "guidance/Linehelp.h"
+#include "output/PrintAreaSelection.h"
+#include "output/SpeedPage.h"
 #include "pictures/ClipCanvas.h"
 #include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
@@ -427,12 +429,12 @@ TEST(InsertPictureFrame, APhotoOpenedIntoTheEmptyWindowStartsWithItsSpeedOptions
     MainWindowFixture f;
     QTemporaryDir dir;
     TSandbox* window = f.documents().newDocument();
-    window->setSpeedOptions({false, false, false});
-    window->setPrintAreaSelection("x x");
+    applySpeedOptions(*window, {false, false, false});
+    setPrintAreaSelection(*window, "x x");
     const QString photo = writeFile(dir, QStringLiteral("beach.jpg"), samples::jpeg(quadrants(120, 90)));
     ASSERT_EQ(f.documents().openDocument(photo), window) << "the empty window is reused";
-    EXPECT_EQ(window->speedOptions(), (EditContext::SpeedOptions{true, true, true}));
-    EXPECT_TRUE(window->printAreaSelection().empty());
+    EXPECT_EQ(speedOptionsOf(*window), (SpeedOptions{true, true, true}));
+    EXPECT_TRUE(printAreaSelection(*window).empty());
     f.window->largeHost().hide();
 }
 

@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "app/DocumentView.h"
-#include "app/ExportCommand.h"
+#include "output/ExportCommand.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "app/PaintSurface.h"
@@ -98,11 +98,9 @@ TEST(MainWindow, APageThatDoesNotExistYetLeavesTheShownPageAndSaysSo) {
     HostPage* shown = host.page();
     ASSERT_NE(shown, nullptr);
     // The line patterns page as if its subsystem had not landed yet.
-    ASSERT_NE(hostPageFactory(pages::LinePatterns), nullptr);
-    const HostPageFactory linePatterns = *hostPageFactory(pages::LinePatterns);
-    unregisterHostPage(pages::LinePatterns);
+    ASSERT_NE(f.window->pages().find(pages::LinePatterns), nullptr);
+    f.window->pages().remove(pages::LinePatterns);
     f.window->menu().customizeItems[2]->trigger();
-    registerHostPage(pages::LinePatterns, linePatterns);
     EXPECT_EQ(host.page(), shown);
     EXPECT_TRUE(host.isVisible());
     EXPECT_EQ(f.window->statusText()->text(), uiText(Str::PageNotAvailable));

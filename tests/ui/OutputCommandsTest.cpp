@@ -8,7 +8,8 @@
 #include "RenderDocuments.h"
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
-#include "app/PrintCommand.h"
+#include "output/PrintAreaSelection.h"
+#include "output/PrintCommand.h"
 #include "core/DocumentFile.h"
 #include "output/OutputCommands.h"
 #include "output/OutputDocuments.h"
@@ -327,8 +328,8 @@ TEST(PrintCommand, PrintToFileIsTheVectorPdfWithoutTheCrossedCards) {
     ASSERT_NE(window, nullptr);
     ScriptedPrintDialog dialog;
     dialog.pdf = dir.filePath(QStringLiteral("postcards.pdf"));
-    window->setPrintAreaSelection("x  x");
-    PrintWithSelection(window->docNumber(), "x  x");
+    setPrintAreaSelection(*window, "x  x");
+    PrintWithSelection(*f.window, window->docNumber(), "x  x");
     QTest::qWait(kPrintDelayMs + 200);
     ASSERT_EQ(dialog.shown, 1);
 

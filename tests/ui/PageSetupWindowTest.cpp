@@ -6,6 +6,7 @@
 #include "UiTestSupport.h"
 
 #include "app/DocumentView.h"
+#include "output/PrintAreaSelection.h"
 #include "shell/HostWindow.h"
 #include "app/MainMenu.h"
 #include "core/Modes.h"
@@ -296,7 +297,7 @@ TEST(PageSetupWindow, ABusinessCardPresetAppliedGivesTheSavedDocumentItsSheetAnd
     MainWindowFixture f;
     QTemporaryDir dir;
     TSandbox* window = f.documents().newDocument();
-    window->setPrintAreaSelection("x x");
+    setPrintAreaSelection(*window, "x x");
     TPage* page = businessCardsInMillimetres(f);
     ASSERT_NE(page, nullptr);
     // "A8 business cards, 8 per page": 74 x 52 mm cards, 4 rows of 2.
@@ -313,7 +314,7 @@ TEST(PageSetupWindow, ABusinessCardPresetAppliedGivesTheSavedDocumentItsSheetAnd
     EXPECT_EQ(h.pageCount2, 2);
     EXPECT_EQ(h.modified, 1);
     EXPECT_TRUE(window->isModified());
-    EXPECT_TRUE(window->printAreaSelection().empty()) << "the crosses belonged to the old cards";
+    EXPECT_TRUE(printAreaSelection(*window).empty()) << "the crosses belonged to the old cards";
 
     // A black block over the whole card, so the cards of the sheet show where they are.
     const int cardRight = qRound(74 / 25.4 * 96) - 1;
@@ -438,12 +439,12 @@ TEST(PageSetupWindow, OnlyANewLayoutOfTheCardsClearsThePrintAreaSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->setPrintAreaSelection(" x");
+        setPrintAreaSelection(*window, " x");
         page = openCurrentFile(f);
         ASSERT_NE(page, nullptr);
         c.change(page);
         pressApply(f);
-        EXPECT_EQ(window->printAreaSelection().empty(), c.cleared);
+        EXPECT_EQ(printAreaSelection(*window).empty(), c.cleared);
     }
 }
 

@@ -8,13 +8,16 @@
 #include "RenderDocuments.h"
 #include "app/DocumentView.h"
 #include "app/MainMenu.h"
-#include "app/PrintCommand.h"
+#include "output/PrintAreaSelection.h"
+#include "output/PrintCommand.h"
 #include "core/DocumentFile.h"
 #include "output/OutputCommands.h"
 #include "output/OutputDocuments.h"
 #include "output/PrintAreaPage.h"
 #include "output/PrintPreviewPage.h"
 #include "output/RenderToBitmap.h"
+#include "settings/RegistryStore.h"
+#include "support/FakeWorkbench.h"
 #include "output/SpeedPage.h"
 #include "shell/HostWindow.h"
 
@@ -142,7 +145,7 @@ TEST(PrintAreas, NoAreasWarnsAndKeepsThePageAllAreasPrintsEveryCard) {
     QTemporaryDir dir;
     TSandbox* window = openLabelSheet(f, dir);
     ASSERT_NE(window, nullptr);
-    window->setPrintAreaSelection("x");
+    setPrintAreaSelection(*window, "x");
     PdfPrintDialog dialog;
     dialog.pdf = dir.filePath(QStringLiteral("labels.pdf"));
 
@@ -162,7 +165,7 @@ TEST(PrintAreas, NoAreasWarnsAndKeepsThePageAllAreasPrintsEveryCard) {
     QTest::qWait(kPrintDelayMs + 200);
     ASSERT_EQ(dialog.shown, 1);
     EXPECT_EQ(labelsShown(pdfPage(dialog.pdf, dir)), "######");
-    EXPECT_EQ(window->printAreaSelection(), std::string(6, ' '));
+    EXPECT_EQ(printAreaSelection(*window), std::string(6, ' '));
 }
 
 TEST(PrintAreas, AWindowClosedBeforeTheConfirmPrintsNothing) {
@@ -196,6 +199,9 @@ TEST(PrintAreas, FoldsHalveTheCardsCountsBelowOneAreOneAndHugeSheetsAreNotOffere
         {"rows below one count as one", "-5", "0", false, 1, 1, 100, false},
         {"more cards than can be chosen", "2147483647", "3", false, 2147483647, 3, 100, true},
     };
+    RegistryStore store;
+    TParams params(store, ScreenResolution{});
+    testdocs::FakeWorkbench workbench(params);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ItemList doc = outputtest::pixelPage(designGreetingCards,
@@ -207,7 +213,7 @@ TEST(PrintAreas, FoldsHalveTheCardsCountsBelowOneAreOneAndHugeSheetsAreNotOffere
         EXPECT_EQ(sheet.rows, c.mapRows);
         EXPECT_EQ(sheet.columns, c.mapColumns);
         EXPECT_EQ(sheet.cardHeight, c.cardHeight);
-        TPrsel page(66, 0, doc, {});
+        TPrsel page(workbench, 66, 0, doc, {});
         EXPECT_EQ(page.tooManyCards(), c.tooMany);
         page.resize(600, 400);
         page.layoutNow();
@@ -229,7 +235,7 @@ TEST(PrintPreview, ShowsTheCrossedCardsWhiteExportsThatAndSmoothExportHasEveryCa
     clickCard(*options, 0);
     clickCard(*options, 4);
     QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
-    EXPECT_EQ(window->printAreaSelection(), std::string("x   x"));
+    EXPECT_EQ(printAreaSelection(*window), std::string("x   x"));
 
     auto* preview = shownPage<TPreview>(f.window->largeHost());
     ASSERT_NE(preview, nullptr);
@@ -257,7 +263,7 @@ TEST(PrintPreview, ShowsTheCrossedCardsWhiteExportsThatAndSmoothExportHasEveryCa
     ASSERT_FALSE(smoothed.isNull());
     EXPECT_EQ(smoothed.size(), preview->picture().size());
     EXPECT_EQ(labelsShown(smoothed), "######");
-    EXPECT_EQ(window->printAreaSelection(), std::string("x   x")) << "export leaves the print selection alone";
+    EXPECT_EQ(printAreaSelection(*window), std::string("x   x")) << "export leaves the print selection alone";
 
     // The preview's own Print button: the sheet of cards asks which cards first, as File > Print does.
     EXPECT_EQ(preview->printButton()->text(), QStringLiteral("Print"));
@@ -364,7 +370,7 @@ TEST(PrintPreview, APreviewWhoseWindowClosedGoesAwayAndATooLargeSheetCannotExpor
 
     TSandbox* labels = openLabelSheet(f, dir);
     ASSERT_NE(labels, nullptr);
-    labels->setPrintAreaSelection({});
+    setPrintAreaSelection(*labels, std::string());
     f.window->menu().printPreview->trigger();
     QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
     auto* closing = shownPage<TPreview>(f.window->largeHost());
@@ -416,10 +422,10 @@ TEST(SpeedOptions, PicturesOffLeaveTheScreenOfOneWindowOnlyNeverTheOutput) {
         EXPECT_TRUE(page->checkBox(i)->isChecked());
     page->checkBox(0)->click();
     page->checkBox(2)->click();
-    EXPECT_TRUE(window->speedOptions().showPictures) << "only Apply changes the window";
+    EXPECT_TRUE(speedOptionsOf(*window).showPictures) << "only Apply changes the window";
     QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
-    EXPECT_EQ(window->speedOptions(), (EditContext::SpeedOptions{false, true, false}));
-    EXPECT_EQ(other->speedOptions(), EditContext::SpeedOptions{});
+    EXPECT_EQ(speedOptionsOf(*window), (SpeedOptions{false, true, false}));
+    EXPECT_EQ(speedOptionsOf(*other), SpeedOptions{});
     window->documentView().finishProgressiveRepaint();
     EXPECT_FALSE(showsRed(window->canvas().image, window->toCanvas({100, 100})));
 

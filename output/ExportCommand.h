@@ -11,14 +11,16 @@ class QWidget;
 namespace kelmora {
 
 class FileChooser;
-class TSandbox;
+class EditContext;
 struct currentState_t;
 
 enum class ExportOutcome { Saved, Cancelled, Failed };
 
 // "Smooth" renders at the preview's resolution and reduces the result, so its edges come out smoothed;
 // both end at the same size. Failures are shown in a message box naming the file.
-ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser);
+// The dialogs stand over `parent`.
+ExportOutcome exportPicture(EditContext& window, QWidget* parent, bool smooth, currentState_t& state,
+                            FileChooser& chooser);
 
 // The print preview's export: the Export dialog, then `picture` as it is, in the format of the file's
 // extension.

@@ -1,7 +1,11 @@
 #pragma once
-// What a document window gives the editing classes: its document, how the document is shown, its
-// canvas bitmap, and a few ways to have the screen and the main window brought up to date. The editing
-// classes never see the window itself, so the tests drive them with a small context of their own.
+// What a document window gives the editing classes and the subsystems: its document, how the document
+// is shown, its canvas bitmap, and a few ways to have the screen and the main window brought up to
+// date. Nobody sees the window itself, so the tests drive them with a small context of their own
+// (tests/support/CanvasContext.h).
+//
+// What a subsystem keeps about one document (the cards chosen for printing, say) is its own type,
+// kept here by `state<T>()`: a new subsystem adds no function and no field for it.
 
 #include "core/EditHooks.h"
 #include "core/Geometry.h"
@@ -16,7 +20,10 @@
 #include <QString>
 #include <Qt>
 
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 namespace kelmora {
 
@@ -32,8 +39,10 @@ public:
     // The document the window shows and edits.
     virtual ItemList& document() = 0;
     const ItemList& document() const { return const_cast<EditContext*>(this)->document(); }
-    // Zoom, tile origin and screen of the window's canvas.
-    virtual const RenderView& view() const = 0;
+    // Zoom, tile origin and screen of the window's canvas. Only the switches of what the screen draws
+    // (showPictures, showShadows, show3DEffects) may be changed through it, then repaintAll().
+    virtual RenderView& view() = 0;
+    const RenderView& view() const { return const_cast<EditContext*>(this)->view(); }
     // The canvas tile bitmap (what the window shows of the canvas), for previews drawn over a
     // save-under copy of its pixels.
     virtual CanvasTile& canvas() = 0;
@@ -91,25 +100,6 @@ public:
         pipeline.PaintItem(item);
     }
 
-    // The print area selection of a card sheet: one character per card, row by row; "x" leaves that
-    // card out of printing. It belongs to the cards as laid out now, so a new layout clears it.
-    virtual std::string printAreaSelection() const { return {}; }
-    virtual void setPrintAreaSelection(std::string selection) { (void)selection; }
-
-    // The speed options of the window's screen: pictures, shadows and 3-D surfaces can be switched off
-    // while arranging a slow design. Output (print, preview, export) always draws everything.
-    struct SpeedOptions {
-        bool showPictures = true;
-        bool showShadows = true;
-        bool show3DEffects = true;
-        friend bool operator==(const SpeedOptions&, const SpeedOptions&) = default;
-    };
-    virtual SpeedOptions speedOptions() const {
-        const RenderView& v = view();
-        return {v.showPictures, v.showShadows, v.show3DEffects};
-    }
-    virtual void setSpeedOptions(const SpeedOptions& options) { (void)options; }
-
     // The selection commands the fine-tune panels offer, each one undo step, as the window's own
     // menus and buttons run them. Mirror, flip and quarter turns: false when nothing was selected or
     // the window has no editor to do it.
@@ -137,6 +127,22 @@ public:
     // What the list operations call back (end an edit in progress, erase and draw items, repaint,
     // command enabling).
     virtual const EditHooks& editHooks() = 0;
+
+    // The state of type `State` a subsystem keeps about this document, made (value-initialised) on
+    // first use. It goes with the window, and when the window takes another document.
+    template <typename State>
+    State& state() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(State))];
+        if (!slot)
+            slot = std::make_shared<State>();
+        return *static_cast<State*>(slot.get());
+    }
+    // The window took another document (a new one, or a file opened into it): what the subsystems kept
+    // about the old one goes.
+    void forgetStates() { states_.clear(); }
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 
 } // namespace kelmora

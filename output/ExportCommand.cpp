@@ -1,7 +1,7 @@
-#include "app/ExportCommand.h"
+#include "output/ExportCommand.h"
 
-#include "app/DocumentWindows.h"
-#include "app/Sandbox.h"
+#include "shell/EditContext.h"
+#include "shell/FileChooser.h"
 #include "output/ExportPicture.h"
 #include "output/ProgressDialog.h"
 #include "output/SaveBitmap.h"
@@ -67,10 +67,10 @@ bool savePicture(const QImage& image, const QString& full) {
 
 // The document as a vector PDF: every card, texts as text, pictures at their own resolution. Pictures
 // that could not be decoded are left out and said so after the file is written.
-ExportOutcome exportVectorPdf(TSandbox& window, const QString& full) {
+ExportOutcome exportVectorPdf(EditContext& window, QWidget* parent, const QString& full) {
     VectorPdfResult result;
     {
-        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        OutputProgressDialog progress(parent, Str::ProgressRendering);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         result = writeVectorPdf(window.document(), full, {}, &progress.progress());
         QApplication::restoreOverrideCursor();
@@ -219,22 +219,23 @@ ExportOutcome exportShownPicture(QWidget* parent, const QImage& picture, current
                                                                              : ExportOutcome::Failed;
 }
 
-ExportOutcome exportPicture(TSandbox& window, bool smooth, currentState_t& state, FileChooser& chooser) {
+ExportOutcome exportPicture(EditContext& window, QWidget* parent, bool smooth, currentState_t& state,
+                            FileChooser& chooser) {
     ExportDialogChoices choices;
     choices.offerCard = exportsOneCard(window.document());
     choices.offerResolution = exportsAtResolution(window.document());
-    const QString full = chooseExportFile(&window, state, chooser, &choices);
+    const QString full = chooseExportFile(parent, state, chooser, &choices);
     if (full.isEmpty())
         return ExportOutcome::Cancelled;
     if (saveFormatFor(full) == SaveFormat::Pdf)
-        return exportVectorPdf(window, full);
+        return exportVectorPdf(window, parent, full);
 
     ExportChoice choice;
     choice.extent = choices.offerCard && choices.oneCard ? ExportExtent::Card : ExportExtent::Sheet;
     choice.ppi = choices.ppi;
     ExportBitmap bitmap;
     {
-        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        OutputProgressDialog progress(parent, Str::ProgressRendering);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         bitmap = exportBitmap(window.document(), choice, smooth, &progress.progress());
         QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
-#include "app/PrintCommand.h"
+#include "output/PrintCommand.h"
 
-#include "app/Sandbox.h"
+#include "output/PrintAreaSelection.h"
+#include "shell/EditContext.h"
 #include "output/PrintEngine.h"
 #include "output/ProgressDialog.h"
 #include "output/VectorPdf.h"
@@ -26,12 +27,12 @@ bool showPrintDialog(QPrinter& printer, QWidget* parent) {
 
 // The print dialog's "Print to File (PDF)": the vector PDF of the page, with the cards the selection
 // keeps, rather than the printer's tiles of pixels (tens of megabytes at 1200 pixels per inch).
-PrintOutcome printVectorPdf(TSandbox& window, const QString& fileName) {
+PrintOutcome printVectorPdf(EditContext& window, QWidget* parent, const QString& title, const QString& fileName) {
     VectorPdfOptions options;
-    options.selection = window.printAreaSelection();
+    options.selection = printAreaSelection(window);
     VectorPdfResult result;
     {
-        OutputProgressDialog progress(&window, Str::ProgressRendering);
+        OutputProgressDialog progress(parent, Str::ProgressRendering);
         result = writeVectorPdf(window.document(), fileName, options, &progress.progress());
     }
     if (result.status == VectorPdfStatus::Cancelled)
@@ -45,7 +46,7 @@ PrintOutcome printVectorPdf(TSandbox& window, const QString& fileName) {
     for (const std::string& warning : result.warnings)
         why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(warning);
     if (!why.isEmpty())
-        messageAsker().ask(uiText(Str::AppTitle), window.title() + QStringLiteral(": ") + why,
+        messageAsker().ask(uiText(Str::AppTitle), title + QStringLiteral(": ") + why,
                            result.ok() ? QMessageBox::Warning : QMessageBox::Critical, QMessageBox::Ok);
     return result.ok() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
@@ -56,19 +57,19 @@ void setPrintDialogRunner(PrintDialogRunner runner) {
     dialogRunner() = std::move(runner);
 }
 
-PrintOutcome printWindow(TSandbox& window) {
+PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title) {
     QPrinter printer(QPrinter::HighResolution);
     const PrintDialogRunner& runner = dialogRunner();
-    if (!(runner ? runner(printer, &window) : showPrintDialog(printer, &window)) || printer.copyCount() < 1)
+    if (!(runner ? runner(printer, parent) : showPrintDialog(printer, parent)) || printer.copyCount() < 1)
         return PrintOutcome::Cancelled;
     if (printsToPdfFile(printer))
-        return printVectorPdf(window, printer.outputFileName());
+        return printVectorPdf(window, parent, title, printer.outputFileName());
 
     PrintRequest request;
-    request.title = window.title();
-    request.selection = window.printAreaSelection();
+    request.title = title;
+    request.selection = printAreaSelection(window);
     // The dialog says "rendering" for the first half of the bar and "sending" for the second.
-    OutputProgressDialog dialog(&window, Str::ProgressRendering);
+    OutputProgressDialog dialog(parent, Str::ProgressRendering);
     const OutputProgress progress{[&dialog](std::int64_t done, std::int64_t total) {
         if (2 * done >= total && total > 0)
             dialog.setLabel(Str::ProgressPrinting);
@@ -80,7 +81,7 @@ PrintOutcome printWindow(TSandbox& window) {
         return PrintOutcome::Cancelled;
     if (!result.ok()) {
         messageAsker().ask(uiText(Str::AppTitle),
-                           window.title() + QStringLiteral(": ") +
+                           title + QStringLiteral(": ") +
                                QString::fromStdString(printFailureMessage(result)),
                            QMessageBox::Critical, QMessageBox::Ok);
         return PrintOutcome::Failed;

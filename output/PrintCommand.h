@@ -11,7 +11,7 @@ class QPrinter;
 
 namespace kelmora {
 
-class TSandbox;
+class EditContext;
 
 // Shows the print dialog for `printer` over `parent`; false when it was cancelled. The number of
 // copies chosen lands in the printer.
@@ -22,8 +22,9 @@ void setPrintDialogRunner(PrintDialogRunner runner);
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// Prints the window's document, leaving out the cards its print area selection crosses out. Failures
-// are shown in a message box.
-PrintOutcome printWindow(TSandbox& window);
+// Prints the window's document, leaving out the cards its print area selection crosses out, with
+// `title` (the window's caption) as the job's title. The dialogs stand over `parent`; failures are
+// shown in a message box.
+PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title);
 
 } // namespace kelmora
