@@ -33,34 +33,6 @@
 
 namespace kelmora {
 
-namespace {
-
-// Toolbar buttons that are not a mode of their own.
-enum Button {
-    NewButton = 1,
-    OpenButton = 2,
-    SaveButton = 3,
-    ExportButton = 4,
-    PrintButton = 5,
-    UndoButton = 6,
-    RedoButton = 7,
-    RepaintButton = 8,
-    ZoomOutButton = 10,
-    ZoomInButton = 11,
-    ToBackButton = 12,
-    ToFrontButton = 13,
-    EraseButton = 14,
-    PasteButton = 15,
-    CopyButton = 16,
-    GridButton = 19,
-    SnapButton = 20,
-    PictureButton = 27,
-    JoinButton = 35,
-    SplitButton = 36,
-};
-
-} // namespace
-
 void TForm1::connectToolbar() {
     connect(procs_, &TProcs::buttonPressed, this, &TForm1::runButton);
     connect(procs_, &TProcs::hintShown, this, &TForm1::showStatus);
@@ -250,7 +222,7 @@ void TForm1::connectMenus() {
         if (clip && commands_.openClipFrame)
             commands_.openClipFrame(
                 window, pages::NewClipFromClip,
-                QString::fromStdU16String(getText(*pictureSourceOf(window.document(), clip->body.pictureId))));
+                QString::fromStdU16String(getText(*findPicture(window.document(), clip->body.pictureId))));
     }));
 
     // Zoom.

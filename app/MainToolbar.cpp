@@ -65,8 +65,6 @@ constexpr std::array<ButtonSpec, kToolbarButtonCount> kButtons{{
     {"split", 0},
 }};
 
-constexpr int kGridButton = 19;
-constexpr int kSnapButton = 20;
 
 } // namespace
 
@@ -135,8 +133,8 @@ void TProcs::showMode(int mode) {
 }
 
 void TProcs::showGrid(bool gridOn, bool snapOn) {
-    button(kGridButton)->setChecked(gridOn);
-    button(kSnapButton)->setChecked(snapOn);
+    button(GridButton)->setChecked(gridOn);
+    button(SnapButton)->setChecked(snapOn);
 }
 
 void TProcs::showZoom(double zoom) {

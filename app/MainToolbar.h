@@ -15,6 +15,47 @@ namespace kelmora {
 
 constexpr int kToolbarButtonCount = 36;
 
+// The buttons by their place on the toolbar, 1..36.
+enum ToolbarButton : int {
+    NewButton = 1,
+    OpenButton,
+    SaveButton,
+    ExportButton,
+    PrintButton,
+    UndoButton,
+    RedoButton,
+    RepaintButton,
+    PointerButton,
+    ZoomOutButton,
+    ZoomInButton,
+    ToBackButton,
+    ToFrontButton,
+    EraseButton,
+    PasteButton,
+    CopyButton,
+    LineButton,
+    TextButton,
+    GridButton,
+    SnapButton,
+    TriangleButton,
+    SquareButton,
+    RectangleButton,
+    CircleButton,
+    EllipseButton,
+    PolygonButton,
+    PictureButton,
+    ArcButton,
+    SplineButton,
+    CurveButton,
+    PieButton,
+    StarButton,
+    SolidButton,
+    OblongButton,
+    JoinButton,
+    SplitButton,
+};
+static_assert(SplitButton == kToolbarButtonCount);
+
 class TProcs : public QToolBar {
     Q_OBJECT
 public:

@@ -61,10 +61,6 @@ namespace {
 
 constexpr int kPanelWidth = 230;
 
-bool isGuidanceMode(int mode) {
-    return mode >= modes::GuidanceFirst && mode <= modes::GuidanceLast;
-}
-
 void oneShot(QTimer& timer, int interval) {
     timer.setSingleShot(true);
     timer.setInterval(interval);
@@ -337,9 +333,7 @@ namespace {
 
 // The modes that show what is selected (the pointer's), as against a tool's or a guidance page's.
 bool showsSelection(int mode) {
-    return mode == modes::Pointer || mode == modes::MixedSelection || mode == modes::LinesSelected ||
-           (mode >= modes::ShapesSelectedFirst && mode <= modes::ShapesSelectedLast) ||
-           mode == modes::TextSelected || mode == modes::PicturesSelected;
+    return mode == modes::Pointer || isSelectionMode(mode);
 }
 
 } // namespace
@@ -455,23 +449,23 @@ void TForm1::commandsChanged() {
     const bool paste = open && TSandbox::canPaste();
     menu_->undo->setEnabled(undo);
     menu_->redo->setEnabled(redo);
-    procs_->button(6)->setEnabled(undo);
-    procs_->button(7)->setEnabled(redo);
+    procs_->button(UndoButton)->setEnabled(undo);
+    procs_->button(RedoButton)->setEnabled(redo);
     menu_->clearUndoRedo->setEnabled(open);
     for (QAction* action : {menu_->cut, menu_->copy, menu_->joinItems, menu_->splitGroup, menu_->duplicate,
                             menu_->erase, menu_->bringIntoPage})
         action->setEnabled(selection);
     menu_->selectAll->setEnabled(open);
-    for (int number : {12, 13, 14, 16, 35, 36})
+    for (int number : {ToBackButton, ToFrontButton, EraseButton, CopyButton, JoinButton, SplitButton})
         procs_->button(number)->setEnabled(selection);
     menu_->paste->setEnabled(paste);
-    procs_->button(15)->setEnabled(paste);
+    procs_->button(PasteButton)->setEnabled(paste);
     menu_->insertNewClip->setEnabled(open && selectedPictureClip(window->document()) != nullptr);
     menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
     for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
                             menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage, menu_->zoomFitWidth})
         action->setEnabled(open);
-    for (int number : {3, 4, 5, 8})
+    for (int number : {SaveButton, ExportButton, PrintButton, RepaintButton})
         procs_->button(number)->setEnabled(open);
 }
 

@@ -81,7 +81,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     CanvasEditorHooks editorHooks;
     // A double-click on a picture opens the insert-picture frame on it, to change its clip.
     editorHooks.openPictureFineTune = [this](itemRec_t& clip) {
-        const itemRec_t* source = pictureSourceOf(document_, clip.body.pictureId);
+        const itemRec_t* source = findPicture(document_, clip.body.pictureId);
         const MainCommandHooks* commands = host().commandHooks();
         if (source && commands && commands->openClipFrame)
             commands->openClipFrame(*this, pages::EditClip, QString::fromStdU16String(getText(*source)));

@@ -17,7 +17,7 @@
 #include "shell/ModeSwitcher.h"
 #include "shell/SidePanels.h"
 #include "support/TestDocuments.h"
-#include "support/WidgetApplication.h"
+#include "support/ProgramWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,25 +30,8 @@
 namespace kelmora {
 namespace {
 
-struct BenchWindow {
-    RegistryStore store;
-    std::unique_ptr<TForm1> window;
-    TSandbox* document = nullptr;
-
-    BenchWindow() {
-        testdocs::ensureWidgetApplication("kelmora-finetune-bench");
-        store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-        store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
-        MainWindowOptions options;
-        options.store = &store;
-        window = std::make_unique<TForm1>(std::move(options));
-        window->startTimer().stop();
-        document = window->documents().newDocument();
-    }
-    ~BenchWindow() {
-        // The window's documents are closed without the save question.
-        document->document().header()->header.modified = 0;
-    }
+struct BenchWindow : testdocs::ProgramWindow {
+    BenchWindow() : ProgramWindow("kelmora-finetune-bench") {}
 };
 
 // Mode 59 over the sample document's every kind, mode 99 over lines only.

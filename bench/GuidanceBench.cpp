@@ -12,7 +12,7 @@
 #include "settings/Params.h"
 #include "settings/RegistryStore.h"
 #include "support/TestDocuments.h"
-#include "support/WidgetApplication.h"
+#include "support/ProgramWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,25 +35,8 @@ void deliverPostedEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-struct Session {
-    RegistryStore store;
-    std::unique_ptr<TForm1> window;
-    TSandbox* document = nullptr;
-
-    explicit Session(std::size_t items) {
-        testdocs::ensureWidgetApplication("kelmora-guidance-bench");
-        store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-        store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
-        MainWindowOptions options;
-        options.store = &store;
-        window = std::make_unique<TForm1>(std::move(options));
-        window->startTimer().stop();
-        document = window->documents().newDocument();
-        ItemList& list = document->document();
-        list = testdocs::largeDocument(items, list.screen());
-        document->documentLoaded();
-    }
-    ~Session() { document->document().header()->header.modified = 0; }
+struct Session : testdocs::ProgramWindow {
+    explicit Session(std::size_t items) : ProgramWindow("kelmora-guidance-bench") { loadLargeDocument(items); }
 };
 
 void BM_RefreshHistoryButtons(benchmark::State& state) {

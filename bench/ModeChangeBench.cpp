@@ -8,7 +8,7 @@
 #include "settings/FirstTimeSetup.h"
 #include "settings/RegistryStore.h"
 #include "support/TestDocuments.h"
-#include "support/WidgetApplication.h"
+#include "support/ProgramWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,18 +18,9 @@ namespace kelmora {
 namespace {
 
 void BM_ModeChangeWithSelection(benchmark::State& state) {
-    testdocs::ensureWidgetApplication("kelmora-mode-bench");
-    RegistryStore store;
-    store.writeInteger(kSettingsKey, kSetupVersionValue, kSetupVersion);
-    store.writeInteger(kSettingsKey, kSetupDoneValue, kSetupDoneMarker);
-    MainWindowOptions options;
-    options.store = &store;
-    auto window = std::make_unique<TForm1>(std::move(options));
-    window->startTimer().stop();
-    TSandbox* document = window->documents().newDocument();
-    ItemList& items = document->document();
-    items = testdocs::largeDocument(std::size_t(state.range(0)), items.screen());
-    document->documentLoaded();
+    testdocs::ProgramWindow program("kelmora-mode-bench");
+    TForm1* window = program.window.get();
+    ItemList& items = program.loadLargeDocument(std::size_t(state.range(0)));
     for (itemRec_t& item : items)
         if (item.body.subState == subItem && isDrawable(item.body.kind))
             items.setSelected(item, true);
@@ -43,8 +34,6 @@ void BM_ModeChangeWithSelection(benchmark::State& state) {
         window->setMode(modesOf[next], false);
         next = 1 - next;
     }
-    // The window's documents are closed without the save question.
-    items.header()->header.modified = 0;
 }
 BENCHMARK(BM_ModeChangeWithSelection)->Args({10000, 1000})->Unit(benchmark::kMillisecond);
 

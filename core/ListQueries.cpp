@@ -70,6 +70,11 @@ std::int32_t nextGroupId(const ItemList& list) {
     return list.maxGroupId() + 1;
 }
 
+bool isLive(const itemRec_t& item) {
+    const ItemBody& b = item.body;
+    return b.subState == subItem && b.editing == 0 && b.hidden == 0;
+}
+
 itemRec_t* findPicture(const ItemList& list, std::int32_t pictureId) {
     for (itemRec_t& r : list)
         if (r.body.kind == ikPicture && r.body.pictureId == pictureId)

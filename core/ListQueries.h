@@ -11,6 +11,8 @@
 namespace kelmora {
 
 bool isSelectedItem(const itemRec_t& item);
+// Whether the item takes part in editing: an ordinary record, not being re-edited and not hidden.
+bool isLive(const itemRec_t& item);
 
 // Lookups.
 itemRec_t* findKind(const ItemList& list, std::int32_t kind);

@@ -18,7 +18,7 @@ PanelGroup panelGroupOf(int mode) {
         return PanelGroup::Textbox;
     if (mode == PicturesSelected)
         return PanelGroup::Colorbox;
-    if (mode >= GuidanceFirst && mode <= GuidanceLast)
+    if (isGuidanceMode(mode))
         return PanelGroup::Linehelp;
     return PanelGroup::None;
 }
@@ -34,15 +34,25 @@ int lastToolOf(int mode) {
         return 1;
     if (mode == modes::TextTool)
         return 31;
-    if ((mode >= modes::TriangleTool && mode <= modes::OblongTool) || mode == modes::PolygonTool)
+    if (isShapeTool(mode))
         return mode;
     return 0;
 }
 
-bool isLineOrShapeTool(int mode) {
+bool isShapeTool(int mode) {
     using namespace modes;
-    return mode == LineTool || (mode >= TriangleTool && mode <= OblongTool && mode != 106) ||
-           mode == PolygonTool;
+    return (mode >= TriangleTool && mode <= OblongTool && mode != StarTool + 1) || mode == PolygonTool;
+}
+
+bool isLineOrShapeTool(int mode) {
+    return mode == modes::LineTool || isShapeTool(mode);
+}
+
+bool isSelectionMode(int mode) {
+    using namespace modes;
+    return mode == MixedSelection || mode == LinesSelected ||
+           (mode >= ShapesSelectedFirst && mode <= ShapesSelectedLast) || mode == TextSelected ||
+           mode == PicturesSelected;
 }
 
 bool isInsertToolMode(int mode) {

@@ -78,16 +78,29 @@ bool modeStartsStartTimer(int mode, bool documentOpen);
 // tool, the tool mode for a shape tool; 0 when `mode` is not a tool.
 int lastToolOf(int mode);
 
+// The guidance pages, shown in the side panel over the canvas's mode.
+inline bool isGuidanceMode(int mode) {
+    return mode >= modes::GuidanceFirst && mode <= modes::GuidanceLast;
+}
+
 // Shape tools (100..112, 199) and selected shapes (200..299): the canvas is prepared for the tool.
 inline bool isShapeMode(int mode) {
     return mode >= modes::TriangleTool && mode <= modes::ShapesSelectedLast;
 }
 
-// The line tool and the shape tools: 98, 100..112 (there is no 106) and 199.
+// The shape tools: 100..112 (there is no 106) and 199. The numbers between are no mode.
+bool isShapeTool(int mode);
+
+// The line tool and the shape tools.
 bool isLineOrShapeTool(int mode);
 
-// The modes whose mouse events create an item: the line and shape tools and the text tool.
+// The modes whose mouse events create an item: the line and shape tools and the text tool. In them the
+// panels' choices are the settings for the next item.
 bool isInsertToolMode(int mode);
+
+// The modes of a selection of one kind, or of several (59): 99 lines, 200..299 shapes, 301 texts,
+// 401 pictures. In them the panels show, and their choices change, the selected items.
+bool isSelectionMode(int mode);
 
 // The mode for a selection of items of one kind: 301 texts, 99 lines, 200..299 shapes (a filled
 // spline or curve has its own mode when `filled`), 401 pictures; none for other kinds.

@@ -257,7 +257,7 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
         if (code < 0) {
             dragPerimeterPoint(item, code, delta, snap);
             snapPointList(document, item, context_.view().zoom);
-        } else if (code >= 205 && code <= 208) {
+        } else if (code >= handles::RectangleEdge34 && code <= handles::RectangleEdge41) {
             dragSquareEdge(item, code, delta);
         }
         break;

@@ -1,6 +1,7 @@
 #include "edit/HandleEditorGeometry.h"
 
 #include "edit/InsertToolsGeometry.h"
+#include "edit/Markers.h"
 #include "render/ShapeGeometry.h"
 
 #include <algorithm>
@@ -448,19 +449,19 @@ void dragSquareEdge(itemRec_t& item, int code, Point delta) {
         n.vertex = n.vertexStart;
     auto v = [&](std::size_t i) -> Point& { return p[i].vertex; };
     // The dragged edge: 205 points 3 and 4, 207 points 1 and 2, 206 points 2 and 3, 208 points 4 and 1.
-    const bool horizontalEdge = code == 205 || code == 207;
+    const bool horizontalEdge = code == handles::RectangleEdge34 || code == handles::RectangleEdge12;
     std::size_t a = 0, b = 1;
     switch (code) {
-    case 205:
+    case handles::RectangleEdge34:
         a = 2, b = 3;
         break;
-    case 206:
+    case handles::RectangleEdge23:
         a = 1, b = 2;
         break;
-    case 207:
+    case handles::RectangleEdge12:
         a = 0, b = 1;
         break;
-    case 208:
+    case handles::RectangleEdge41:
         a = 3, b = 0;
         break;
     default:
@@ -478,16 +479,16 @@ void dragSquareEdge(itemRec_t& item, int code, Point delta) {
         const bool upward = p[2].vertexStart.y < p[1].vertexStart.y;
         std::int32_t growth = 0;
         switch (code) {
-        case 205:
+        case handles::RectangleEdge34:
             growth = upward ? -delta.y : delta.y;
             break;
-        case 207:
+        case handles::RectangleEdge12:
             growth = upward ? delta.y : -delta.y;
             break;
-        case 206:
+        case handles::RectangleEdge23:
             growth = delta.x;
             break;
-        case 208:
+        case handles::RectangleEdge41:
             growth = -delta.x;
             break;
         }
@@ -513,15 +514,15 @@ void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse) {
     ItemBody& b = item.body;
     std::int32_t x1 = b.refX1, y1 = b.refY1, x2 = b.refX2, y2 = b.refY2;
     if (b.clipShape == clipRound) {
-        if (code >= 105 && code <= 108)
+        if (code >= handles::PictureEdgeY1 && code <= handles::PictureEdgeX1)
             setEnds(item, {b.refX1, b.refY1}, mouse);
         return;
     }
-    if (b.rotation != 0.0 && code >= 101 && code <= 104) {
+    if (b.rotation != 0.0 && code >= handles::PictureCornerX1Y1 && code <= handles::PictureCornerX1Y2) {
         // The opposite corner stays; the box is rebuilt about the midpoint at the picture's angle.
         const Point c0{x1 + (x2 - x1) / 2, y1 + (y2 - y1) / 2};
         const Point corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-        const Point opposite = turnAbout(c0, corners[(code - 101 + 2) % 4], b.rotation);
+        const Point opposite = turnAbout(c0, corners[(code - handles::PictureCornerX1Y1 + 2) % 4], b.rotation);
         const PointF mid{(double(mouse.x) + opposite.x) / 2, (double(mouse.y) + opposite.y) / 2};
         const double dx = mouse.x - mid.x, dy = mouse.y - mid.y;
         // Undo the rotation (counter-clockwise on the screen, y down) to get the half sizes.
@@ -534,31 +535,31 @@ void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse) {
     const double srcW = std::abs(double(b.srcX2) - b.srcX1), srcH = std::abs(double(b.srcY2) - b.srcY1);
     const double aspect = srcW > 0 && srcH > 0 ? srcW / srcH : (y2 != y1 ? double(x2 - x1) / (y2 - y1) : 1.0);
     switch (code) {
-    case 101:
+    case handles::PictureCornerX1Y1:
         x1 += delta.x, y1 += delta.y;
         break;
-    case 102:
+    case handles::PictureCornerX2Y1:
         x2 += delta.x, y1 += delta.y;
         break;
-    case 103:
+    case handles::PictureCornerX2Y2:
         x2 += delta.x, y2 += delta.y;
         break;
-    case 104:
+    case handles::PictureCornerX1Y2:
         x1 += delta.x, y2 += delta.y;
         break;
-    case 105:
+    case handles::PictureEdgeY1:
         y1 = mouse.y;
         x2 = x1 + roundHalfEven((y2 - y1) * aspect);
         break;
-    case 107:
+    case handles::PictureEdgeY2:
         y2 = mouse.y;
         x2 = x1 + roundHalfEven((y2 - y1) * aspect);
         break;
-    case 106:
+    case handles::PictureEdgeX2:
         x2 = mouse.x;
         y2 = y1 + roundHalfEven(aspect > 0 ? (x2 - x1) / aspect : 0);
         break;
-    case 108:
+    case handles::PictureEdgeX1:
         x1 = mouse.x;
         y2 = y1 + roundHalfEven(aspect > 0 ? (x2 - x1) / aspect : 0);
         break;

@@ -1,5 +1,6 @@
 #include "edit/HitTest.h"
 
+#include "core/ListQueries.h"
 #include "edit/BodyHit.h"
 #include "edit/Markers.h"
 #include "edit/Selection.h"

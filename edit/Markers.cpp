@@ -131,11 +131,11 @@ void pointListMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
         b.add(-int(i + (centred ? 0 : 1)), p[i]);
     std::optional<QPoint> topEdge;
     if ((kind == ikSquare || kind == ikRectangle) && angleBetween(p[0], p[1]) == 0.0) {
-        b.add(205, {midpoint(p[0], p[2]).x(), p[2].y()});
-        b.add(206, {p[1].x(), midpoint(p[1], p[2]).y()});
+        b.add(handles::RectangleEdge34, {midpoint(p[0], p[2]).x(), p[2].y()});
+        b.add(handles::RectangleEdge23, {p[1].x(), midpoint(p[1], p[2]).y()});
         topEdge = QPoint(midpoint(p[0], p[1]).x(), p[0].y());
-        b.add(207, *topEdge);
-        b.add(208, {p[0].x(), midpoint(p[0], p[2]).y()});
+        b.add(handles::RectangleEdge12, *topEdge);
+        b.add(handles::RectangleEdge41, {p[0].x(), midpoint(p[0], p[2]).y()});
     }
     if (!oneSelected)
         return;
@@ -201,10 +201,10 @@ void pictureMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     if (body.clipShape == clipRound) {
         centre = b.canvas({body.x1, body.y1});
         const int r = roundHalfEven(b.pixels(distance({body.x1, body.y1}, {body.x2, body.y2})));
-        b.add(105, centre + QPoint(0, r));
-        b.add(106, centre + QPoint(r, 0));
-        b.add(107, centre - QPoint(0, r));
-        b.add(108, centre - QPoint(r, 0));
+        b.add(handles::PictureEdgeY1, centre + QPoint(0, r));
+        b.add(handles::PictureEdgeX2, centre + QPoint(r, 0));
+        b.add(handles::PictureEdgeY2, centre - QPoint(0, r));
+        b.add(handles::PictureEdgeX1, centre - QPoint(r, 0));
         topEdge = centre - QPoint(0, r);
     } else {
         const QPoint tl = b.canvas({body.boxLeft, body.boxTop});
@@ -212,19 +212,19 @@ void pictureMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
         const QPoint tr(br.x(), tl.y()), bl(tl.x(), br.y());
         centre = midpoint(tl, br);
         if (body.rotation == 0.0) {
-            b.add(101, tl);
-            b.add(102, tr);
-            b.add(103, br);
-            b.add(104, bl);
-            b.add(105, midpoint(tl, tr));
-            b.add(106, midpoint(tr, br));
-            b.add(107, midpoint(br, bl));
-            b.add(108, midpoint(bl, tl));
+            b.add(handles::PictureCornerX1Y1, tl);
+            b.add(handles::PictureCornerX2Y1, tr);
+            b.add(handles::PictureCornerX2Y2, br);
+            b.add(handles::PictureCornerX1Y2, bl);
+            b.add(handles::PictureEdgeY1, midpoint(tl, tr));
+            b.add(handles::PictureEdgeX2, midpoint(tr, br));
+            b.add(handles::PictureEdgeY2, midpoint(br, bl));
+            b.add(handles::PictureEdgeX1, midpoint(bl, tl));
             topEdge = midpoint(br, bl);
         } else {
             const std::array<PointF, 4> corners = pictureFrameCorners(item);
             for (int i = 0; i < 4; ++i)
-                b.add(101 + i, b.canvas({roundHalfEven(corners[std::size_t(i)].x), roundHalfEven(corners[std::size_t(i)].y)}));
+                b.add(handles::PictureCornerX1Y1 + i, b.canvas({roundHalfEven(corners[std::size_t(i)].x), roundHalfEven(corners[std::size_t(i)].y)}));
         }
     }
     if (!oneSelected)
@@ -391,19 +391,19 @@ Qt::CursorShape cursorFor(const itemRec_t& item, int code, bool oneSelected) {
     const ItemBody& b = item.body;
     if (b.kind == ikClip) {
         const bool rotated = b.clipShape != clipRound && b.rotation != 0.0;
-        if ((code == 101 || code == 103) && !rotated)
+        if ((code == handles::PictureCornerX1Y1 || code == handles::PictureCornerX2Y2) && !rotated)
             return Qt::SizeFDiagCursor;
-        if ((code == 102 || code == 104) && !rotated)
+        if ((code == handles::PictureCornerX2Y1 || code == handles::PictureCornerX1Y2) && !rotated)
             return Qt::SizeBDiagCursor;
-        if (code == 105 || code == 107)
+        if (code == handles::PictureEdgeY1 || code == handles::PictureEdgeY2)
             return Qt::SizeVerCursor;
-        if (code == 106 || code == 108)
+        if (code == handles::PictureEdgeX2 || code == handles::PictureEdgeX1)
             return Qt::SizeHorCursor;
     }
     if (b.kind == ikSquare || b.kind == ikRectangle) {
-        if (code == 205 || code == 207)
+        if (code == handles::RectangleEdge34 || code == handles::RectangleEdge12)
             return Qt::SizeVerCursor;
-        if (code == 206 || code == 208)
+        if (code == handles::RectangleEdge23 || code == handles::RectangleEdge41)
             return Qt::SizeHorCursor;
     }
     return Qt::SizeAllCursor;

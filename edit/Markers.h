@@ -38,6 +38,24 @@ constexpr int kMarkerMove = 7;
 constexpr int kMarkerGroupMove = 3;
 constexpr int kMarkerGroupRotate = 500;
 
+// The codes of the markers that stretch a picture's frame or move one edge of a square or rectangle.
+// A picture's corners and edges are named after the box ends (x1, y1) and (x2, y2) they move; a
+// rectangle's edges after the points of its outline they join.
+namespace handles {
+constexpr int PictureCornerX1Y1 = 101;
+constexpr int PictureCornerX2Y1 = 102;
+constexpr int PictureCornerX2Y2 = 103;
+constexpr int PictureCornerX1Y2 = 104;
+constexpr int PictureEdgeY1 = 105;
+constexpr int PictureEdgeX2 = 106;
+constexpr int PictureEdgeY2 = 107;
+constexpr int PictureEdgeX1 = 108;
+constexpr int RectangleEdge34 = 205;
+constexpr int RectangleEdge23 = 206;
+constexpr int RectangleEdge12 = 207;
+constexpr int RectangleEdge41 = 208;
+} // namespace handles
+
 // The distance of the rotation dot from its centre, in canvas pixels.
 constexpr int kRotationDotDistance = 40;
 

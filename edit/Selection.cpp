@@ -11,11 +11,6 @@
 
 namespace kelmora {
 
-bool isLive(const itemRec_t& item) {
-    const ItemBody& b = item.body;
-    return b.subState == subItem && b.editing == 0 && b.hidden == 0;
-}
-
 namespace {
 
 // Every other visible record of the item's group, the group record included, follows its selection.

@@ -15,9 +15,6 @@ namespace kelmora {
 
 struct RenderView;
 
-// Whether the item takes part in editing: an ordinary record, not being re-edited and not hidden.
-bool isLive(const itemRec_t& item);
-
 struct ClickResult {
     itemRec_t* selected = nullptr; // the item the click selected
     bool deselected = false;       // a Shift-click took an item out of the selection

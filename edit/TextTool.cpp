@@ -7,7 +7,7 @@
 #include "core/Modes.h"
 #include "shell/EditContext.h"
 #include "edit/InsertToolsGeometry.h"
-#include "finetune/TextRule.h"
+#include "render/TextRule.h"
 #include "guidance/GuidancePages.h"
 #include "render/Canvas.h"
 #include "render/PaintPipeline.h"

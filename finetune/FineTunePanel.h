@@ -52,8 +52,9 @@ public:
 protected:
     // Fills the lists for `mode_`: the settings in tool modes, `summary_` in selected modes.
     virtual void build() = 0;
-    // The modes whose lists show the selection (the others show the settings for the next item).
-    virtual bool selectedMode(int mode) const = 0;
+    // The modes whose lists show the selection (the others show the settings for the next item): the
+    // selection modes of the panel's group.
+    static bool selectedMode(int mode) { return isSelectionMode(mode); }
     // The modes whose lists show the selected items' values: the selected modes, and any other mode
     // in which a panel's choices act on items the user already has (an opened text).
     virtual bool showsItems(int mode) const { return selectedMode(mode); }

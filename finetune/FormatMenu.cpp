@@ -1,5 +1,6 @@
 #include "finetune/FormatMenu.h"
 
+#include "core/Modes.h"
 #include "shell/Workbench.h"
 
 #include "customize/CustomListWidgets.h"
@@ -220,7 +221,7 @@ void FormatMenu::showTextChecks() {
     std::int32_t weight = st.tbold;
     const EditContext* window = workbench_.activeDocument();
     const int mode = workbench_.mode();
-    if (window && !isNewItemMode(mode)) {
+    if (window && !isInsertToolMode(mode)) {
         for (const itemRec_t* item : window->document().selectedItems()) {
             if (item->body.kind != ikText)
                 continue;

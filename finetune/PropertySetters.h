@@ -16,7 +16,7 @@
 #include "core/EditHooks.h"
 #include "core/Geometry.h"
 #include "core/ItemRecord.h"
-#include "finetune/TextRule.h"
+#include "render/TextRule.h"
 #include "settings/Params.h"
 
 #include <QString>
@@ -77,10 +77,6 @@ constexpr std::int32_t kTextAngleTenthsLast = 3599;
 // a mixed selection.
 enum class SettingsFamily { Line, Shape, Text, Picture, LineAndShape };
 SettingsFamily settingsFamilyOf(int mode);
-
-// True when the mode is a tool waiting for a new item (98, 100..199, 300): the setters then change
-// only the settings, never a selected item.
-bool isNewItemMode(int mode);
 
 // --- Appearance of lines, shapes, pictures and texts ---------------------------------------------
 

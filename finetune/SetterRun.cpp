@@ -3,18 +3,13 @@
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
-#include "finetune/TextRule.h"
+#include "render/TextRule.h"
 #include "render/TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kelmora {
-
-bool isNewItemMode(int mode) {
-    return mode == modes::LineTool || (mode >= modes::TriangleTool && mode < modes::ShapesSelectedFirst) ||
-           mode == modes::TextTool;
-}
 
 SettingsFamily settingsFamilyOf(int mode) {
     switch (panelGroupOf(mode)) {
@@ -106,7 +101,7 @@ SetterResult runSetter(SetterScope& scope, const SetterSpec& spec) {
 
     // A tool waiting for its next item, or nothing selected: the value is for the next item only. A
     // text that stays selected while the text tool waits is never touched.
-    if (!document || isNewItemMode(scope.mode) || !firstSelected(*document)) {
+    if (!document || isInsertToolMode(scope.mode) || !firstSelected(*document)) {
         toSettings();
         return result;
     }

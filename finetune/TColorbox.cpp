@@ -1,5 +1,6 @@
 #include "finetune/TColorbox.h"
 
+#include "core/ListQueries.h"
 #include "customize/CustomListWidgets.h"
 #include "shell/EditContext.h"
 #include "render/PicturePainter.h"
@@ -156,7 +157,7 @@ void TColorbox::openClipFrame(bool newClip) {
     for (const itemRec_t* item : document->document().selectedItems()) {
         if (item->body.kind != ikClip)
             continue;
-        const itemRec_t* source = pictureSourceOf(document->document(), item->body.pictureId);
+        const itemRec_t* source = findPicture(document->document(), item->body.pictureId);
         if (!source)
             return;
         commands.openClipFrame(*document, newClip ? pages::NewClipFromClip : pages::EditClip,

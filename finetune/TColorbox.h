@@ -52,7 +52,6 @@ public:
 
 protected:
     void build() override;
-    bool selectedMode(int mode) const override { return mode == modes::PicturesSelected; }
 
 private:
     void frameRules();

@@ -30,7 +30,6 @@ public:
 
 protected:
     void build() override;
-    bool selectedMode(int mode) const override { return mode == modes::LinesSelected; }
 
 private:
     void showEntries();

@@ -35,9 +35,6 @@ public:
 
 protected:
     void build() override;
-    bool selectedMode(int mode) const override {
-        return mode >= modes::ShapesSelectedFirst && mode <= modes::ShapesSelectedLast;
-    }
 
 private:
     // The shape list of the mode: its label, its entries and what each entry stands for.

@@ -39,7 +39,6 @@ public:
 
 protected:
     void build() override;
-    bool selectedMode(int mode) const override { return mode == modes::TextSelected; }
     // An opened text shows its own font and styles: a choice changes only the one property.
     bool showsItems(int mode) const override { return mode == modes::TextSelected || mode == modes::TextEditing; }
 

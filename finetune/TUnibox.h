@@ -32,7 +32,6 @@ public:
 
 protected:
     void build() override;
-    bool selectedMode(int mode) const override { return mode == modes::MixedSelection; }
 
 private:
     void showLink(QLabel* link, Str name, Str text, bool active);

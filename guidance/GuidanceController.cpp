@@ -227,7 +227,7 @@ void GuidanceController::apply(const Step& step) {
     if (step.document != -1) {
         if (EditContext* window = workbench_.findDocument(step.document)) {
             workbench_.activateDocument(*window);
-            if (isSelectionStepMode(step.mode)) {
+            if (isSelectionMode(step.mode)) {
                 selectByTag(window->document(), step.selectionTag, window->editHooks());
                 emit showSelectionRequested(window);
             }

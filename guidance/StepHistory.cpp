@@ -23,23 +23,13 @@ StepTextSettings textSettingsOf(const currentState_t& s) {
             s.tcharset, s.tangle, s.tangletab};
 }
 
-bool isSelectionStepMode(int mode) {
-    return mode == modes::MixedSelection || mode == modes::LinesSelected ||
-           (mode >= modes::ShapesSelectedFirst && mode <= modes::ShapesSelectedLast) ||
-           mode == modes::TextSelected || mode == modes::PicturesSelected;
-}
-
 bool isRecordedMode(int mode) {
     return mode == modes::Pointer || mode == modes::MixedSelection ||
            (mode >= modes::LineTool && mode <= modes::TextSelected) || mode == 400 ||
-           mode == modes::PicturesSelected || (mode >= modes::GuidanceFirst && mode <= modes::GuidanceLast);
+           mode == modes::PicturesSelected || isGuidanceMode(mode);
 }
 
 namespace {
-
-bool isShapeTool(int mode) {
-    return mode >= modes::TriangleTool && mode <= modes::PolygonTool;
-}
 
 // The same tool with the same settings is one step however often it is picked.
 bool sameToolStep(const Step& step, int mode, const currentState_t& state) {
@@ -145,7 +135,7 @@ bool StepHistory::canApply(const Step& step, const Query& query) const {
     // back on whatever document is active now.
     if (step.document != -1 && !(query.documentOpen && query.documentOpen(step.document)))
         return false;
-    if (!isSelectionStepMode(step.mode))
+    if (!isSelectionMode(step.mode))
         return true;
     return step.document != -1 && query.tagSelectsItems && query.tagSelectsItems(step.document, step.selectionTag);
 }
@@ -180,7 +170,7 @@ bool anyApplicable(const std::vector<Step>& steps, std::size_t from, std::size_t
     std::map<std::pair<std::int32_t, std::int32_t>, bool> asked;
     for (std::size_t i = from; i < to; ++i) {
         const Step& step = steps[i];
-        const auto key = std::make_pair(step.document, isSelectionStepMode(step.mode) ? step.selectionTag : -2);
+        const auto key = std::make_pair(step.document, isSelectionMode(step.mode) ? step.selectionTag : -2);
         auto found = asked.find(key);
         if (found == asked.end())
             found = asked.emplace(key, history.canApply(step, query)).first;

@@ -69,8 +69,6 @@ struct Step {
     StepTextSettings text;
 };
 
-// Whether a step's mode needs its selection back (59, 99, 200..299, 301, 401).
-bool isSelectionStepMode(int mode);
 // Whether a mode is kept in the history at all (20, 59, 98..301, 400, 401, 1024..1080).
 bool isRecordedMode(int mode);
 

@@ -5,7 +5,7 @@
 #include "core/ItemRecord.h"
 #include "output/OutputLayout.h"
 #include "output/PrintEngine.h"
-#include "pagesetup/DesignTypes.h"
+#include "core/DesignTypeCodes.h"
 #include "resources/StringTable.h"
 
 #include <QFileInfo>

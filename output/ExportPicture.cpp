@@ -1,6 +1,6 @@
 #include "output/ExportPicture.h"
 
-#include "pagesetup/DesignTypes.h"
+#include "core/DesignTypeCodes.h"
 #include "render/Resample.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "output/OutputLayout.h"
 
-#include "pagesetup/DesignTypes.h"
+#include "core/DesignTypeCodes.h"
 
 #include <algorithm>
 #include <cmath>

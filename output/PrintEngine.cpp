@@ -1,6 +1,6 @@
 #include "output/PrintEngine.h"
 
-#include "pagesetup/DesignTypes.h"
+#include "core/DesignTypeCodes.h"
 #include "resources/StringTable.h"
 
 #include <QFile>

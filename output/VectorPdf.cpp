@@ -367,7 +367,7 @@ private:
             return *kept;
         QImage picture;
         const ItemBody& b = clip.body;
-        const itemRec_t* source = pictureSourceOf(document_, b.pictureId);
+        const itemRec_t* source = findPicture(document_, b.pictureId);
         const QImage oriented = source ? sharedOrientedPicture(*source, b) : QImage();
         if (oriented.isNull()) {
             if (undecoded_.insert(b.pictureId).second)

@@ -33,35 +33,6 @@ const DimensionRow kFoldRow = row(Str::CaptionColumnFold, fieldColumnFold, Str::
 
 } // namespace
 
-LayoutFamily layoutFamily(DesignType type) {
-    switch (type) {
-    case designPostcards:
-    case designGreetingCards:
-    case designBusinessCards:
-    case designTentCards:
-        return LayoutFamily::Cards;
-    case designLabels:
-        return LayoutFamily::Labels;
-    case designCdDvdLabels:
-    case designJewelCaseInserts:
-    case designDvdCaseInserts:
-    case designDigitalImages:
-        return LayoutFamily::SheetWithGrid;
-    case designBrochures:
-        return LayoutFamily::Brochure;
-    default:
-        return LayoutFamily::Sheet;
-    }
-}
-
-bool designsOneCard(std::int64_t designType) {
-    const std::int64_t type = designType < 0 ? -designType : designType;
-    if (type > kDesignTypeCount)
-        return false;
-    const LayoutFamily family = layoutFamily(DesignType(type));
-    return family == LayoutFamily::Cards || family == LayoutFamily::Labels;
-}
-
 Str designTypeName(DesignType type) {
     return isDesignType(type) ? kNames[type - 1] : Str{};
 }

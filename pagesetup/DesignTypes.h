@@ -1,6 +1,6 @@
 #pragma once
-// What each design type is: its name and description, its layout family (which decides the canvas and
-// which dimensions the user edits) and the captions of its dimension boxes.
+// What each design type is: its name and description, and the captions of its dimension boxes by its
+// layout family (core/DesignTypeCodes.h), which decides the canvas and which dimensions the user edits.
 
 #include "pagesetup/PageSetupTypes.h"
 #include "resources/StringTable.h"
@@ -9,21 +9,6 @@
 #include <vector>
 
 namespace kelmora {
-
-enum class LayoutFamily {
-    Sheet,         // 1: the whole sheet, with margins
-    Cards,         // 2, 3, 4, 11: one card, printed once per card of the sheet
-    Labels,        // 5: as cards, with label captions
-    SheetWithGrid, // 6, 7, 8, 9: the whole sheet, with rows and columns
-    Brochure,      // 10: the whole sheet, folded into panels
-};
-
-// The family of a design type; codes outside 1..11 count as a plain sheet.
-LayoutFamily layoutFamily(DesignType type);
-
-// Whether the canvas is one card (2, 3, 4, 5 and 11), printed on every card of the sheet, rather than
-// the whole sheet. Takes a header's design type as stored, where the sign does not count.
-bool designsOneCard(std::int64_t designType);
 
 // The design types the design type menu offers, in menu order. 6, 7 and 8 are left out of the menu,
 // but documents that carry them keep them.

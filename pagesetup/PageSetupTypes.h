@@ -4,33 +4,14 @@
 // are kept as the texts the user typed; they become numbers only when a setup is applied, compared or
 // drawn.
 
+#include "core/DesignTypeCodes.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
 namespace kelmora {
-
-// Design types 1..11 (Illustrations ... Tent Cards).
-using DesignType = std::int32_t;
-constexpr int kDesignTypeCount = 11;
-constexpr DesignType designIllustrations = 1;
-constexpr DesignType designPostcards = 2;
-constexpr DesignType designGreetingCards = 3;
-constexpr DesignType designBusinessCards = 4;
-constexpr DesignType designLabels = 5;
-constexpr DesignType designCdDvdLabels = 6;
-constexpr DesignType designJewelCaseInserts = 7;
-constexpr DesignType designDvdCaseInserts = 8;
-constexpr DesignType designDigitalImages = 9;
-constexpr DesignType designBrochures = 10;
-constexpr DesignType designTentCards = 11;
-// "Digital Images" keeps its own unit when the settings' unit changes.
-constexpr DesignType kDigitalImagesDesignType = designDigitalImages;
-
-constexpr bool isDesignType(DesignType type) {
-    return type >= 1 && type <= kDesignTypeCount;
-}
 
 // Measuring units of a setup, the same codes as the header's `units`.
 constexpr std::int32_t unitPixels = 1;

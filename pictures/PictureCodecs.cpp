@@ -1,6 +1,7 @@
 #include "pictures/PictureCodecs.h"
 
 #include "core/ItemKinds.h"
+#include "core/ListQueries.h"
 #include "pictures/GifDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
@@ -258,7 +259,7 @@ bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const 
 const itemRec_t* selectedPictureClip(const ItemList& document) {
     const itemRec_t* clip = nullptr;
     for (const itemRec_t* item : document.selectedItems())
-        if (item->body.kind == ikClip && item->body.pictureId >= 1 && pictureSourceOf(document, item->body.pictureId))
+        if (item->body.kind == ikClip && item->body.pictureId >= 1 && findPicture(document, item->body.pictureId))
             clip = item;
     return clip;
 }

@@ -139,7 +139,7 @@ bool PictureFrame::openClip(const ItemList& document, const itemRec_t& clip, Fra
     const ItemBody& b = clip.body;
     if (b.kind != ikClip || b.hidden || b.pictureId < 1)
         return false;
-    const itemRec_t* source = pictureSourceOf(document, b.pictureId);
+    const itemRec_t* source = findPicture(document, b.pictureId);
     if (!source || !decodePictureStream(*source, decoded_) || decoded_.isNull())
         return false;
     mode_ = mode;
@@ -340,7 +340,7 @@ InsertOutcome PictureFrame::insert(ItemList& document, std::int32_t pictureId, c
             if (r.body.kind == ikClip && !r.body.hidden && r.body.sequence == clipSequence_ &&
                 r.body.pictureId == pictureId_)
                 edited = &r;
-        if (!edited || !pictureSourceOf(document, pictureId_))
+        if (!edited || !findPicture(document, pictureId_))
             return InsertOutcome::clipGone;
         pictureId = pictureId_;
     }

@@ -1,7 +1,7 @@
 #include "render/PaintPipeline.h"
 
 #include "core/ListQueries.h"
-#include "pagesetup/DesignTypes.h"
+#include "core/DesignTypeCodes.h"
 
 #include "render/ItemPainters.h"
 #include "render/ShapeGeometry.h"

@@ -2,6 +2,7 @@
 
 #include "core/Geometry.h"
 #include "core/ItemKinds.h"
+#include "core/ListQueries.h"
 #include "pictures/PictureCodecs.h"
 #include "render/DecodedPictures.h"
 #include "render/BitmapOps.h"
@@ -129,7 +130,7 @@ const PictureCache* cacheOf(const itemRec_t& clip) {
 QImage sourcePicture(const RenderView& view, const itemRec_t& clip) {
     if (!view.document)
         return {};
-    const itemRec_t* source = pictureSourceOf(*view.document, clip.body.pictureId);
+    const itemRec_t* source = findPicture(*view.document, clip.body.pictureId);
     return source ? sharedOrientedPicture(*source, clip.body) : QImage();
 }
 
@@ -192,7 +193,7 @@ QImage scaledPicture(const RenderView& view, const itemRec_t& clip, QSize target
     const ItemBody& b = clip.body;
     std::optional<ResampledKey> key;
     if (!view.output && view.document)
-        if (const itemRec_t* source = pictureSourceOf(*view.document, b.pictureId); source && source->stream)
+        if (const itemRec_t* source = findPicture(*view.document, b.pictureId); source && source->stream)
             key = ResampledKey{source->stream, b.clipShape, b.srcX1, b.srcY1, b.srcX2, b.srcY2,
                                b.flipX,        b.flipY,     b.quarterTurn, target};
     QImage scaled = key ? resampledCrops().find(*key) : QImage();
@@ -394,13 +395,6 @@ void paintVisiblePart(Canvas& canvas, const RenderView& view, const itemRec_t& c
 }
 
 } // namespace
-
-const itemRec_t* pictureSourceOf(const ItemList& document, std::int32_t pictureId) {
-    for (const itemRec_t& record : document)
-        if (record.body.kind == ikPicture && record.body.pictureId == pictureId)
-            return &record;
-    return nullptr;
-}
 
 QImage orientedPicture(const itemRec_t& source, const ItemBody& clip) {
     QImage decoded;

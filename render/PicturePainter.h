@@ -35,8 +35,6 @@ QImage orientPicture(QImage decoded, std::int32_t flipX, std::int32_t flipY, std
 // The size orientPicture gives a picture of `size`: a quarter turn drops an odd last row or column.
 QSize orientedSize(QSize size, std::int32_t quarterTurn);
 
-// The picture source that `clip` shows, or null.
-const itemRec_t* pictureSourceOf(const ItemList& document, std::int32_t pictureId);
 
 // The size of the box a bitmap of `size` needs when turned by `angle`: |round(h sin a)| + |round(w cos a)|
 // by |round(w sin a)| + |round(h cos a)|, each raised to the next even number.

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace kelmora;
 
@@ -166,6 +168,51 @@ TEST(ItemRecord, CopyTakesTheListedFieldsAndMovesTheCaches) {
     EXPECT_FALSE(src->renderCache);
     EXPECT_EQ(copyItem(doc, nullptr), nullptr);
     EXPECT_EQ(doc.size(), 2u);
+}
+
+// Every byte of a copy is the source's, but for the fields a copy makes anew: a field added to the
+// record and forgotten by copyItem shows here, by its offset.
+TEST(ItemRecord, ACopyKeepsEveryByteButTheFieldsItMakesAnew) {
+    struct Reset {
+        std::size_t offset;
+        std::size_t size;
+    };
+#define KELMORA_RESET(field) Reset{offsetof(ItemBody, field), sizeof(ItemBody::field)}
+    const Reset resets[] = {
+        // A new record of the history: its own number and step, undoable, replacing nothing.
+        KELMORA_RESET(sequence), KELMORA_RESET(step), KELMORA_RESET(historyState), KELMORA_RESET(replaces),
+        KELMORA_RESET(stackChange),
+        // Worked out again from the pixel coordinates for the list's screen.
+        KELMORA_RESET(fx1), KELMORA_RESET(fy1), KELMORA_RESET(fx2), KELMORA_RESET(fy2),
+        // The state of a drag in progress, and bytes a copy writes as a new record has them.
+        KELMORA_RESET(rotationStart), KELMORA_RESET(reserved116), KELMORA_RESET(reserved418),
+        // The font name is copied as it reads: the bytes past its five characters are cleared.
+        Reset{offsetof(ItemBody, fontName) + 6, sizeof(ItemBody::fontName) - 6},
+    };
+#undef KELMORA_RESET
+    ItemList doc;
+    itemRec_t* src = createItem(doc, ikClip);
+    for (std::size_t i = 0; i < sizeof(ItemBody); ++i)
+        src->bytes()[i] = std::uint8_t(0x11 + i * 7);
+    src->body.kind = ikClip;
+    src->body.fontName[0] = 5; // a name of five characters, so that the copy reads it as it stands
+
+    const itemRec_t* copy = copyItem(doc, src);
+    std::vector<bool> reset(sizeof(ItemBody), false);
+    for (const Reset& r : resets)
+        for (std::size_t i = r.offset; i < r.offset + r.size; ++i)
+            reset[i] = true;
+    std::string lost; // "offset-last" ranges of bytes that differ
+    for (std::size_t i = 0; i < sizeof(ItemBody); ++i) {
+        if (reset[i] || copy->bytes()[i] == src->bytes()[i])
+            continue;
+        std::size_t last = i;
+        while (last + 1 < sizeof(ItemBody) && !reset[last + 1] && copy->bytes()[last + 1] != src->bytes()[last + 1])
+            ++last;
+        lost += std::to_string(i) + "-" + std::to_string(last) + " ";
+        i = last;
+    }
+    EXPECT_TRUE(lost.empty()) << "the copy differs at bytes " << lost;
 }
 
 TEST(ItemRecord, PixelGeometryFromScaledCoordinates) {

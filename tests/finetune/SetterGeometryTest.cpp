@@ -7,7 +7,7 @@
 #include "core/Modes.h"
 #include "edit/InsertToolsGeometry.h"
 #include "finetune/PropertySetters.h"
-#include "finetune/TextRule.h"
+#include "render/TextRule.h"
 #include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
 #include "settings/RegistryStore.h"

@@ -18,7 +18,7 @@
 #include "finetune/FormatMenu.h"
 #include "finetune/TTextbox.h"
 #include "finetune/TPolybox.h"
-#include "finetune/TextRule.h"
+#include "render/TextRule.h"
 #include "guidance/GuidancePages.h"
 #include "settings/BuiltInLists.h"
 #include "settings/FontList.h"

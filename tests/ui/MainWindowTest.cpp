@@ -90,6 +90,17 @@ TEST(MainWindow, SavingTheGridAndSnapPageUpdatesTheMenusAndButtons) {
     EXPECT_TRUE(f.window->toolbar().button(20)->isChecked());
 }
 
+// Every row of the page table is a page some subsystem brings: a row without a factory would open
+// nothing but "not available".
+TEST(MainWindow, EveryPageOfTheTableHasAFactory) {
+    MainWindowFixture f;
+    for (const HostPageInfo& row : hostPageTable()) {
+        SCOPED_TRACE(row.code);
+        EXPECT_TRUE(row.known);
+        EXPECT_NE(f.window->pages().find(row.code), nullptr);
+    }
+}
+
 TEST(MainWindow, APageThatDoesNotExistYetLeavesTheShownPageAndSaysSo) {
     MainWindowFixture f;
     f.documents().newDocument();

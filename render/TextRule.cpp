@@ -1,4 +1,4 @@
-#include "finetune/TextRule.h"
+#include "render/TextRule.h"
 
 #include "render/Canvas.h"
 #include "render/TextRenderer.h"
