@@ -191,6 +191,11 @@ public:
         view_.output = true;
         view_.outputScaleY = layout.scaleY;
         view_.origin = QPoint(-layout.originX, -layout.originY);
+        // Texts are laid out as the smooth export lays them out at the preview's resolution, so that
+        // they are as wide here as there (a font's size and hinted advances differ a little with the
+        // resolution).
+        const double previewZoom = outputLayout(document, OutputMode::Preview, document.screen(), {}).scaleX;
+        textZoom_ = previewZoom > 0.0 && layout.scaleX > 0.0 ? previewZoom / layout.scaleX : 0.0;
         installSurfaceRenderers();
     }
 
@@ -270,6 +275,7 @@ private:
         painter_.setOpacity(opacity);
         {
             Canvas canvas(painter_, layout_.bitmap);
+            canvas.setRasterTextZoom(textZoom_);
             pipeline.PaintItem(canvas, item, false);
         }
         painter_.restore();
@@ -514,6 +520,7 @@ private:
     QPainter& painter_;
     const std::vector<CardPlace>& places_;
     RenderView view_;
+    double textZoom_ = 0.0;
     CutPictures pictures_;
     std::set<std::int32_t> undecoded_;
     PdfJpegEmbedder* jpegs_ = nullptr;
