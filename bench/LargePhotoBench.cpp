@@ -9,8 +9,9 @@
 // - ImageMagick: `montage -define jpeg:size=362x272` (the JPEG size hint) of the 24 files in four
 //   columns. Install: apt-get install imagemagick. Skipped when `montage` is not installed.
 // - The export inside this process with the JPEGs decoded at the size drawn and at full size.
-// - `klmr export PAGE.klmr PAGE.pdf` (the vector PDF) of 6, 12 and 24 photos: its peak memory, which
-//   must not grow with the number of photos.
+// - `klmr export PAGE.klmr PAGE.pdf` (the vector PDF) of 6, 12 and 24 photos: its peak memory beside
+//   the document's size. The JPEGs go in as they are, so what the PDF itself holds does not grow with
+//   the number of photos; the document, read whole and kept, does.
 //
 // `kelmora_large_photo_bench --write-collage DIR` writes the page and its JPEGs into DIR instead.
 
@@ -195,7 +196,9 @@ void BM_CollageVectorPdfPeak(benchmark::State& state) {
     for (auto _ : state)
         cost = runProgram({KLMR_BINARY, "export", collage.document.toStdString(), out});
     report(state, cost);
-    state.counters["pdf_KB"] = double(QFileInfo(QString::fromStdString(out)).size()) / 1024.0;
+    state.counters["pdf_MB"] = double(QFileInfo(QString::fromStdString(out)).size()) / (1 << 20);
+    // klmr holds the document it reads, the JPEGs' bytes with it: the peak less that is what the PDF costs.
+    state.counters["document_MB"] = double(QFileInfo(collage.document).size()) / (1 << 20);
 }
 BENCHMARK(BM_CollageVectorPdfPeak)->Arg(6)->Arg(12)->Arg(24)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -27,6 +27,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <list>
@@ -373,34 +374,41 @@ private:
 
     // The picture of a clip at its own resolution: the part the clip shows, its colours adjusted. Null
     // when it cannot be drawn; a picture that does not decode is reported once.
-    QImage ownPicture(const itemRec_t& clip) {
-        const PictureKey key = pictureKey(clip.body);
+    QImage ownPicture(const itemRec_t& clip, QSize place) {
+        const ItemBody& b = clip.body;
+        const bool round = b.clipShape == clipRound;
+        const int r = round ? roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2})) : 0;
+        if (round && !(r > 1 && r < 16384))
+            return {};
+        const QRect wanted = round ? QRect(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r)
+                                   : QRect(QPoint(std::min(b.srcX1, b.srcX2), std::min(b.srcY1, b.srcY2)),
+                                           QPoint(std::max(b.srcX1, b.srcX2) - 1, std::max(b.srcY1, b.srcY2) - 1));
+        // A JPEG needs no more pixels than the clip takes on the page at the PDF's resolution.
+        const int reduction = wanted.isValid() && !place.isEmpty() ? reductionFor(wanted.size(), place) : 0;
+        PictureKey key = pictureKey(b);
+        std::get<12>(key) = reduction;
         if (std::optional<QImage> kept = pictures_.find(key))
             return *kept;
         QImage picture;
-        const ItemBody& b = clip.body;
         const itemRec_t* source = pictureSourceOf(document_, b.pictureId);
-        const QImage oriented = source ? sharedOrientedPicture(*source, b) : QImage();
-        if (oriented.isNull()) {
+        const SharedPicture shared = source ? sharedPicture(*source, b, reduction) : SharedPicture();
+        if (shared.picture.isNull()) {
             if (undecoded_.insert(b.pictureId).second)
                 warnings.emplace_back(str(Str::PdfPictureNotDecoded));
-        } else if (b.clipShape == clipRound) {
-            const int r = roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2}));
-            if (r > 1 && r < 16384) {
-                pictures_.makeRoom(std::int64_t(2 * r) * (2 * r) * 4);
-                // The square around the circle; what lies outside the picture stays white.
-                picture = QImage(2 * r, 2 * r, QImage::Format_RGB888);
-                picture.fill(Qt::white);
-                QPainter copy(&picture);
-                copy.drawImage(QPoint(r - b.srcX1, r - b.srcY1), oriented);
-            }
+        } else if (round) {
+            const QRect area = shared.area(wanted);
+            pictures_.makeRoom(std::int64_t(area.width()) * area.height() * 4);
+            // The square around the circle; what lies outside the picture stays white.
+            picture = QImage(area.size(), QImage::Format_RGB888);
+            picture.fill(Qt::white);
+            QPainter copy(&picture);
+            copy.drawImage(-area.topLeft(), shared.picture);
         } else {
-            const QRect crop = QRect(QPoint(std::min(b.srcX1, b.srcX2), std::min(b.srcY1, b.srcY2)),
-                                     QPoint(std::max(b.srcX1, b.srcX2) - 1, std::max(b.srcY1, b.srcY2) - 1))
-                                   .intersected(oriented.rect());
-            if (crop.width() > 2 && crop.height() > 2) {
-                pictures_.makeRoom(std::int64_t(crop.width()) * crop.height() * 4);
-                picture = adjusts(b) ? oriented.copy(crop) : pdfPixels(oriented, crop);
+            const QRect crop = wanted.intersected(QRect(QPoint(0, 0), shared.fullSize));
+            const QRect area = shared.area(crop).intersected(shared.picture.rect());
+            if (crop.width() > 2 && crop.height() > 2 && area.width() > 0 && area.height() > 0) {
+                pictures_.makeRoom(std::int64_t(area.width()) * area.height() * 4);
+                picture = adjusts(b) ? shared.picture.copy(area) : pdfPixels(shared.picture, area);
             }
         }
         if (!picture.isNull() && picture.format() != QImage::Format_RGB32) {
@@ -437,15 +445,20 @@ private:
         const itemRec_t* source = nullptr;
         JpegEmbedding jpeg;
         const QImage standIn = jpegStandIn(clip, source, jpeg);
-        const QImage picture = standIn.isNull() ? ownPicture(clip) : QImage();
-        if (standIn.isNull() && picture.isNull())
-            return;
-        if (!picture.isNull() && jpegs_)
-            jpegs_->noteOtherImage(picture.size());
         const ItemBody& b = clip.body;
         const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
         const int frame = b.framed ? std::max(0, view.penPixels(b.lineWidth)) : 0;
         const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
+        const int roundSide = 2 * roundHalfEven(std::min(distance({p1.x(), p1.y()}, {p2.x(), p2.y()}), 1e9));
+        const QSize place = b.clipShape == clipRound
+                                ? QSize(roundSide, roundSide)
+                                : QSize(int(std::min<std::int64_t>(std::abs(std::int64_t(p2.x()) - p1.x()), INT_MAX)),
+                                        int(std::min<std::int64_t>(std::abs(std::int64_t(p2.y()) - p1.y()), INT_MAX)));
+        const QImage picture = standIn.isNull() ? ownPicture(clip, place) : QImage();
+        if (standIn.isNull() && picture.isNull())
+            return;
+        if (!picture.isNull() && jpegs_)
+            jpegs_->noteOtherImage(picture.size());
         painter_.save();
         painter_.setRenderHint(QPainter::SmoothPixmapTransform);
         if (b.clipShape == clipRound) {
