@@ -36,6 +36,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +52,10 @@ struct RunCost {
 };
 
 // Runs `argv` as a program of its own, its output thrown away: its wall time and maximum resident size.
+// The child counts what it shares with this process until it starts the program, so this process gives
+// back its freed memory first and keeps no large document of its own.
 RunCost runProgram(const std::vector<std::string>& argv) {
+    malloc_trim(0);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -174,7 +178,7 @@ void BM_CollagePngMagick(benchmark::State& state, const std::string& montage) {
 // The export inside this process, the decoded pictures let go before each: decoded at the size drawn
 // (0) and at full size (1).
 void BM_CollageExportInProcess(benchmark::State& state) {
-    static const ItemList page = photoCollagePage(24);
+    const ItemList page = photoCollagePage(24);
     const bool full = state.range(0) == 1;
     state.SetLabel(full ? "full decoding" : "decoded at the size drawn");
     setReducedDecoding(!full);
