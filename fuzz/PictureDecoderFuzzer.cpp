@@ -1,10 +1,12 @@
 // Any bytes given to a picture decoder must end in a picture or a refusal: never a crash, a leak, a
 // hang or more memory than the decoding limits allow. One source, built once for each decoder path;
 // KELMORA_FUZZ_DECODER names the path (see CMakeLists.txt). JPEG takes its reduction from the first
-// byte, so one corpus explores all four.
+// byte, so one corpus explores all four; the same bytes go through the header reading of the vector
+// PDF's JPEGs.
 
 #include "pictures/GifDecoder.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/JpegInfo.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
 
@@ -47,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     ok = decodeJpeg(bytes.subspan(1), data[0] & 3, picture);
+    // The header reading of the vector PDF's JPEGs: a size within the limits, or nothing.
+    if (const std::optional<JpegEmbedding> header = jpegEmbedding(bytes.subspan(1)))
+        if (!pictureSizeAllowed(header->width, header->height, 3) || (header->components != 1 && header->components != 3))
+            __builtin_trap();
 #elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_gif
     ok = decodeGif(bytes, picture);
 #elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_bmp

@@ -4,7 +4,9 @@
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
 #include "core/SafeFileWriter.h"
+#include "pictures/PictureCodecs.h"
 #include "output/OutputLayout.h"
+#include "output/PdfJpegEmbedding.h"
 #include "output/WriterDevice.h"
 #include "render/BitmapOps.h"
 #include "render/Canvas.h"
@@ -22,11 +24,14 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegion>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -179,14 +184,19 @@ private:
 class PageDrawer {
 public:
     PageDrawer(const ItemList& document, const OutputLayout& layout, QPainter& painter,
-               const std::vector<CardPlace>& places)
-        : document_(document), layout_(layout), painter_(painter), places_(places) {
+               const std::vector<CardPlace>& places, PdfJpegEmbedder* jpegs)
+        : document_(document), layout_(layout), painter_(painter), places_(places), jpegs_(jpegs) {
         view_.zoom = layout.scaleX;
         view_.screen = document.screen();
         view_.document = &document;
         view_.output = true;
         view_.outputScaleY = layout.scaleY;
         view_.origin = QPoint(-layout.originX, -layout.originY);
+        // Texts are laid out as the smooth export lays them out at the preview's resolution, so that
+        // they are as wide here as there (a font's size and hinted advances differ a little with the
+        // resolution).
+        const double previewZoom = outputLayout(document, OutputMode::Preview, document.screen(), {}).scaleX;
+        textZoom_ = previewZoom > 0.0 && layout.scaleX > 0.0 ? previewZoom / layout.scaleX : 0.0;
         installSurfaceRenderers();
     }
 
@@ -266,6 +276,7 @@ private:
         painter_.setOpacity(opacity);
         {
             Canvas canvas(painter_, layout_.bitmap);
+            canvas.setRasterTextZoom(textZoom_);
             pipeline.PaintItem(canvas, item, false);
         }
         painter_.restore();
@@ -329,6 +340,8 @@ private:
             if (layer.image.isNull())
                 continue;
             ++costs.effectImages;
+            if (jpegs_)
+                jpegs_->noteOtherImage(layer.image.size());
             costs.largestEffectImage = std::max(costs.largestEffectImage, std::int64_t(layer.image.width()) * layer.image.height());
             if (place->factor == 1) {
                 onEveryCard([&] { painter_.drawImage(layer.at, layer.image); });
@@ -361,34 +374,41 @@ private:
 
     // The picture of a clip at its own resolution: the part the clip shows, its colours adjusted. Null
     // when it cannot be drawn; a picture that does not decode is reported once.
-    QImage ownPicture(const itemRec_t& clip) {
-        const PictureKey key = pictureKey(clip.body);
+    QImage ownPicture(const itemRec_t& clip, QSize place) {
+        const ItemBody& b = clip.body;
+        const bool round = b.clipShape == clipRound;
+        const int r = round ? roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2})) : 0;
+        if (round && !(r > 1 && r < 16384))
+            return {};
+        const QRect wanted = round ? QRect(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r)
+                                   : QRect(QPoint(std::min(b.srcX1, b.srcX2), std::min(b.srcY1, b.srcY2)),
+                                           QPoint(std::max(b.srcX1, b.srcX2) - 1, std::max(b.srcY1, b.srcY2) - 1));
+        // A JPEG needs no more pixels than the clip takes on the page at the PDF's resolution.
+        const int reduction = wanted.isValid() && !place.isEmpty() ? reductionFor(wanted.size(), place) : 0;
+        PictureKey key = pictureKey(b);
+        std::get<12>(key) = reduction;
         if (std::optional<QImage> kept = pictures_.find(key))
             return *kept;
         QImage picture;
-        const ItemBody& b = clip.body;
         const itemRec_t* source = findPicture(document_, b.pictureId);
-        const QImage oriented = source ? sharedOrientedPicture(*source, b) : QImage();
-        if (oriented.isNull()) {
+        const SharedPicture shared = source ? sharedPicture(*source, b, reduction) : SharedPicture();
+        if (shared.picture.isNull()) {
             if (undecoded_.insert(b.pictureId).second)
                 warnings.emplace_back(str(Str::PdfPictureNotDecoded));
-        } else if (b.clipShape == clipRound) {
-            const int r = roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2}));
-            if (r > 1 && r < 16384) {
-                pictures_.makeRoom(std::int64_t(2 * r) * (2 * r) * 4);
-                // The square around the circle; what lies outside the picture stays white.
-                picture = QImage(2 * r, 2 * r, QImage::Format_RGB888);
-                picture.fill(Qt::white);
-                QPainter copy(&picture);
-                copy.drawImage(QPoint(r - b.srcX1, r - b.srcY1), oriented);
-            }
+        } else if (round) {
+            const QRect area = shared.area(wanted);
+            pictures_.makeRoom(std::int64_t(area.width()) * area.height() * 4);
+            // The square around the circle; what lies outside the picture stays white.
+            picture = QImage(area.size(), QImage::Format_RGB888);
+            picture.fill(Qt::white);
+            QPainter copy(&picture);
+            copy.drawImage(-area.topLeft(), shared.picture);
         } else {
-            const QRect crop = QRect(QPoint(std::min(b.srcX1, b.srcX2), std::min(b.srcY1, b.srcY2)),
-                                     QPoint(std::max(b.srcX1, b.srcX2) - 1, std::max(b.srcY1, b.srcY2) - 1))
-                                   .intersected(oriented.rect());
-            if (crop.width() > 2 && crop.height() > 2) {
-                pictures_.makeRoom(std::int64_t(crop.width()) * crop.height() * 4);
-                picture = adjusts(b) ? oriented.copy(crop) : pdfPixels(oriented, crop);
+            const QRect crop = wanted.intersected(QRect(QPoint(0, 0), shared.fullSize));
+            const QRect area = shared.area(crop).intersected(shared.picture.rect());
+            if (crop.width() > 2 && crop.height() > 2 && area.width() > 0 && area.height() > 0) {
+                pictures_.makeRoom(std::int64_t(area.width()) * area.height() * 4);
+                picture = adjusts(b) ? shared.picture.copy(area) : pdfPixels(shared.picture, area);
             }
         }
         if (!picture.isNull() && picture.format() != QImage::Format_RGB32) {
@@ -400,14 +420,45 @@ private:
         return picture;
     }
 
+    // The stand-in of the clip's JPEG when the PDF can show it from the file's own bytes: a JPEG a viewer
+    // reads as this program does, that decodes, with no colour adjustment. Null otherwise.
+    QImage jpegStandIn(const itemRec_t& clip, const itemRec_t*& source, JpegEmbedding& info) {
+        const ItemBody& b = clip.body;
+        source = jpegs_ ? findPicture(document_, b.pictureId) : nullptr;
+        if (!source || source->body.clipShape != pfJpeg || !source->stream || adjusts(b))
+            return {};
+        auto it = embeddable_.find(source->stream.get());
+        if (it == embeddable_.end()) {
+            std::optional<JpegEmbedding> header = jpegEmbedding(*source->stream);
+            // A file that does not decode is left to the pixel path, which reports it; an eighth is cheap.
+            if (header && sharedPicture(*source, b, kReductionEighth).picture.isNull())
+                header.reset();
+            it = embeddable_.emplace(source->stream.get(), header).first;
+        }
+        if (!it->second)
+            return {};
+        info = *it->second;
+        return jpegs_->standIn(source->stream, info);
+    }
+
     void drawPicture(const RenderView& view, const itemRec_t& clip) {
-        const QImage picture = ownPicture(clip);
-        if (picture.isNull())
-            return;
+        const itemRec_t* source = nullptr;
+        JpegEmbedding jpeg;
+        const QImage standIn = jpegStandIn(clip, source, jpeg);
         const ItemBody& b = clip.body;
         const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
         const int frame = b.framed ? std::max(0, view.penPixels(b.lineWidth)) : 0;
         const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
+        const int roundSide = 2 * roundHalfEven(std::min(distance({p1.x(), p1.y()}, {p2.x(), p2.y()}), 1e9));
+        const QSize place = b.clipShape == clipRound
+                                ? QSize(roundSide, roundSide)
+                                : QSize(int(std::min<std::int64_t>(std::abs(std::int64_t(p2.x()) - p1.x()), INT_MAX)),
+                                        int(std::min<std::int64_t>(std::abs(std::int64_t(p2.y()) - p1.y()), INT_MAX)));
+        const QImage picture = standIn.isNull() ? ownPicture(clip, place) : QImage();
+        if (standIn.isNull() && picture.isNull())
+            return;
+        if (!picture.isNull() && jpegs_)
+            jpegs_->noteOtherImage(picture.size());
         painter_.save();
         painter_.setRenderHint(QPainter::SmoothPixmapTransform);
         if (b.clipShape == clipRound) {
@@ -425,7 +476,15 @@ private:
             painter_.translate(square.center());
             painter_.rotate(-rotation * 180.0 / std::numbers::pi);
             painter_.scale(signOf(b.scaleX), signOf(b.scaleY));
-            painter_.drawImage(QRectF(-side / 2.0, -side / 2.0, side, side), picture);
+            const QRectF centred(-side / 2.0, -side / 2.0, side, side);
+            if (!standIn.isNull()) {
+                // The square around the circle is white where it lies past the picture.
+                const int r = roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2}));
+                painter_.fillRect(centred, Qt::white);
+                drawJpeg(standIn, jpeg, clip, QRectF(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r), centred);
+            } else {
+                painter_.drawImage(centred, picture);
+            }
         } else {
             const QRectF place = QRectF(QPointF(p1), QPointF(p2)).normalized();
             painter_.translate(place.center());
@@ -434,9 +493,39 @@ private:
             if (frame > 0)
                 painter_.fillRect(centred.adjusted(-frame, -frame, frame, frame), toQColor(b.lineColor));
             painter_.scale(signOf(b.scaleX), signOf(b.scaleY));
-            painter_.drawImage(centred, picture);
+            if (!standIn.isNull())
+                drawJpeg(standIn, jpeg, clip, jpegCrop(jpeg, clip), centred);
+            else
+                painter_.drawImage(centred, picture);
         }
         painter_.restore();
+    }
+
+    // The part of the oriented picture a rectangular clip shows, cut to the picture as the pixel path
+    // cuts it.
+    static QRectF jpegCrop(const JpegEmbedding& jpeg, const itemRec_t& clip) {
+        const ItemBody& b = clip.body;
+        const QSize oriented = orientedSize(QSize(jpeg.width, jpeg.height), b.quarterTurn);
+        return QRectF(QRect(QPoint(std::min(b.srcX1, b.srcX2), std::min(b.srcY1, b.srcY2)),
+                            QPoint(std::max(b.srcX1, b.srcX2) - 1, std::max(b.srcY1, b.srcY2) - 1))
+                          .intersected(QRect(QPoint(0, 0), oriented)));
+    }
+
+    // The JPEG's stand-in drawn so that the part `crop` of the oriented picture fills `place` (in the
+    // painter's current coordinates), and nothing of it outside `place`.
+    void drawJpeg(const QImage& standIn, const JpegEmbedding& jpeg, const itemRec_t& clip, const QRectF& crop,
+                  const QRectF& place) {
+        if (crop.width() <= 0 || crop.height() <= 0)
+            return;
+        const ItemBody& b = clip.body;
+        painter_.setClipRect(place, Qt::IntersectClip);
+        const QTransform toPlace = QTransform::fromTranslate(-crop.left(), -crop.top()) *
+                                   QTransform::fromScale(place.width() / crop.width(), place.height() / crop.height()) *
+                                   QTransform::fromTranslate(place.left(), place.top());
+        painter_.setTransform(orientationTransform(QSize(jpeg.width, jpeg.height), b.flipX, b.flipY, b.quarterTurn) *
+                                  toPlace,
+                              true);
+        painter_.drawImage(QRectF(0, 0, jpeg.width, jpeg.height), standIn);
     }
 
     const ItemList& document_;
@@ -444,9 +533,32 @@ private:
     QPainter& painter_;
     const std::vector<CardPlace>& places_;
     RenderView view_;
+    double textZoom_ = 0.0;
     CutPictures pictures_;
     std::set<std::int32_t> undecoded_;
+    PdfJpegEmbedder* jpegs_ = nullptr;
+    std::map<const void*, std::optional<JpegEmbedding>> embeddable_;
 };
+
+// Copies the whole of `from`, from where it stands, into `to`.
+bool writeAll(QIODevice& from, SafeFileWriter& to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 got = from.read(buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0 || !to.write(buffer, std::size_t(got)))
+            return false;
+    }
+}
+
+// Whether the document has a JPEG picture that might go into the PDF as it is.
+bool hasJpegPictures(const ItemList& document) {
+    for (const itemRec_t& record : document)
+        if (record.body.kind == ikPicture && record.body.clipShape == pfJpeg && record.stream)
+            return true;
+    return false;
+}
 
 // How many cards along one axis can land on the page: a damaged header may ask for two billion rows
 // or a step that goes nowhere. A step of zero or less puts every further card on or before the first
@@ -530,9 +642,14 @@ VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName
         return result;
     }
     WriterDevice device(writer);
+    // With JPEGs to put in as they are, Qt's writer draws the page into a scratch file first, which is
+    // then copied into the PDF with the JPEGs in place of their stand-ins.
+    QTemporaryFile drawn;
+    const bool embedding = options.embedJpegs && hasJpegPictures(document) && drawn.open();
+    PdfJpegEmbedder jpegs;
     bool going = true;
     {
-        QPdfWriter pdf(&device);
+        QPdfWriter pdf(embedding ? static_cast<QIODevice*>(&drawn) : &device);
         pdf.setResolution(dpi);
         pdf.setPageSize(QPageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
@@ -541,7 +658,7 @@ VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName
         const CardPlaces cards = cardPlaces(layout, options.selection);
         if (cards.leftOut)
             result.warnings.emplace_back(str(Str::PdfCardsLeftOut));
-        PageDrawer drawer(document, layout, painter, cards.places);
+        PageDrawer drawer(document, layout, painter, cards.places, embedding ? &jpegs : nullptr);
         std::int64_t items = 0;
         for (const itemRec_t& item : document)
             items += isOutputItem(item) ? 1 : 0;
@@ -555,12 +672,25 @@ VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName
         result.warnings.insert(result.warnings.end(), drawer.warnings.begin(), drawer.warnings.end());
         result.costs = drawer.costs;
     }
-    device.close();
     if (!going) {
         // The writer's temporary file goes with it; nothing was renamed.
+        device.close();
         result.status = VectorPdfStatus::Cancelled;
         return result;
     }
+    if (embedding) {
+        drawn.flush();
+        const bool copied = jpegs.empty() ? drawn.seek(0) && writeAll(drawn, writer) : jpegs.copyWithJpegs(drawn, writer);
+        if (!copied && writer.error().empty()) {
+            // Qt's file was not laid out as the copy expects: the page again, every picture from its pixels.
+            device.close();
+            VectorPdfOptions plain = options;
+            plain.embedJpegs = false;
+            return writeVectorPdf(document, fileName, plain, progress);
+        }
+        result.costs.embeddedJpegs = std::int64_t(jpegs.count());
+    }
+    device.close();
     if (!writer.error().empty() || !writer.commit()) {
         result.status = VectorPdfStatus::WriteFailed;
         result.error = writer.error();

@@ -1,8 +1,11 @@
 #pragma once
 // The PDF that a print shop takes: the page drawn with QPainter on a QPdfWriter by the same item
 // renderers as the screen, so lines, shapes and texts stay vectors (texts as real, searchable text in
-// embedded fonts). Pictures are images at their own resolution, cut to what the clip shows, stored
-// once however many cards show them. Shadows, 3-D surfaces and 3-D frames, which are made of pixels,
+// embedded fonts). A JPEG picture whose drawing needs no change of its pixels (any crop, scale, turn,
+// mirror and round clip: the PDF's own clip and transform do those) is the file's own bytes, once per
+// document (output/PdfJpegEmbedding); other pictures, and JPEGs with colour adjustments or a bevelled
+// frame, are images at their own resolution, cut to what the clip shows, stored once however many
+// cards show them. Shadows, 3-D surfaces and 3-D frames, which are made of pixels,
 // are images at the output resolution in their place among the items. Each printed card is drawn
 // with its own clip; crossed-out cards are left out.
 //
@@ -24,6 +27,8 @@ struct VectorPdfOptions {
     int dpi = 300;
     // One character per card, row by row; "x" leaves a card out. Export passes none.
     std::string selection;
+    // JPEG pictures whose drawing needs no change of their pixels go in as the file's own bytes.
+    bool embedJpegs = true;
 };
 
 enum class VectorPdfStatus {
@@ -39,6 +44,7 @@ struct VectorPdfCosts {
     std::int64_t peakPictureBytes = 0;   // the most the clips' kept pictures held at once
     std::int64_t effectImages = 0;       // images of shadows, 3-D surfaces and 3-D frames written
     std::int64_t largestEffectImage = 0; // pixels of the largest of them
+    std::int64_t embeddedJpegs = 0;      // JPEG files put in as they are, each once
 };
 
 struct VectorPdfResult {

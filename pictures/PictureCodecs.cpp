@@ -160,13 +160,20 @@ bool redecodeJpegForZoom(const QString& path, int zoomPercent, int& reduction, Q
     return true;
 }
 
-bool decodePictureStream(const itemRec_t& source, QImage& decoded) {
+bool decodePictureStream(const itemRec_t& source, QImage& decoded, int reduction) {
     decoded = QImage();
     // Only the codes a record may carry: a file code in a damaged document decodes nothing.
     const std::int32_t format = source.body.clipShape;
     if (!source.stream || source.stream->empty() || format < pfGif || format > pfPng)
         return false;
-    return decodePictureBytes(*source.stream, source.body.clipShape, kReductionFull, decoded);
+    return decodePictureBytes(*source.stream, format, pictureStreamReduction(format, reduction), decoded);
+}
+
+int pictureStreamReduction(std::int32_t format, int wanted) {
+    // Only libjpeg decodes at a fraction of the size. libpng and giflib have no such thing (a PNG can
+    // only be thinned by its interlace passes, which are not a filter), and the formats read through
+    // Qt's plugins are stored as PNG.
+    return format == pfJpeg ? std::clamp(wanted, kReductionFull, kReductionEighth) : kReductionFull;
 }
 
 int firstReduction(int viewWidth, int viewHeight, int scrollBarWidth, int scrollBarHeight,

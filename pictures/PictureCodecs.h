@@ -28,9 +28,12 @@ enum PictureFileFormat : std::int32_t { pfTiff = 101, pfWebp = 102 };
 std::int32_t storedPictureFormat(std::int32_t format);
 
 // Fills `decoded` (QImage::Format_RGB888) from the record's data stream according to its format
-// code (JPEG at full size). False, with `decoded` null, when there is no stream, the code is
-// unknown or the stream does not decode.
-bool decodePictureStream(const itemRec_t& source, QImage& decoded);
+// code; a JPEG at `reduction` (see below; libjpeg's scaled decoding), every other format at full
+// size whatever is asked (pictureStreamReduction says which). False, with `decoded` null, when there
+// is no stream, the code is unknown or the stream does not decode.
+bool decodePictureStream(const itemRec_t& source, QImage& decoded, int reduction = 0);
+// The reduction decodePictureStream gives a stream of `format` when asked for `wanted`.
+int pictureStreamReduction(std::int32_t format, int wanted);
 
 // JPEG reductions: 0 = 1/1, 1 = 1/2, 2 = 1/4, 3 = 1/8.
 constexpr int kReductionFull = 0;

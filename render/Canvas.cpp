@@ -494,6 +494,16 @@ void Canvas::setTextBackground(bool transparent, Colour colour) {
     textBackground_ = colour;
 }
 
+namespace {
+
+// The metrics a raster canvas takes for `font`: its advances hinted to the pixel grid.
+QFontMetricsF rasterMetrics(const QFont& font) {
+    static const QImage raster(1, 1, QImage::Format_RGB32);
+    return QFontMetricsF(font, &raster);
+}
+
+} // namespace
+
 void Canvas::textOut(QPoint at, const QString& text) {
     if (text.isEmpty())
         return;
@@ -503,23 +513,46 @@ void Canvas::textOut(QPoint at, const QString& text) {
     // A whole turn is no turn; taking the angle within one also keeps the lowest int from being negated.
     if (const int turn = fontSpec_.escapement % 3600; turn != 0)
         painter_->rotate(-turn / 10.0);
+    double baseline = -1.0;
+    if (textEnlargement_ != 1.0) {
+        baseline = rasterMetrics(painter_->font()).ascent();
+        // The raster's layout drawn larger: each glyph's start where the raster's hinted advances put
+        // it, the difference to the vector font's own advances spread over the letters.
+        painter_->scale(textEnlargement_, textEnlargement_);
+        if (text.size() > 1) {
+            const QString leading = text.left(text.size() - 1);
+            const double room = rasterMetrics(painter_->font()).horizontalAdvance(leading) -
+                                QFontMetricsF(painter_->font(), painter_->device()).horizontalAdvance(leading);
+            QFont spaced = painter_->font();
+            spaced.setLetterSpacing(QFont::AbsoluteSpacing, room / double(leading.size()));
+            painter_->setFont(spaced);
+        }
+    }
     const QFontMetrics metrics(painter_->font());
     if (!transparentText_)
         painter_->fillRect(QRect(0, 0, metrics.horizontalAdvance(text), metrics.height()),
                            toQColor(textBackground_));
     painter_->setPen(toQColor(textColour_));
     painter_->setBackgroundMode(Qt::TransparentMode);
-    painter_->drawText(QPoint(0, metrics.ascent()), text);
+    painter_->drawText(QPointF(0, baseline >= 0.0 ? baseline : double(metrics.ascent())), text);
     painter_->restore();
 }
 
 TextMetrics Canvas::textMetrics() const {
+    if (textEnlargement_ != 1.0) {
+        const QFontMetricsF m = rasterMetrics(painter_->font());
+        const double e = textEnlargement_;
+        return {roundHalfEven(m.ascent() * e), roundHalfEven(m.descent() * e),
+                std::max(0, roundHalfEven(m.leading() * e)), 0, roundHalfEven(m.averageCharWidth() * e)};
+    }
     const QFontMetrics metrics(painter_->font());
     return {metrics.ascent(), metrics.descent(), std::max(0, metrics.leading()), 0,
             metrics.averageCharWidth()};
 }
 
 int Canvas::textWidth(const QString& text) const {
+    if (textEnlargement_ != 1.0)
+        return roundHalfEven(rasterMetrics(painter_->font()).horizontalAdvance(text) * textEnlargement_);
     return QFontMetrics(painter_->font()).horizontalAdvance(text);
 }
 

@@ -106,6 +106,15 @@ public:
     TextMetrics textMetrics() const;
     int textWidth(const QString& text) const;
 
+    // A vector canvas may lay its texts out as a raster canvas at `zoom` times its own scale does
+    // (the font size it would take and its hinted advances), the text layer drawn 1 / zoom times
+    // larger: the vector PDF's texts are then as wide as the smooth export's. 0 (the default): the
+    // painter's own layout. The text renderer asks for the font at that scale and sets the
+    // enlargement, under which textOut, textMetrics and textWidth draw and measure.
+    void setRasterTextZoom(double zoom) { rasterTextZoom_ = vector_ && zoom > 0.0 ? zoom : 0.0; }
+    double rasterTextZoom() const { return rasterTextZoom_; }
+    void setTextEnlargement(double factor) { textEnlargement_ = vector_ && factor > 0.0 ? factor : 1.0; }
+
     // Limits drawing to `rect` until clearClip().
     void setClip(const QRect& rect);
     void clearClip();
@@ -129,6 +138,8 @@ private:
     bool vector_ = false;
     QSize extent_;
     int vectorClips_ = 0; // painter states saved by setClip on a vector canvas
+    double rasterTextZoom_ = 0.0;
+    double textEnlargement_ = 1.0;
     QRect clip_; // the pixels drawing may change: the image, or the part of it set by setClip
     enum class PenKind { Solid, Thin, Dotted, None } penKind_ = PenKind::Solid;
     int penWidth_ = 1;

@@ -15,6 +15,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -126,12 +127,50 @@ const PictureCache* cacheOf(const itemRec_t& clip) {
     return dynamic_cast<const PictureCache*>(clip.renderCache.get());
 }
 
-// The decoded, oriented picture of a clip, or null; shared with the other clips of its source.
-QImage sourcePicture(const RenderView& view, const itemRec_t& clip) {
+// The decoded, oriented picture of a clip, shared with the other clips of its source: at the smallest
+// reduction that still gives the `target` pixels for the clip's `fullArea` of the picture (at full
+// size when `target` is empty).
+SharedPicture sourcePicture(const RenderView& view, const itemRec_t& clip, QSize fullArea, QSize target) {
     if (!view.document)
         return {};
     const itemRec_t* source = findPicture(*view.document, clip.body.pictureId);
-    return source ? sharedOrientedPicture(*source, clip.body) : QImage();
+    const int reduction = target.isEmpty() ? 0 : reductionFor(fullArea, target);
+    return source ? sharedPicture(*source, clip.body, reduction) : SharedPicture();
+}
+
+// A clip's part of its decoded picture, and where the drawing's pixels fall in it: with `step` empty
+// the part's corner pixels are the drawing's (Resample); otherwise drawing pixel i lies at
+// first + i * step of the part (a smaller decoding, ResampleMapped).
+struct PictureCut {
+    QImage image;
+    QPointF first;
+    QSizeF step;
+};
+
+// The pixels of `shared` for `fullArea` (full-size pixels) drawn at `target`. A round clip's square
+// (`whiteOutside`) is white where it lies outside the picture; a rectangle is cut to the picture (the
+// smaller decoding's last row or column may stand for a few full-size ones, or a turn may have dropped
+// it), and the resampling mirrors what lies past its edge, as it does with the full-size crop.
+PictureCut cutPicture(const SharedPicture& shared, const QRect& fullArea, QSize target, bool whiteOutside) {
+    const QRect area = whiteOutside ? shared.area(fullArea) : shared.area(fullArea).intersected(shared.picture.rect());
+    PictureCut cut;
+    if (area.width() < 2 || area.height() < 2)
+        return cut;
+    cut.image = filledBitmap(area.size(), qRgb(255, 255, 255));
+    const QRect inside = area.intersected(shared.picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        std::copy_n(shared.picture.constScanLine(y) + 3 * std::size_t(inside.left()), 3 * std::size_t(inside.width()),
+                    cut.image.scanLine(y - area.top()) + 3 * std::size_t(inside.left() - area.left()));
+    if (shared.factor > 1) {
+        // Where the full-size picture's resampling would read: its first and last pixels under the
+        // drawing's first and last, in the smaller picture's pixels.
+        const double k = shared.factor;
+        cut.first = QPointF((fullArea.left() + 0.5 - shared.offset.x()) / k - 0.5 - area.left(),
+                            (fullArea.top() + 0.5 - shared.offset.y()) / k - 0.5 - area.top());
+        cut.step = QSizeF((fullArea.width() - 1) / ((target.width() - 1) * k),
+                          (fullArea.height() - 1) / ((target.height() - 1) * k));
+    }
+    return cut;
 }
 
 // Resampling a large photo is the dearest step of a picture's repaint, and a change of its colours,
@@ -189,7 +228,8 @@ ResampledCrops& resampledCrops() {
 
 // Scaling, colour adjustments and the item's own mirror and flip, shared by both clip shapes. `crop`
 // cuts the clip's part from the decoded picture; it is only called when no resampled crop is kept.
-QImage scaledPicture(const RenderView& view, const itemRec_t& clip, QSize target, const std::function<QImage()>& crop) {
+QImage scaledPicture(const RenderView& view, const itemRec_t& clip, QSize target,
+                     const std::function<PictureCut()>& crop) {
     const ItemBody& b = clip.body;
     std::optional<ResampledKey> key;
     if (!view.output && view.document)
@@ -198,13 +238,16 @@ QImage scaledPicture(const RenderView& view, const itemRec_t& clip, QSize target
                                b.flipX,        b.flipY,     b.quarterTurn, target};
     QImage scaled = key ? resampledCrops().find(*key) : QImage();
     if (scaled.isNull()) {
-        const QImage cut = crop();
-        if (cut.isNull())
+        const PictureCut cut = crop();
+        if (cut.image.isNull())
             return {};
         scaled = QImage(target, QImage::Format_RGB888);
         if (scaled.isNull())
             return {};
-        Resample(cut, scaled, ResampleFilter::Mitchell);
+        if (cut.step.isEmpty())
+            Resample(cut.image, scaled, ResampleFilter::Mitchell);
+        else
+            ResampleMapped(cut.image, scaled, cut.first, cut.step, ResampleFilter::Mitchell);
         if (key)
             resampledCrops().add(*key, scaled);
     }
@@ -214,30 +257,37 @@ QImage scaledPicture(const RenderView& view, const itemRec_t& clip, QSize target
     return scaled;
 }
 
-// The source rectangle of a rectangular clip cut from its picture; null when there is nothing to draw.
-QImage rectangularCrop(const RenderView& view, const itemRec_t& clip) {
+// The source rectangle of a rectangular clip cut from its picture, for a drawing of `target` pixels
+// (from the full-size picture when `target` is empty); null when there is nothing to draw.
+PictureCut rectangularCrop(const RenderView& view, const itemRec_t& clip, QSize target) {
     const ItemBody& b = clip.body;
-    const QImage picture = sourcePicture(view, clip);
-    if (picture.isNull())
-        return {};
-    // A crop reaching past the picture (a damaged document) is cut to it.
     // Copied first: the packed record's fields may sit at odd addresses, where no reference may bind.
     const std::int64_t x1 = b.srcX1, x2 = b.srcX2, y1 = b.srcY1, y2 = b.srcY2;
     const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
     const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     const std::int64_t cl = std::max<std::int64_t>(left, 0), ct = std::max<std::int64_t>(top, 0);
-    const std::int64_t cr = std::min<std::int64_t>(right, picture.width());
-    const std::int64_t cb = std::min<std::int64_t>(bottom, picture.height());
+    if (right - cl <= 2 || bottom - ct <= 2)
+        return {};
+    const QSize area(int(std::min<std::int64_t>(right - cl, INT_MAX)), int(std::min<std::int64_t>(bottom - ct, INT_MAX)));
+    const SharedPicture shared = sourcePicture(view, clip, area, target);
+    if (shared.picture.isNull())
+        return {};
+    // A crop reaching past the picture (a damaged document) is cut to it.
+    const std::int64_t cr = std::min<std::int64_t>(right, shared.fullSize.width());
+    const std::int64_t cb = std::min<std::int64_t>(bottom, shared.fullSize.height());
     if (cr - cl <= 2 || cb - ct <= 2)
         return {};
-    return picture.copy(int(cl), int(ct), int(cr - cl), int(cb - ct));
+    const QRect full(int(cl), int(ct), int(cr - cl), int(cb - ct));
+    if (shared.factor == 1)
+        return {shared.picture.copy(full), {}, {}};
+    return cutPicture(shared, full, target, false);
 }
 
 std::optional<FinishedPicture> buildRectangular(const RenderView& view, const itemRec_t& clip,
                                                 const PictureCacheKey& key) {
     const ItemBody& b = clip.body;
     QImage scaled = scaledPicture(view, clip, QSize(key.targetWidth, key.targetHeight),
-                                  [&] { return rectangularCrop(view, clip); });
+                                  [&] { return rectangularCrop(view, clip, QSize(key.targetWidth, key.targetHeight)); });
     if (scaled.isNull())
         return std::nullopt;
     const bool rotated = key.rotation != 0.0;
@@ -278,19 +328,13 @@ std::optional<FinishedPicture> buildRound(const RenderView& view, const itemRec_
     const int r = roundHalfEven(sourceRadius);
     if (2 * r <= 2 || !fits(2 * r, 2 * r))
         return std::nullopt;
-    const auto cutSquare = [&]() -> QImage {
-        const QImage picture = sourcePicture(view, clip);
-        if (picture.isNull())
+    const auto cutSquare = [&]() -> PictureCut {
+        const QSize target(key.targetWidth, key.targetHeight);
+        const SharedPicture shared = sourcePicture(view, clip, QSize(2 * r, 2 * r), target);
+        if (shared.picture.isNull())
             return {};
         // The square around the circle; whatever of it lies outside the picture stays white.
-        QImage crop = filledBitmap(QSize(2 * r, 2 * r), qRgb(255, 255, 255));
-        const QRect square(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r);
-        const QRect inside = square.intersected(picture.rect());
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            std::copy_n(picture.constScanLine(y) + 3 * std::size_t(inside.left()),
-                        3 * std::size_t(inside.width()),
-                        crop.scanLine(y - square.top()) + 3 * std::size_t(inside.left() - square.left()));
-        return crop;
+        return cutPicture(shared, QRect(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r), target, true);
     };
     QImage scaled = scaledPicture(view, clip, QSize(key.targetWidth, key.targetHeight), cutSquare);
     if (scaled.isNull())
@@ -368,7 +412,8 @@ void paintVisiblePart(Canvas& canvas, const RenderView& view, const itemRec_t& c
                            d = std::min<std::int64_t>(y + h, canvas.height());
         return r > l && d > u ? QRect(int(l), int(u), int(r - l), int(d - u)) : QRect();
     };
-    const QImage crop = rectangularCrop(view, clip);
+    // Drawn from the full-size picture: the region resampling has no smaller-decoding form.
+    const QImage crop = rectangularCrop(view, clip, QSize()).image;
     if (crop.isNull())
         return;
     const QRect visible = onCanvas(left, top, width, height);

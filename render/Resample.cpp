@@ -119,12 +119,16 @@ struct WeightTable {
 // the first and the last pixel of the source. Only the target positions from..from+count-1 are listed
 // (all of them when count is negative).
 // Source indices are stored less `sourceOrigin`, for a source held only from there on.
+// With `step` > 0 target position i reads source position first + i * step instead, the filter widened
+// by step when it is above 1 (a source decoded at a fraction of the size the positions were worked
+// out for).
 void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTable& table, int from = 0,
-                int count = -1, int sourceOrigin = 0) {
+                int count = -1, int sourceOrigin = 0, double first = 0.0, double step = 0.0) {
     if (count < 0)
         count = targetSize - from;
-    const double scale =
-        sourceSize == 1 ? double(targetSize) / sourceSize : double(targetSize - 1) / double(sourceSize - 1);
+    const double scale = step > 0.0          ? 1.0 / step
+                         : sourceSize == 1 ? double(targetSize) / sourceSize
+                                           : double(targetSize - 1) / double(sourceSize - 1);
     const double r = support(filter);
     const bool shrinking = scale < 1.0;
     const double reach = shrinking ? r / scale : r;
@@ -132,7 +136,7 @@ void buildTable(int sourceSize, int targetSize, ResampleFilter filter, WeightTab
     table.weight.clear();
     table.positions.assign(std::size_t(count), {});
     for (int i = from; i < from + count; ++i) {
-        const double c = i / scale;
+        const double c = step > 0.0 ? first + i * step : i / scale;
         const long lo = long(std::floor(c - reach));
         const long hi = long(std::ceil(c + reach));
         Contribution& p = table.positions[std::size_t(i - from)];
@@ -495,18 +499,10 @@ bool indicesInside(const WeightTable& table, int size) {
 
 } // namespace
 
-void ResampleWindow(const QImage& source, QSize sourceFull, QPoint sourceOrigin, QImage& target, QSize fullSize,
-                    QPoint regionOrigin, ResampleFilter filter) {
-    const int channels = channelsOf(source, target);
-    if (channels == 0 || sourceFull.width() <= 1 || sourceFull.height() <= 1 || fullSize.width() <= 1 ||
-        fullSize.height() <= 1 || target.isNull() || source.isNull() ||
-        !QRect(QPoint(0, 0), fullSize).contains(QRect(regionOrigin, target.size())))
-        return;
-    Tables& tables = reusableTables();
-    buildTable(sourceFull.width(), fullSize.width(), filter, tables.horizontal, regionOrigin.x(), target.width(),
-               sourceOrigin.x());
-    buildTable(sourceFull.height(), fullSize.height(), filter, tables.vertical, regionOrigin.y(),
-               target.height(), sourceOrigin.y());
+namespace {
+
+// The two passes over tables already built.
+void resampleWithTables(const QImage& source, QImage& target, int channels, Tables& tables) {
     // The source must hold every pixel the region's taps reach.
     if (!indicesInside(tables.horizontal, source.width()) || !indicesInside(tables.vertical, source.height()))
         return;
@@ -537,6 +533,37 @@ void ResampleWindow(const QImage& source, QSize sourceFull, QPoint sourceOrigin,
     for (int y = 0; y < target.height(); ++y)
         verticalRowPlain(temp.data(), stride, tables.vertical.positions[std::size_t(y)], tables.vertical,
                          target.scanLine(y), 0, int(stride));
+}
+
+} // namespace
+
+void ResampleWindow(const QImage& source, QSize sourceFull, QPoint sourceOrigin, QImage& target, QSize fullSize,
+                    QPoint regionOrigin, ResampleFilter filter) {
+    const int channels = channelsOf(source, target);
+    if (channels == 0 || sourceFull.width() <= 1 || sourceFull.height() <= 1 || fullSize.width() <= 1 ||
+        fullSize.height() <= 1 || target.isNull() || source.isNull() ||
+        !QRect(QPoint(0, 0), fullSize).contains(QRect(regionOrigin, target.size())))
+        return;
+    Tables& tables = reusableTables();
+    buildTable(sourceFull.width(), fullSize.width(), filter, tables.horizontal, regionOrigin.x(), target.width(),
+               sourceOrigin.x());
+    buildTable(sourceFull.height(), fullSize.height(), filter, tables.vertical, regionOrigin.y(),
+               target.height(), sourceOrigin.y());
+    resampleWithTables(source, target, channels, tables);
+}
+
+void ResampleMapped(const QImage& source, QImage& target, QPointF first, QSizeF step, ResampleFilter filter) {
+    const int channels = channelsOf(source, target);
+    if (channels == 0 || source.width() <= 1 || source.height() <= 1 || target.width() <= 1 ||
+        target.height() <= 1 || !(step.width() > 0.0) || !(step.height() > 0.0) || !std::isfinite(first.x()) ||
+        !std::isfinite(first.y()) || !std::isfinite(step.width()) || !std::isfinite(step.height()))
+        return;
+    Tables& tables = reusableTables();
+    buildTable(source.width(), target.width(), filter, tables.horizontal, 0, target.width(), 0, first.x(),
+               step.width());
+    buildTable(source.height(), target.height(), filter, tables.vertical, 0, target.height(), 0, first.y(),
+               step.height());
+    resampleWithTables(source, target, channels, tables);
 }
 
 } // namespace kelmora

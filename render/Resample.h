@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 namespace kelmora {
 
@@ -28,6 +29,12 @@ void ResampleRegion(const QImage& source, QImage& target, QSize fullSize, QPoint
 // happens unless the source part holds every pixel the target part reads (resampleSourceWindow).
 void ResampleWindow(const QImage& source, QSize sourceFull, QPoint sourceOrigin, QImage& target, QSize fullSize,
                     QPoint regionOrigin, ResampleFilter filter);
+// Resampling whose source positions are given: on each axis target pixel i is made around source
+// position first + i * step (pixel centres; positions past the edges read the pixels mirrored there),
+// the filter widened by the step when it is above 1. For a picture decoded at a fraction of its size,
+// so that it lands where the full-size picture would. Nothing happens unless all four sizes are > 1
+// and both steps are positive.
+void ResampleMapped(const QImage& source, QImage& target, QPointF first, QSizeF step, ResampleFilter filter);
 // The part of a source of `sourceSize` that the part `region` of a target of `targetSize` reads.
 QRect resampleSourceWindow(QSize sourceSize, QSize targetSize, QRect region, ResampleFilter filter);
 

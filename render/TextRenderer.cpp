@@ -115,7 +115,10 @@ void DrawTextLine(Canvas& canvas, Colour colour, const itemRec_t& item, const QS
         return;
     const ItemBody& b = item.body;
     const double theta = textAngleRadians(b);
-    canvas.setFont(BuildFont(item, scale, screen, quality));
+    // A vector canvas copying a raster's texts takes the raster's font, drawn larger.
+    const double raster = canvas.rasterTextZoom() > 0.0 ? canvas.rasterTextZoom() : 1.0;
+    canvas.setFont(BuildFont(item, scale * raster, screen, quality));
+    canvas.setTextEnlargement(1.0 / raster);
 
     PointF at{double(start.x()), double(start.y())};
     if (b.justification == 2 || b.justification == 3) {
@@ -137,6 +140,7 @@ void DrawTextLine(Canvas& canvas, Colour colour, const itemRec_t& item, const QS
     canvas.setTextColour(colour);
     canvas.setTextBackground(true);
     canvas.textOut(cellTop, text);
+    canvas.setTextEnlargement(1.0);
 }
 
 void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, int depth,
