@@ -12,6 +12,7 @@
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "render/PicturePainter.h"
+#include "render/SvgClips.h"
 #include "render/Shadow.h"
 #include "resources/StringTable.h"
 
@@ -400,9 +401,24 @@ private:
         return picture;
     }
 
+    // The SVG source of a clip that stays vectors in the PDF: one whose colours are as drawn (colour
+    // adjustments work on pixels, so an adjusted drawing goes in as its picture).
+    const itemRec_t* vectorSvg(const itemRec_t& clip) const {
+        const itemRec_t* source = pictureSourceOf(document_, clip.body.pictureId);
+        return source && isSvgSource(*source) && !adjusts(clip.body) ? source : nullptr;
+    }
+
+    void drawClipPicture(const itemRec_t* svg, const ItemBody& b, const QRectF& place, const QImage& picture) {
+        if (!svg)
+            painter_.drawImage(place, picture);
+        else if (!drawSvgClip(painter_, *svg, b, svgClipArea(*svg, b), place) && undecoded_.insert(b.pictureId).second)
+            warnings.emplace_back(str(Str::PdfPictureNotDecoded));
+    }
+
     void drawPicture(const RenderView& view, const itemRec_t& clip) {
-        const QImage picture = ownPicture(clip);
-        if (picture.isNull())
+        const itemRec_t* svg = vectorSvg(clip);
+        const QImage picture = svg ? QImage() : ownPicture(clip);
+        if (!svg && picture.isNull())
             return;
         const ItemBody& b = clip.body;
         const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
@@ -425,7 +441,7 @@ private:
             painter_.translate(square.center());
             painter_.rotate(-rotation * 180.0 / std::numbers::pi);
             painter_.scale(signOf(b.scaleX), signOf(b.scaleY));
-            painter_.drawImage(QRectF(-side / 2.0, -side / 2.0, side, side), picture);
+            drawClipPicture(svg, b, QRectF(-side / 2.0, -side / 2.0, side, side), picture);
         } else {
             const QRectF place = QRectF(QPointF(p1), QPointF(p2)).normalized();
             painter_.translate(place.center());
@@ -434,7 +450,7 @@ private:
             if (frame > 0)
                 painter_.fillRect(centred.adjusted(-frame, -frame, frame, frame), toQColor(b.lineColor));
             painter_.scale(signOf(b.scaleX), signOf(b.scaleY));
-            painter_.drawImage(centred, picture);
+            drawClipPicture(svg, b, centred, picture);
         }
         painter_.restore();
     }

@@ -5,6 +5,7 @@
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
+#include "pictures/SvgPicture.h"
 #include "render/PicturePainter.h"
 #include "resources/StringTable.h"
 
@@ -56,7 +57,7 @@ namespace {
 constexpr std::pair<std::u16string_view, std::int32_t> kPictureExtensions[] = {
     {u"jpg", pfJpeg}, {u"jpeg", pfJpeg},    {u"gif", pfGif},   {u"bmp", pfBitmap},
     {u"ico", pfIcon}, {u"emf", pfMetafile}, {u"wmf", pfMetafile}, {u"png", pfPng},
-    {u"tif", pfTiff}, {u"tiff", pfTiff},    {u"webp", pfWebp},
+    {u"tif", pfTiff}, {u"tiff", pfTiff},    {u"webp", pfWebp},     {u"svg", pfSvg},
 };
 
 } // namespace
@@ -98,6 +99,8 @@ bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QIma
         return decodeTiff(bytes, decoded);
     case pfWebp:
         return decodeWebp(bytes, decoded);
+    case pfSvg:
+        return decodeSvg(bytes, decoded);
     default:
         decoded = QImage();
         return false;
@@ -111,14 +114,19 @@ PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& dec
         return PictureStatus::notPicture;
     const int wanted = fileFormat == pfJpeg ? std::clamp(reduction, kReductionFull, kReductionEighth) : 0;
     const std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
-    if (!bytes || !decodePictureBytes(*bytes, fileFormat, wanted, decoded))
-        return PictureStatus::notValid;
+    SvgCheck check = SvgCheck::ok;
+    const bool read = bytes && (fileFormat == pfSvg ? decodeSvg(*bytes, decoded, &check)
+                                                    : decodePictureBytes(*bytes, fileFormat, wanted, decoded));
+    if (!read)
+        return check == SvgCheck::tooComplex ? PictureStatus::tooComplex : PictureStatus::notValid;
     reduction = wanted;
     format = fileFormat;
     return PictureStatus::decoded;
 }
 
 std::string_view pictureWarning(PictureStatus status) {
+    if (status == PictureStatus::tooComplex)
+        return str(Str::PictureTooComplex);
     return status == PictureStatus::notValid ? str(Str::PictureNotValid) : std::string_view();
 }
 
@@ -163,7 +171,7 @@ bool decodePictureStream(const itemRec_t& source, QImage& decoded) {
     decoded = QImage();
     // Only the codes a record may carry: a file code in a damaged document decodes nothing.
     const std::int32_t format = source.body.clipShape;
-    if (!source.stream || source.stream->empty() || format < pfGif || format > pfPng)
+    if (!source.stream || source.stream->empty() || format < pfGif || format > kLastStoredFormat)
         return false;
     return decodePictureBytes(*source.stream, source.body.clipShape, kReductionFull, decoded);
 }
@@ -229,7 +237,7 @@ std::optional<std::vector<std::uint8_t>> pngBytes(const QImage& picture) {
 
 bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
                   const PictureSourceInfo& info) {
-    if ((format < pfGif || format > pfPng) && format != pfTiff && format != pfWebp)
+    if ((format < pfGif || format > kLastStoredFormat) && format != pfTiff && format != pfWebp)
         return false;
     std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
     QImage check;

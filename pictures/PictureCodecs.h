@@ -20,7 +20,9 @@
 namespace kelmora {
 
 // Format codes, kept in `clipShape` of a picture source record.
-enum PictureFormat : std::int32_t { pfGif = 1, pfBitmap = 2, pfIcon = 3, pfJpeg = 4, pfMetafile = 5, pfPng = 6 };
+enum PictureFormat : std::int32_t { pfGif = 1, pfBitmap = 2, pfIcon = 3, pfJpeg = 4, pfMetafile = 5, pfPng = 6, pfSvg = 7 };
+// The last code a record may carry.
+constexpr std::int32_t kLastStoredFormat = pfSvg;
 // Files read through Qt's image plugins but stored as PNG: these codes name a file while the frame
 // shows it and never reach a record.
 enum PictureFileFormat : std::int32_t { pfTiff = 101, pfWebp = 102 };
@@ -40,13 +42,14 @@ enum class PictureStatus {
     decoded,
     notValid,   // the decoder of the file's extension cannot read it: "This is not a valid file."
     notPicture, // the extension is none of the picture formats: nothing is decoded or shown
+    tooComplex, // an SVG drawing beyond the limits of pictures/SvgPicture.h: "This drawing is too complex to show."
 };
 
 // The extension of a path as the picture rules see it: after the last "." of the file name, trimmed,
 // lower-cased, every "." removed ("" when there is none).
 QString pictureExtension(const QString& path);
 // The format code of a path by its extension (jpg, jpeg, gif, bmp, ico, emf, wmf, png; tif, tiff and
-// webp give their file codes), or 0.
+// webp give their file codes; svg), or 0.
 std::int32_t pictureFormatOfPath(const QString& path);
 // Every extension a picture file may have (lower case, without the dot), for the open dialog.
 QStringList pictureFileExtensions();
@@ -58,7 +61,8 @@ bool isPictureFile(const QString& path);
 // file's format code; on failure `decoded` is null and `reduction` and `format` are unchanged.
 PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format);
 
-// The warning a status gives the user: "This is not a valid file." for notValid, nothing otherwise.
+// The warning a status gives the user: "This is not a valid file." for notValid, "This drawing is too
+// complex to show." for tooComplex, nothing otherwise.
 std::string_view pictureWarning(PictureStatus status);
 
 // Decodes picture bytes of a format (JPEG at `reduction`); the files' and streams' common path.
