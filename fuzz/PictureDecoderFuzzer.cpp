@@ -7,6 +7,7 @@
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
+#include "pictures/SvgPicture.h"
 
 #include <QGuiApplication>
 
@@ -20,6 +21,7 @@
 #define KELMORA_DECODER_emf 5
 #define KELMORA_DECODER_wmf 6
 #define KELMORA_DECODER_png 7
+#define KELMORA_DECODER_svg 8
 #define KELMORA_CONCAT(a, b) a##b
 #define KELMORA_DECODER(name) KELMORA_CONCAT(KELMORA_DECODER_, name)
 
@@ -59,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ok = decodeWindowsMetafile(bytes, picture);
 #elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_png
     ok = decodePng(bytes, picture);
+#elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_svg
+    ok = decodeSvg(bytes, picture);
 #else
 #error "KELMORA_FUZZ_DECODER names no decoder"
 #endif
