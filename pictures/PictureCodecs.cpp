@@ -1,6 +1,7 @@
 #include "pictures/PictureCodecs.h"
 
 #include "core/ItemKinds.h"
+#include "pictures/ColourProfile.h"
 #include "pictures/GifDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
@@ -84,7 +85,10 @@ bool isPictureFile(const QString& path) {
 bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QImage& decoded) {
     switch (format) {
     case pfJpeg:
-        return decodeJpeg(bytes, reduction, decoded);
+        if (!decodeJpeg(bytes, reduction, decoded))
+            return false;
+        convertToSrgb(decoded, jpegIccProfile(bytes));
+        return true;
     case pfGif:
         return decodeGif(bytes, decoded);
     case pfBitmap:
