@@ -3,6 +3,7 @@
 #include "core/ItemKinds.h"
 #include "pictures/ColourProfile.h"
 #include "pictures/GifDecoder.h"
+#include "pictures/HeifDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <memory>
@@ -59,6 +61,7 @@ constexpr std::pair<std::u16string_view, std::int32_t> kPictureExtensions[] = {
     {u"jpg", pfJpeg}, {u"jpeg", pfJpeg},    {u"gif", pfGif},   {u"bmp", pfBitmap},
     {u"ico", pfIcon}, {u"emf", pfMetafile}, {u"wmf", pfMetafile}, {u"png", pfPng},
     {u"tif", pfTiff}, {u"tiff", pfTiff},    {u"webp", pfWebp},     {u"svg", pfSvg},
+    {u"heic", pfHeif}, {u"heif", pfHeif},   {u"avif", pfHeif},
 };
 
 } // namespace
@@ -105,6 +108,8 @@ bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QIma
         return decodeWebp(bytes, decoded);
     case pfSvg:
         return decodeSvg(bytes, decoded);
+    case pfHeif:
+        return decodeHeif(bytes, decoded);
     default:
         decoded = QImage();
         return false;
@@ -223,16 +228,23 @@ bool redecodeForZoom(int currentReduction, int zoomPercent) {
 }
 
 std::int32_t storedPictureFormat(std::int32_t format) {
+    if (format == pfHeif)
+        return pfJpeg;
     return format == pfTiff || format == pfWebp ? pfPng : format;
 }
 
 namespace {
 
-// The picture as a PNG file's bytes (empty when it cannot be written).
-std::optional<std::vector<std::uint8_t>> pngBytes(const QImage& picture) {
+// The picture as the bytes of a file of the stored format, PNG or JPEG (empty when it cannot be written).
+std::optional<std::vector<std::uint8_t>> storedBytes(const QImage& picture, std::int32_t format) {
     QByteArray encoded;
     QBuffer buffer(&encoded);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "png") || encoded.isEmpty())
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    QImageWriter writer(&buffer, format == pfJpeg ? "jpeg" : "png");
+    if (format == pfJpeg)
+        writer.setQuality(kHeifStoredJpegQuality);
+    if (!writer.write(picture) || encoded.isEmpty())
         return std::nullopt;
     return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
@@ -241,14 +253,15 @@ std::optional<std::vector<std::uint8_t>> pngBytes(const QImage& picture) {
 
 bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
                   const PictureSourceInfo& info) {
-    if ((format < pfGif || format > kLastStoredFormat) && format != pfTiff && format != pfWebp)
+    if ((format < pfGif || format > kLastStoredFormat) && format != pfTiff && format != pfWebp && format != pfHeif)
         return false;
     std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
     QImage check;
     if (!bytes || !decodePictureBytes(*bytes, format, kReductionFull, check))
         return false;
-    // A TIFF or WebP file is kept as the PNG of what it decoded to, which every reader of ours decodes.
-    if (storedPictureFormat(format) != format && !(bytes = pngBytes(check)))
+    // A TIFF or WebP file is kept as the PNG of what it decoded to, a HEIF file as a JPEG of it: formats
+    // every reader of ours decodes.
+    if (storedPictureFormat(format) != format && !(bytes = storedBytes(check, storedPictureFormat(format))))
         return false;
     check = QImage(); // only the proof that the bytes decode is needed; free it before storing
 
