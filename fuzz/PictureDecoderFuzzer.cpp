@@ -4,6 +4,7 @@
 // byte, so one corpus explores all four.
 
 #include "pictures/GifDecoder.h"
+#include "pictures/HeifDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
@@ -22,6 +23,7 @@
 #define KELMORA_DECODER_wmf 6
 #define KELMORA_DECODER_png 7
 #define KELMORA_DECODER_svg 8
+#define KELMORA_DECODER_heif 9
 #define KELMORA_CONCAT(a, b) a##b
 #define KELMORA_DECODER(name) KELMORA_CONCAT(KELMORA_DECODER_, name)
 
@@ -63,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ok = decodePng(bytes, picture);
 #elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_svg
     ok = decodeSvg(bytes, picture);
+#elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_heif
+    ok = decodeHeif(bytes, picture);
 #else
 #error "KELMORA_FUZZ_DECODER names no decoder"
 #endif

@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -62,27 +63,35 @@ bool convertToSrgb(QImage& picture, const QColorSpace& space) {
     const QColorTransform transform = space.transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
     if (transform.isIdentity())
         return false;
-    const QImage::Format format = picture.format();
-    // Qt applies a transform to 32-bit pixels; bands of rows go to the cores the machine has.
-    QImage work = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-                      ? std::move(picture)
-                      : picture.convertToFormat(QImage::Format_RGB32);
-    if (work.isNull())
+    if (picture.hasAlphaChannel()) {
+        // Transparent pictures (PNG, WebP) keep their alpha for the white they are later put on.
+        picture.convertTo(QImage::Format_ARGB32);
+        picture.applyColorTransform(transform);
+        picture.setColorSpace(QColorSpace());
+        return !picture.isNull();
+    }
+    if (picture.format() != QImage::Format_RGB888)
+        picture = picture.convertToFormat(QImage::Format_RGB888);
+    if (picture.isNull())
         return false;
-    constexpr int kBand = 256;
+    // Qt applies a transform to 32-bit pixels. Each band of rows is taken to them, transformed and put
+    // back by one of the machine's cores, so the whole picture is never held twice.
+    constexpr int kBand = 64;
     std::vector<int> bands;
-    for (int top = 0; top < work.height(); top += kBand)
+    for (int top = 0; top < picture.height(); top += kBand)
         bands.push_back(top);
-    uchar* const bits = work.bits();
-    const int width = work.width(), height = work.height();
-    const qsizetype stride = work.bytesPerLine();
-    const QImage::Format workFormat = work.format();
+    uchar* const bits = picture.bits();
+    const int width = picture.width(), height = picture.height();
+    const qsizetype stride = picture.bytesPerLine();
     QtConcurrent::blockingMap(bands, [=, &transform](int top) {
-        // A view of the band that writes into the picture's own rows.
-        QImage band(bits + top * stride, width, std::min(kBand, height - top), stride, workFormat);
+        const int rows = std::min(kBand, height - top);
+        QImage band = QImage(bits + top * stride, width, rows, stride, QImage::Format_RGB888)
+                          .convertToFormat(QImage::Format_RGB32);
         band.applyColorTransform(transform);
+        band.convertTo(QImage::Format_RGB888);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(bits + (top + y) * stride, band.constScanLine(y), 3 * std::size_t(width));
     });
-    picture = format == work.format() ? std::move(work) : work.convertToFormat(format);
     picture.setColorSpace(QColorSpace());
     return !picture.isNull();
 }

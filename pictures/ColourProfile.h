@@ -19,7 +19,7 @@ namespace kelmora {
 // none or the file cannot be read.
 QByteArray jpegIccProfile(ByteSpan bytes);
 
-// Converts `picture` (any format; it comes back in its own format) from the colour space of `icc` to
+// Converts `picture` (it comes back as Format_RGB888, or Format_ARGB32 when it has an alpha channel) from the colour space of `icc` to
 // sRGB. Nothing is changed when the profile is empty, damaged, not an RGB profile Qt converts from, or
 // sRGB already. True when the pixels were converted.
 bool convertToSrgb(QImage& picture, const QByteArray& icc);
