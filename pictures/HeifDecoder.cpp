@@ -15,6 +15,8 @@ namespace kelmora {
 
 namespace {
 
+constexpr int kMaxHeifSide = 8192;
+
 struct ContextFree {
     void operator()(heif_context* c) const { heif_context_free(c); }
 };
@@ -60,8 +62,11 @@ bool decodeHeif(ByteSpan bytes, QImage& decoded) {
     const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
     if (!context)
         return false;
-    // libheif refuses larger pictures (and grids of tiles adding up to them) before it allocates them.
-    heif_context_set_maximum_image_size_limit(context.get(), 1 << 15);
+    // libheif refuses pictures with a longer side (and grids of tiles adding up to them) before it
+    // allocates them. The size the file declares for its picture is no bound: a grid's own box may claim
+    // far more, and libheif allocates what the grid claims. 8192 keeps a picture's planes, its RGB and
+    // ours within the decoding budget and takes a 50-megapixel phone photo (8160 x 6120).
+    heif_context_set_maximum_image_size_limit(context.get(), kMaxHeifSide);
     if (heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr).code !=
         heif_error_Ok)
         return false;
