@@ -3,7 +3,8 @@
 //   with the sizes of the file, of the JPEG the document keeps and of a PNG it could have kept;
 // - a 24-megapixel JPEG decoded without and with a Display P3 profile, and the conversion to sRGB
 //   alone (goal: the conversion under 15 % of the decoding);
-// - an SVG logo drawn from the drawing onto a 1600 x 1600 tile (goal under 16 ms).
+// - an SVG logo drawn from the drawing onto a 1600 x 1600 tile (goal under 16 ms);
+// - hostile SVG files refused or drawn (goal: each under a second).
 // The HEIC benchmark needs heif-enc (libheif-examples, in scripts/setup.sh) and is skipped without it.
 
 #include "core/ItemKinds.h"
@@ -96,6 +97,22 @@ void BM_FrameOpenHeic12MP(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOpenHeic12MP)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The part of the above that is libheif's: the decoding alone.
+void BM_DecodeHeic12MP(benchmark::State& state) {
+    const QString& path = heicPath();
+    if (path.isEmpty()) {
+        state.SkipWithError("heif-enc (libheif-examples) is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        int reduction = 0;
+        std::int32_t format = 0;
+        QImage decoded;
+        benchmark::DoNotOptimize(decodePictureFile(path, reduction, decoded, format));
+    }
+}
+BENCHMARK(BM_DecodeHeic12MP)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A 6000 x 4000 JPEG, with a Display P3 profile in APP2 when `profiled`.
 const std::vector<std::uint8_t>& jpeg24MP(bool profiled) {
     static const QByteArray plain = encoded(photoLike(6000, 4000), "jpeg", 90);
@@ -179,6 +196,48 @@ void BM_SvgLogoOnTile1600(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SvgLogoOnTile1600)->Unit(benchmark::kMillisecond);
+
+// Hostile SVG files, from the file on disk to the refusal or the picture (goal: each under a second).
+void BM_HostileSvg(benchmark::State& state) {
+    const auto repeat = [](const QByteArray& part, int times) {
+        QByteArray all;
+        for (int i = 0; i < times; ++i)
+            all += part;
+        return all;
+    };
+    const QByteArray open = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="64" height="64">)";
+    QByteArray svg;
+    switch (state.range(0)) {
+    case 0: // a million elements
+        svg = open + repeat(R"(<rect width="1" height="1"/>)", 1000000) + "</svg>";
+        break;
+    case 1: // nested 100,000 deep
+        svg = open + repeat("<g>", 100000) + repeat("</g>", 100000) + "</svg>";
+        break;
+    case 2: { // <use> doubling 40 times
+        svg = open + R"(<defs><rect id="u0" width="1" height="1"/>)";
+        for (int level = 1; level <= 40; ++level)
+            svg += QStringLiteral(R"svg(<g id="u%1"><use xlink:href="#u%2"/><use xlink:href="#u%2"/></g>)svg")
+                       .arg(level).arg(level - 1).toUtf8();
+        svg += R"(</defs><use xlink:href="#u40"/></svg>)";
+        break;
+    }
+    default: // a viewBox of a billion units
+        svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e9 1e9"><circle cx="5e8" cy="5e8" r="4e8" fill="blue"/></svg>)svg";
+    }
+    const QString path = QDir::temp().filePath("kelmora-hostile-bench.svg");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(svg);
+    file.close();
+    for (auto _ : state) {
+        int reduction = 0;
+        std::int32_t format = 0;
+        QImage decoded;
+        benchmark::DoNotOptimize(decodePictureFile(path, reduction, decoded, format));
+    }
+}
+BENCHMARK(BM_HostileSvg)->DenseRange(0, 3)->ArgNames({"case"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -71,7 +71,8 @@ samples::Bytes exifSegment(std::uint16_t value, std::uint16_t type = 3, std::uin
     put16(0);
     put32(0); // no next directory
     samples::Bytes segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    for (const std::uint8_t byte : tiff)
+        segment.push_back(byte);
     const std::size_t length = segment.size() - 2;
     segment[2] = std::uint8_t(length >> 8);
     segment[3] = std::uint8_t(length);
@@ -194,8 +195,9 @@ TEST(PhotoOrientation, DamagedOrAbsurdTagsAreIgnored) {
         EXPECT_GE(read, 1);
         EXPECT_LE(read, 8);
         if (std::string_view(c.name) == "zero" || std::string_view(c.name) == "nine" ||
-            std::string_view(c.name) == "huge")
+            std::string_view(c.name) == "huge") {
             EXPECT_EQ(read, 1);
+        }
         PictureFrame frame;
         ASSERT_EQ(frame.openFile(path, {900, 700}, {17, 17}), PictureStatus::decoded);
         EXPECT_EQ(frame.rotation(), orientationForExif(read).quarterTurn);
