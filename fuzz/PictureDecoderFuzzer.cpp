@@ -5,10 +5,12 @@
 // PDF's JPEGs.
 
 #include "pictures/GifDecoder.h"
+#include "pictures/HeifDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/JpegInfo.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
+#include "pictures/SvgPicture.h"
 
 #include <QGuiApplication>
 
@@ -22,6 +24,8 @@
 #define KELMORA_DECODER_emf 5
 #define KELMORA_DECODER_wmf 6
 #define KELMORA_DECODER_png 7
+#define KELMORA_DECODER_svg 8
+#define KELMORA_DECODER_heif 9
 #define KELMORA_CONCAT(a, b) a##b
 #define KELMORA_DECODER(name) KELMORA_CONCAT(KELMORA_DECODER_, name)
 
@@ -65,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ok = decodeWindowsMetafile(bytes, picture);
 #elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_png
     ok = decodePng(bytes, picture);
+#elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_svg
+    ok = decodeSvg(bytes, picture);
+#elif KELMORA_DECODER(KELMORA_FUZZ_DECODER) == KELMORA_DECODER_heif
+    ok = decodeHeif(bytes, picture);
 #else
 #error "KELMORA_FUZZ_DECODER names no decoder"
 #endif

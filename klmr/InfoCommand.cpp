@@ -421,6 +421,8 @@ const char* pictureFormatName(std::int32_t format) {
         return "metafile";
     case pfPng:
         return "PNG";
+    case pfSvg:
+        return "SVG";
     default:
         return "unknown format";
     }

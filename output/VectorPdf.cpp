@@ -4,6 +4,7 @@
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
 #include "core/SafeFileWriter.h"
+#include "pictures/ColourProfile.h"
 #include "pictures/PictureCodecs.h"
 #include "output/OutputLayout.h"
 #include "output/PdfJpegEmbedding.h"
@@ -14,6 +15,7 @@
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "render/PicturePainter.h"
+#include "render/SvgClips.h"
 #include "render/Shadow.h"
 #include "resources/StringTable.h"
 
@@ -433,6 +435,13 @@ private:
             // A file that does not decode is left to the pixel path, which reports it; an eighth is cheap.
             if (header && sharedPicture(*source, b, kReductionEighth).picture.isNull())
                 header.reset();
+            // A photo in another colour space than sRGB goes in as its converted pixels: a viewer would
+            // show the file's own numbers as sRGB.
+            if (header) {
+                const QColorSpace space = QColorSpace::fromIccProfile(jpegIccProfile(*source->stream));
+                if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+                    header.reset();
+            }
             it = embeddable_.emplace(source->stream.get(), header).first;
         }
         if (!it->second)
@@ -441,10 +450,25 @@ private:
         return jpegs_->standIn(source->stream, info);
     }
 
+    // The SVG source of a clip that stays vectors in the PDF: one whose colours are as drawn (colour
+    // adjustments work on pixels, so an adjusted drawing goes in as its picture).
+    const itemRec_t* vectorSvg(const itemRec_t& clip) const {
+        const itemRec_t* source = findPicture(document_, clip.body.pictureId);
+        return source && isSvgSource(*source) && !adjusts(clip.body) ? source : nullptr;
+    }
+
+    void drawClipPicture(const itemRec_t* svg, const ItemBody& b, const QRectF& place, const QImage& picture) {
+        if (!svg)
+            painter_.drawImage(place, picture);
+        else if (!drawSvgClip(painter_, *svg, b, svgClipArea(*svg, b), place) && undecoded_.insert(b.pictureId).second)
+            warnings.emplace_back(str(Str::PdfPictureNotDecoded));
+    }
+
     void drawPicture(const RenderView& view, const itemRec_t& clip) {
+        const itemRec_t* svg = vectorSvg(clip);
         const itemRec_t* source = nullptr;
         JpegEmbedding jpeg;
-        const QImage standIn = jpegStandIn(clip, source, jpeg);
+        const QImage standIn = svg ? QImage() : jpegStandIn(clip, source, jpeg);
         const ItemBody& b = clip.body;
         const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
         const int frame = b.framed ? std::max(0, view.penPixels(b.lineWidth)) : 0;
@@ -454,8 +478,8 @@ private:
                                 ? QSize(roundSide, roundSide)
                                 : QSize(int(std::min<std::int64_t>(std::abs(std::int64_t(p2.x()) - p1.x()), INT_MAX)),
                                         int(std::min<std::int64_t>(std::abs(std::int64_t(p2.y()) - p1.y()), INT_MAX)));
-        const QImage picture = standIn.isNull() ? ownPicture(clip, place) : QImage();
-        if (standIn.isNull() && picture.isNull())
+        const QImage picture = standIn.isNull() && !svg ? ownPicture(clip, place) : QImage();
+        if (!svg && standIn.isNull() && picture.isNull())
             return;
         if (!picture.isNull() && jpegs_)
             jpegs_->noteOtherImage(picture.size());
@@ -483,7 +507,7 @@ private:
                 painter_.fillRect(centred, Qt::white);
                 drawJpeg(standIn, jpeg, clip, QRectF(b.srcX1 - r, b.srcY1 - r, 2 * r, 2 * r), centred);
             } else {
-                painter_.drawImage(centred, picture);
+                drawClipPicture(svg, b, centred, picture);
             }
         } else {
             const QRectF place = QRectF(QPointF(p1), QPointF(p2)).normalized();
@@ -496,7 +520,7 @@ private:
             if (!standIn.isNull())
                 drawJpeg(standIn, jpeg, clip, jpegCrop(jpeg, clip), centred);
             else
-                painter_.drawImage(centred, picture);
+                drawClipPicture(svg, b, centred, picture);
         }
         painter_.restore();
     }

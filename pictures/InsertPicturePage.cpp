@@ -237,8 +237,9 @@ void InsertPicturePage::decodeNow() {
     const QSize bars(scroll_->verticalScrollBar()->sizeHint().width(),
                      scroll_->horizontalScrollBar()->sizeHint().height());
     const PictureStatus status = frame_.openFile(path_, view + bars, bars);
-    if (status == PictureStatus::notValid)
-        warn(QFileInfo(path_).completeBaseName(), Str::PictureNotValid);
+    if (status == PictureStatus::notValid || status == PictureStatus::tooComplex)
+        warn(QFileInfo(path_).completeBaseName(),
+             status == PictureStatus::tooComplex ? Str::PictureTooComplex : Str::PictureNotValid);
     pictureChanged();
 }
 
@@ -356,8 +357,8 @@ QString placeWholePicture(EditContext& window, const QString& path, const std::v
     PictureFrame frame;
     // The zoom a frame as large as the window's view would pick first.
     const QSize view(std::max(1, window.canvas().image.width()), std::max(1, window.canvas().image.height()));
-    if (frame.openFile(path, view, {}) != PictureStatus::decoded)
-        return uiText(Str::PictureNotValid);
+    if (const PictureStatus status = frame.openFile(path, view, {}); status != PictureStatus::decoded)
+        return uiText(status == PictureStatus::tooComplex ? Str::PictureTooComplex : Str::PictureNotValid);
     std::vector<itemRec_t*> placed;
     if (frame.insert(window.document(), newPictureId(open, pictureIdRandom()), clipEffectsOf(state), &placed) !=
         InsertOutcome::inserted)

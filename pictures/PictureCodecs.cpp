@@ -2,16 +2,20 @@
 
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
+#include "pictures/ColourProfile.h"
 #include "pictures/GifDecoder.h"
+#include "pictures/HeifDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/RasterDecoder.h"
+#include "pictures/SvgPicture.h"
 #include "render/PicturePainter.h"
 #include "resources/StringTable.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <memory>
@@ -57,7 +61,8 @@ namespace {
 constexpr std::pair<std::u16string_view, std::int32_t> kPictureExtensions[] = {
     {u"jpg", pfJpeg}, {u"jpeg", pfJpeg},    {u"gif", pfGif},   {u"bmp", pfBitmap},
     {u"ico", pfIcon}, {u"emf", pfMetafile}, {u"wmf", pfMetafile}, {u"png", pfPng},
-    {u"tif", pfTiff}, {u"tiff", pfTiff},    {u"webp", pfWebp},
+    {u"tif", pfTiff}, {u"tiff", pfTiff},    {u"webp", pfWebp},     {u"svg", pfSvg},
+    {u"heic", pfHeif}, {u"heif", pfHeif},   {u"avif", pfHeif},
 };
 
 } // namespace
@@ -84,7 +89,10 @@ bool isPictureFile(const QString& path) {
 bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QImage& decoded) {
     switch (format) {
     case pfJpeg:
-        return decodeJpeg(bytes, reduction, decoded);
+        if (!decodeJpeg(bytes, reduction, decoded))
+            return false;
+        convertToSrgb(decoded, jpegIccProfile(bytes));
+        return true;
     case pfGif:
         return decodeGif(bytes, decoded);
     case pfBitmap:
@@ -99,6 +107,10 @@ bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QIma
         return decodeTiff(bytes, decoded);
     case pfWebp:
         return decodeWebp(bytes, decoded);
+    case pfSvg:
+        return decodeSvg(bytes, decoded);
+    case pfHeif:
+        return decodeHeif(bytes, decoded);
     default:
         decoded = QImage();
         return false;
@@ -112,14 +124,19 @@ PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& dec
         return PictureStatus::notPicture;
     const int wanted = fileFormat == pfJpeg ? std::clamp(reduction, kReductionFull, kReductionEighth) : 0;
     const std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
-    if (!bytes || !decodePictureBytes(*bytes, fileFormat, wanted, decoded))
-        return PictureStatus::notValid;
+    SvgCheck check = SvgCheck::ok;
+    const bool read = bytes && (fileFormat == pfSvg ? decodeSvg(*bytes, decoded, &check)
+                                                    : decodePictureBytes(*bytes, fileFormat, wanted, decoded));
+    if (!read)
+        return check == SvgCheck::tooComplex ? PictureStatus::tooComplex : PictureStatus::notValid;
     reduction = wanted;
     format = fileFormat;
     return PictureStatus::decoded;
 }
 
 std::string_view pictureWarning(PictureStatus status) {
+    if (status == PictureStatus::tooComplex)
+        return str(Str::PictureTooComplex);
     return status == PictureStatus::notValid ? str(Str::PictureNotValid) : std::string_view();
 }
 
@@ -164,7 +181,7 @@ bool decodePictureStream(const itemRec_t& source, QImage& decoded, int reduction
     decoded = QImage();
     // Only the codes a record may carry: a file code in a damaged document decodes nothing.
     const std::int32_t format = source.body.clipShape;
-    if (!source.stream || source.stream->empty() || format < pfGif || format > pfPng)
+    if (!source.stream || source.stream->empty() || format < pfGif || format > kLastStoredFormat)
         return false;
     return decodePictureBytes(*source.stream, format, pictureStreamReduction(format, reduction), decoded);
 }
@@ -219,16 +236,23 @@ bool redecodeForZoom(int currentReduction, int zoomPercent) {
 }
 
 std::int32_t storedPictureFormat(std::int32_t format) {
+    if (format == pfHeif)
+        return pfJpeg;
     return format == pfTiff || format == pfWebp ? pfPng : format;
 }
 
 namespace {
 
-// The picture as a PNG file's bytes (empty when it cannot be written).
-std::optional<std::vector<std::uint8_t>> pngBytes(const QImage& picture) {
+// The picture as the bytes of a file of the stored format, PNG or JPEG (empty when it cannot be written).
+std::optional<std::vector<std::uint8_t>> storedBytes(const QImage& picture, std::int32_t format) {
     QByteArray encoded;
     QBuffer buffer(&encoded);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "png") || encoded.isEmpty())
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    QImageWriter writer(&buffer, format == pfJpeg ? "jpeg" : "png");
+    if (format == pfJpeg)
+        writer.setQuality(kHeifStoredJpegQuality);
+    if (!writer.write(picture) || encoded.isEmpty())
         return std::nullopt;
     return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
@@ -237,14 +261,15 @@ std::optional<std::vector<std::uint8_t>> pngBytes(const QImage& picture) {
 
 bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
                   const PictureSourceInfo& info) {
-    if ((format < pfGif || format > pfPng) && format != pfTiff && format != pfWebp)
+    if ((format < pfGif || format > kLastStoredFormat) && format != pfTiff && format != pfWebp && format != pfHeif)
         return false;
     std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
     QImage check;
     if (!bytes || !decodePictureBytes(*bytes, format, kReductionFull, check))
         return false;
-    // A TIFF or WebP file is kept as the PNG of what it decoded to, which every reader of ours decodes.
-    if (storedPictureFormat(format) != format && !(bytes = pngBytes(check)))
+    // A TIFF or WebP file is kept as the PNG of what it decoded to, a HEIF file as a JPEG of it: formats
+    // every reader of ours decodes.
+    if (storedPictureFormat(format) != format && !(bytes = storedBytes(check, storedPictureFormat(format))))
         return false;
     check = QImage(); // only the proof that the bytes decode is needed; free it before storing
 

@@ -20,11 +20,15 @@
 namespace kelmora {
 
 // Format codes, kept in `clipShape` of a picture source record.
-enum PictureFormat : std::int32_t { pfGif = 1, pfBitmap = 2, pfIcon = 3, pfJpeg = 4, pfMetafile = 5, pfPng = 6 };
+enum PictureFormat : std::int32_t { pfGif = 1, pfBitmap = 2, pfIcon = 3, pfJpeg = 4, pfMetafile = 5, pfPng = 6, pfSvg = 7 };
+// The last code a record may carry.
+constexpr std::int32_t kLastStoredFormat = pfSvg;
 // Files read through Qt's image plugins but stored as PNG: these codes name a file while the frame
 // shows it and never reach a record.
-enum PictureFileFormat : std::int32_t { pfTiff = 101, pfWebp = 102 };
-// The code a picture of `format` is stored under (pfPng for TIFF and WebP files).
+enum PictureFileFormat : std::int32_t { pfTiff = 101, pfWebp = 102, pfHeif = 103 };
+// HEIF and AVIF files (decoded by libheif) are stored as a JPEG of their picture, at this quality.
+constexpr int kHeifStoredJpegQuality = 92;
+// The code a picture of `format` is stored under (pfPng for TIFF and WebP files, pfJpeg for HEIF).
 std::int32_t storedPictureFormat(std::int32_t format);
 
 // Fills `decoded` (QImage::Format_RGB888) from the record's data stream according to its format
@@ -43,13 +47,14 @@ enum class PictureStatus {
     decoded,
     notValid,   // the decoder of the file's extension cannot read it: "This is not a valid file."
     notPicture, // the extension is none of the picture formats: nothing is decoded or shown
+    tooComplex, // an SVG drawing beyond the limits of pictures/SvgPicture.h: "This drawing is too complex to show."
 };
 
 // The extension of a path as the picture rules see it: after the last "." of the file name, trimmed,
 // lower-cased, every "." removed ("" when there is none).
 QString pictureExtension(const QString& path);
 // The format code of a path by its extension (jpg, jpeg, gif, bmp, ico, emf, wmf, png; tif, tiff and
-// webp give their file codes), or 0.
+// webp, heic, heif and avif give their file codes; svg), or 0.
 std::int32_t pictureFormatOfPath(const QString& path);
 // Every extension a picture file may have (lower case, without the dot), for the open dialog.
 QStringList pictureFileExtensions();
@@ -61,7 +66,8 @@ bool isPictureFile(const QString& path);
 // file's format code; on failure `decoded` is null and `reduction` and `format` are unchanged.
 PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format);
 
-// The warning a status gives the user: "This is not a valid file." for notValid, nothing otherwise.
+// The warning a status gives the user: "This is not a valid file." for notValid, "This drawing is too
+// complex to show." for tooComplex, nothing otherwise.
 std::string_view pictureWarning(PictureStatus status);
 
 // Decodes picture bytes of a format (JPEG at `reduction`); the files' and streams' common path.
@@ -103,7 +109,8 @@ struct PictureSourceInfo {
 
 // Makes `record` (a new record of `list`) the picture source of the file at `path`: it keeps the
 // file's own bytes once they decode as `format`, so a picture stored again never loses quality.
-// TIFF and WebP files are kept as a PNG of their decoded picture, under pfPng.
+// TIFF and WebP files are kept as a PNG of their decoded picture, under pfPng; HEIF and AVIF files as a
+// JPEG of it (kHeifStoredJpegQuality), under pfJpeg.
 // Sets sub-state 6, kind ikPicture, history state 0, the path as text, the format code, the id, the
 // size fields and the scale. False, with the record unchanged, for an unknown format code or a file
 // that does not decode.

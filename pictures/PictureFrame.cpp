@@ -5,6 +5,7 @@
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/PhotoOrientation.h"
 #include "render/PicturePainter.h"
 #include "render/Resample.h"
 
@@ -129,6 +130,11 @@ PictureStatus PictureFrame::openFile(const QString& path, QSize viewSize, QSize 
         return status;
     }
     full_ = format_ == pfJpeg ? jpegFullSize(decoded_) : decoded_.size();
+    // A photo shows as the camera meant it; the turn becomes the clip's own, the file stays as it is.
+    const PhotoOrientation upright = orientationForExif(exifOrientationOfFile(path, format_));
+    rotation_ = upright.quarterTurn;
+    mirror_ = upright.mirror;
+    flip_ = upright.flip;
     zoom_ = 0.0; // whatever the first zoom is, it is new
     setZoom(zoom);
     return status;

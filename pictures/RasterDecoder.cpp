@@ -1,5 +1,7 @@
 #include "pictures/RasterDecoder.h"
 
+#include "pictures/ColourProfile.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
@@ -42,6 +44,8 @@ bool readGuarded(ByteSpan bytes, const char* format, QImage& image, std::uint64_
         return false;
     if (!reader.read(&image) || image.isNull())
         return false;
+    // A profile the file carries (PNG iCCP, TIFF, WebP): its pixels become sRGB, as every picture's are.
+    convertToSrgb(image, image.colorSpace());
     return image.size() == size;
 }
 

@@ -10,6 +10,7 @@
 #include "render/Resample.h"
 #include "render/Shadow.h"
 #include "render/Surface3D.h"
+#include "render/SvgClips.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -173,6 +174,12 @@ PictureCut cutPicture(const SharedPicture& shared, const QRect& fullArea, QSize 
     return cut;
 }
 
+// The SVG picture source a clip shows, or null for every other kind of picture.
+const itemRec_t* svgSourceOf(const RenderView& view, const itemRec_t& clip) {
+    const itemRec_t* source = view.document ? findPicture(*view.document, clip.body.pictureId) : nullptr;
+    return source && isSvgSource(*source) ? source : nullptr;
+}
+
 // Resampling a large photo is the dearest step of a picture's repaint, and a change of its colours,
 // frame or shadow (every one an edit that replaces the item, and its cache with it) leaves that step's
 // result as it was. So the screen keeps its last resampled crops, by picture stream, crop, orientation
@@ -237,7 +244,15 @@ QImage scaledPicture(const RenderView& view, const itemRec_t& clip, QSize target
             key = ResampledKey{source->stream, b.clipShape, b.srcX1, b.srcY1, b.srcX2, b.srcY2,
                                b.flipX,        b.flipY,     b.quarterTurn, target};
     QImage scaled = key ? resampledCrops().find(*key) : QImage();
-    if (scaled.isNull()) {
+    const itemRec_t* svg = svgSourceOf(view, clip);
+    if (scaled.isNull() && svg) {
+        // A drawing is drawn at the size it is shown, never scaled from pixels.
+        scaled = svgClipPicture(*svg, b, svgClipArea(*svg, b), target);
+        if (scaled.isNull())
+            return {};
+        if (key)
+            resampledCrops().add(*key, scaled);
+    } else if (scaled.isNull()) {
         const PictureCut cut = crop();
         if (cut.image.isNull())
             return {};
@@ -423,8 +438,14 @@ void paintVisiblePart(Canvas& canvas, const RenderView& view, const itemRec_t& c
         const std::int64_t rx = key.signX < 0 ? width - x - visible.width() : x;
         const std::int64_t ry = key.signY < 0 ? height - y - visible.height() : y;
         QImage part(visible.size(), QImage::Format_RGB888);
-        ResampleRegion(crop, part, QSize(int(width), int(height)), QPoint(int(rx), int(ry)),
-                       ResampleFilter::Mitchell);
+        if (const itemRec_t* svg = svgSourceOf(view, clip))
+            part = svgClipPicture(*svg, b, svgClipArea(*svg, b), QSize(int(width), int(height)),
+                                  QPoint(int(rx), int(ry)), visible.size());
+        else
+            ResampleRegion(crop, part, QSize(int(width), int(height)), QPoint(int(rx), int(ry)),
+                           ResampleFilter::Mitchell);
+        if (part.isNull())
+            return;
         AdjustColours(part, b.saturation, b.contrast, b.lightness);
         MirrorFlip(part, key.signX, key.signY);
         canvas.copyRect(part, part.rect(), visible.topLeft());

@@ -259,7 +259,7 @@ TEST_F(PictureStorageTest, StoringRefusesUnknownCodesAndFilesThatDoNotDecode) {
     testdocs::addHeader(list);
     itemRec_t* source = createItem(list, ikPicture);
     const QString bmp = write("a.bmp", samples::bmp(samples::quarters(4, 4)));
-    EXPECT_FALSE(storePicture(list, *source, 7, bmp, {7, 4, 4, 1.0}));
+    EXPECT_FALSE(storePicture(list, *source, 8, bmp, {7, 4, 4, 1.0}));
     EXPECT_FALSE(storePicture(list, *source, 0, bmp, {7, 4, 4, 1.0}));
     const QString broken = write("broken.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
     EXPECT_FALSE(storePicture(list, *source, pfJpeg, broken, {7, 4, 4, 1.0}));

@@ -324,3 +324,19 @@ Bytes emf(int width, int height) {
 }
 
 } // namespace kelmora::samples
+
+namespace kelmora::samples {
+
+Bytes withExifOrientation(Bytes jpeg, int orientation) {
+    // Big-endian TIFF data: one directory with one SHORT entry, 0x0112.
+    const Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1,
+                        std::uint8_t(orientation >> 8), std::uint8_t(orientation), 0, 0, 0, 0, 0, 0};
+    Bytes segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    segment[2] = std::uint8_t((segment.size() - 2) >> 8);
+    segment[3] = std::uint8_t(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+} // namespace kelmora::samples

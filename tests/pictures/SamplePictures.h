@@ -57,3 +57,10 @@ Bytes wmf(int width, int height, bool placeable);
 Bytes emf(int width, int height);
 
 } // namespace kelmora::samples
+
+namespace kelmora::samples {
+
+// A JPEG with an EXIF block (APP1) right after its start marker whose orientation tag is `orientation`.
+Bytes withExifOrientation(Bytes jpeg, int orientation);
+
+} // namespace kelmora::samples

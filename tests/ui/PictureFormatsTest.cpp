@@ -185,11 +185,11 @@ TEST(PictureFormats, TheInsertDialogOffersAllPicturesFirst) {
         int remembered;
         const char* selected;
     } cases[] = {
-        {0, "All pictures (*.jpg *.jpeg *.gif *.bmp *.ico *.emf *.wmf *.png *.tif *.tiff *.webp)"},
+        {0, "All pictures (*.jpg *.jpeg *.gif *.bmp *.ico *.emf *.wmf *.png *.tif *.tiff *.webp *.svg *.heic *.heif *.avif)"},
         {1, "JPEG Image Files (*.jpg *.jpeg)"},
         {7, "Kelmora Files (*.klmr)"},
         {9, "TIFF Image Files (*.tif *.tiff)"},
-        {11, "All pictures (*.jpg *.jpeg *.gif *.bmp *.ico *.emf *.wmf *.png *.tif *.tiff *.webp)"},
+        {11, "All pictures (*.jpg *.jpeg *.gif *.bmp *.ico *.emf *.wmf *.png *.tif *.tiff *.webp *.svg *.heic *.heif *.avif)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remembered);
