@@ -4,6 +4,7 @@
 // adjustments, a bevelled frame) or that a viewer would read differently left to the pixel path.
 
 #include "OutputDocuments.h"
+#include "PdfTools.h"
 #include "PhotoCollage.h"
 
 #include "output/VectorPdf.h"
@@ -23,17 +24,8 @@ using namespace kelmora::rendertest;
 
 namespace {
 
-QString run(const QString& tool, const QStringList& args) {
-    QProcess process;
-    process.start(tool, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QImage pdfPage(const QString& pdf, int dpi, const QString& stem) {
-    run("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, stem});
-    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
-}
+using pdftest::pdfPage;
+const auto run = pdftest::runTool;
 
 // The share of pixels that differ by more than `threshold` in some channel.
 double differingShare(const QImage& a, const QImage& b, int threshold) {

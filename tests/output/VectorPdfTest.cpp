@@ -4,6 +4,7 @@
 // written, a cancel) never leaving a broken or partial file.
 
 #include "OutputDocuments.h"
+#include "PdfTools.h"
 #include "RenderDocuments.h"
 
 #include "output/ExportPicture.h"
@@ -30,18 +31,11 @@ using namespace kelmora::rendertest;
 
 namespace {
 
-QString run(const QString& tool, const QStringList& args) {
-    QProcess process;
-    process.start(tool, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+const auto run = pdftest::runTool;
 
 // The page at `dpi` as a picture.
 QImage pdfPage(const QString& pdf, int dpi, const QTemporaryDir& dir) {
-    const QString stem = dir.filePath("page");
-    run("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, stem});
-    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+    return pdftest::pdfPage(pdf, dpi, dir.filePath("page"));
 }
 
 // The images of `pdfimages -list`: width, height and object number of each image drawn (masks left out).
