@@ -372,6 +372,8 @@ LengthResult parseTemplateLength(const QString& text) {
     int letters = 0;
     while (letters < number.size() && number.at(number.size() - 1 - letters).isLetter())
         ++letters;
+    if (letters == number.size())
+        return result; // no number at all
     if (letters > 0) {
         const QString suffix = number.right(letters);
         const auto unit = std::find_if(std::begin(kUnits), std::end(kUnits),
