@@ -11,6 +11,8 @@
 #include "pagesetup/DimensionsPanel.h"
 #include "pagesetup/NewFiles.h"
 #include "pagesetup/PageSampleView.h"
+#include "pagesetup/ProductSearchBox.h"
+#include "pagesetup/ProductSetup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +71,7 @@ TPage::TPage(TParams& params, EditContext* window, DocumentFinder findDocument, 
       dimensionsHolder_(new QWidget(middle_)), sampleView_(new TPageSampleView(right_)),
       description_(wrappedLabel(menuTexts_)), drawing_(new QLabel(right_)), typeText1_(wrappedLabel(typeColumn_)),
       typeText2_(wrappedLabel(typeColumn_)), back_(new QToolButton(typeColumn_)),
-      forward_(new QToolButton(menuColumn_)) {
+      forward_(new QToolButton(menuColumn_)), products_(new ProductSearchBox(dimensionsHolder_)) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(left_, 2);
     layout->addWidget(middle_, 3);
@@ -117,6 +119,9 @@ TPage::TPage(TParams& params, EditContext* window, DocumentFinder findDocument, 
     middle_->addWidget(menuTexts_);
     auto* holderLayout = new QVBoxLayout(dimensionsHolder_);
     holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(products_);
+    connect(products_, &ProductSearchBox::productChosen, this, &TPage::productChosen);
+    connect(products_, &ProductSearchBox::catalogueReady, this, &TPage::showRecognisedProduct);
     middle_->addWidget(dimensionsHolder_);
 
     // Right: the type's drawing, or the sample.
@@ -178,8 +183,10 @@ void TPage::showDimensions(DesignType type) {
     session_.type = type;
     dimensions_ = new TPagedim(session_.working[type - 1], type, dimensionsHolder_);
     dimensionsHolder_->layout()->addWidget(dimensions_);
-    connect(dimensions_, &TPagedim::changed, this,
-            [this] { sampleView_->showSetup(dimensions_->setup(), dimensions_->designType()); });
+    connect(dimensions_, &TPagedim::changed, this, [this] {
+        sampleView_->showSetup(dimensions_->setup(), dimensions_->designType());
+        showRecognisedProduct();
+    });
     const auto [first, second] = typeTexts(type);
     typeText1_->setText(first);
     typeText2_->setText(second);
@@ -187,6 +194,25 @@ void TPage::showDimensions(DesignType type) {
     middle_->setCurrentWidget(dimensionsHolder_);
     right_->setCurrentWidget(sampleView_);
     sampleView_->showSetup(dimensions_->setup(), type);
+    showRecognisedProduct();
+}
+
+void TPage::productChosen(int index) {
+    const ProductCatalogue* catalogue = products_->catalogue();
+    if (!catalogue || index < 0 || std::size_t(index) >= catalogue->library.products.size())
+        return;
+    const LabelProduct& product = catalogue->library.products[std::size_t(index)];
+    const DesignType type = productDesignType(product);
+    storeDimensions();
+    session_.working[type - 1] = productSetup(product, session_.working[type - 1]);
+    showDimensions(type);
+}
+
+void TPage::showRecognisedProduct() {
+    const ProductCatalogue* catalogue = products_->catalogue();
+    products_->showProduct(catalogue && dimensions_
+                               ? recognizeProduct(catalogue->library, dimensions_->setup(), dimensions_->designType())
+                               : -1);
 }
 
 void TPage::storeDimensions() {
@@ -219,6 +245,8 @@ bool TPage::confirm() {
 }
 
 void installPageSetupCommands(TParams& params, DocumentFinder findDocument) {
+    // The label products are read while the program starts, so the search never waits for them.
+    startReadingProducts();
     registerHostPage(pages::PageSetup,
                      [&params, findDocument](const HostPageArgs& args, QWidget* parent) -> HostPage* {
                          // "Current File" whose document is gone behaves as New Files.

@@ -1,0 +1,26 @@
+#pragma once
+// The product library of the installed templates with its search, read once per program on a thread of
+// its own: the page setup window asks whether it is ready and never waits for it.
+
+#include "pagesetup/LabelTemplates.h"
+#include "pagesetup/ProductSearch.h"
+
+#include <memory>
+
+namespace kelmora {
+
+struct ProductCatalogue {
+    ProductLibrary library;
+    ProductSearch search;
+
+    explicit ProductCatalogue(ProductLibrary read) : library(std::move(read)), search(library) {}
+};
+
+// Starts reading templateFolders() unless a reading has started already.
+void startReadingProducts();
+// The catalogue once read; null while it is being read (reading starts if it had not).
+std::shared_ptr<const ProductCatalogue> readyProducts();
+// Waits for the catalogue (the command-line tools and the tests).
+std::shared_ptr<const ProductCatalogue> products();
+
+} // namespace kelmora
