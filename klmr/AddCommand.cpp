@@ -141,9 +141,10 @@ int parse(const std::vector<std::string>& args, Options& o) {
     return 0;
 }
 
-// The document pixel of a point given in the document's unit from the canvas's top-left corner.
+// The document pixel of a point given in the document's unit from the card's (the canvas's) top-left
+// corner, which is document point (0, 0) wherever the canvas stands on the screen.
 Point toPixels(const HeaderBody& h, double x, double y) {
-    return {roundHalfEven((h.pageLeft + x) * h.unitScaleX), roundHalfEven((h.pageTop + y) * h.unitScaleY)};
+    return {roundHalfEven(x * h.unitScaleX), roundHalfEven(y * h.unitScaleY)};
 }
 
 std::u16string textWithLines(const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmora {
@@ -77,7 +78,6 @@ ProductSearch::ProductSearch(const ProductLibrary& library) {
 
 std::vector<int> ProductSearch::find(const QString& query, std::size_t limit) const {
     const QStringList words = queryWords(query);
-    std::vector<int> exact, others;
     if (words.isEmpty())
         return {};
     struct Word {
@@ -93,29 +93,38 @@ std::vector<int> ProductSearch::find(const QString& query, std::size_t limit) co
         word.number = number.toDouble(&word.numeric);
         parsed.push_back(word);
     }
-    for (std::size_t i = 0; i < entries_.size() && exact.size() + others.size() < limit; ++i) {
+    // An exact part number first, then the products whose sizes the numbers name, then the others.
+    std::vector<std::pair<int, int>> ranked; // (rank, index)
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
         bool partExact = false;
+        int sizesMatched = 0;
         const bool all = std::all_of(parsed.begin(), parsed.end(), [&](const Word& word) {
             if (word.text == entry.part)
                 partExact = true;
             if (word.numeric) {
-                for (double mm : entry.millimetres)
-                    if (std::abs(mm - word.number) <= 0.5)
-                        return true;
-                for (double in : entry.inches)
-                    if (std::abs(in - word.number) <= 0.02)
-                        return true;
+                const bool size = std::any_of(entry.millimetres.begin(), entry.millimetres.end(),
+                                              [&word](double mm) { return std::abs(mm - word.number) <= 0.5; }) ||
+                                  std::any_of(entry.inches.begin(), entry.inches.end(),
+                                              [&word](double in) { return std::abs(in - word.number) <= 0.02; });
+                if (size) {
+                    ++sizesMatched;
+                    return true;
+                }
             }
             return std::any_of(entry.words.begin(), entry.words.end(),
                                [&word](const QString& w) { return w.startsWith(word.text); }) ||
                    entry.part.startsWith(word.text);
         });
         if (all)
-            (partExact ? exact : others).push_back(int(i));
+            ranked.push_back({(partExact ? -1000 : 0) - sizesMatched, int(i)});
     }
-    exact.insert(exact.end(), others.begin(), others.end());
-    return exact;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> found;
+    for (std::size_t i = 0; i < ranked.size() && i < limit; ++i)
+        found.push_back(ranked[i].second);
+    return found;
 }
 
 QString describeProduct(const LabelProduct& product) {
