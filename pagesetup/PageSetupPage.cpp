@@ -9,6 +9,7 @@
 #include "pagesetup/DesignTypeMenu.h"
 #include "pagesetup/DesignTypes.h"
 #include "pagesetup/DimensionsPanel.h"
+#include "pagesetup/LabelGuides.h"
 #include "pagesetup/NewFiles.h"
 #include "pagesetup/PageSampleView.h"
 #include "pagesetup/ProductSearchBox.h"
@@ -247,6 +248,7 @@ bool TPage::confirm() {
 void installPageSetupCommands(TParams& params, DocumentFinder findDocument) {
     // The label products are read while the program starts, so the search never waits for them.
     startReadingProducts();
+    installLabelGuides();
     registerHostPage(pages::PageSetup,
                      [&params, findDocument](const HostPageArgs& args, QWidget* parent) -> HostPage* {
                          // "Current File" whose document is gone behaves as New Files.

@@ -4,6 +4,7 @@
 
 #include "core/DocumentFile.h"
 #include "pagesetup/HeaderPageSetup.h"
+#include "pagesetup/LabelGuides.h"
 #include "pagesetup/LabelTemplates.h"
 #include "pagesetup/NewFiles.h"
 #include "pagesetup/ProductSearch.h"
@@ -276,4 +277,41 @@ TEST(ProductSetup, TheProductIsRecognisedInTheReopenedDocumentAndLostWhenASizeCh
               QStringLiteral("Testco R-30"));
     setup.unitRecord(unitInches).leftMargin = QStringLiteral("0.2");
     EXPECT_EQ(recognizeProduct(library, setup, designLabels), -1);
+}
+
+TEST(LabelGuides, RoundLabelsCdHolesRoundedCornersAndSafeMarginsAreOutlined) {
+    const ProductLibrary library = sampleLibrary();
+    const auto radii = [](const GuideOutline& o, QPointF centre) {
+        double low = 1e9, high = 0;
+        for (const QPointF& p : o.points) {
+            const double r = std::hypot(p.x() - centre.x(), p.y() - centre.y());
+            low = std::min(low, r);
+            high = std::max(high, r);
+        }
+        return std::pair{low, high};
+    };
+    // A round label of 40 mm with a 2 mm safe margin, on one card.
+    const std::vector<GuideOutline> round = labelGuides(named(library, QStringLiteral("Testco C-40")), unitMillimeters, false);
+    ASSERT_EQ(round.size(), 2u);
+    EXPECT_FALSE(round[0].dotted);
+    EXPECT_TRUE(round[1].dotted);
+    EXPECT_NEAR(radii(round[0], {20, 20}).first, 20.0, 1e-9);
+    EXPECT_NEAR(radii(round[0], {20, 20}).second, 20.0, 1e-9);
+    EXPECT_NEAR(radii(round[1], {20, 20}).first, 18.0, 1e-9);
+    // A CD sheet designed whole: every label with its hole, at the sheet's positions.
+    const std::vector<GuideOutline> cds = labelGuides(named(library, QStringLiteral("Testco CD-2")), unitMillimeters, true);
+    ASSERT_EQ(cds.size(), 4u);
+    EXPECT_NEAR(radii(cds[3], {46.5 + 58.5, 21.5 + 137 + 58.5}).second, 20.5, 1e-9);
+    // Rounded corners in inches: the outline keeps inside the label and touches its edges.
+    const std::vector<GuideOutline> rounded = labelGuides(named(library, QStringLiteral("Testco R-30")), unitInches, false);
+    ASSERT_EQ(rounded.size(), 2u);
+    double right = 0, bottom = 0;
+    for (const QPointF& p : rounded[0].points) {
+        right = std::max(right, p.x());
+        bottom = std::max(bottom, p.y());
+    }
+    EXPECT_NEAR(right, 2.625, 1e-9);
+    EXPECT_NEAR(bottom, 1.0, 1e-9);
+    // A plain rectangle without a safe margin needs no guide.
+    EXPECT_TRUE(labelGuides(named(library, QStringLiteral("Testco B-10")), unitMillimeters, false).empty());
 }
