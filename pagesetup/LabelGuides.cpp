@@ -7,6 +7,7 @@
 #include "render/Canvas.h"
 #include "render/PaintPipeline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmora {
@@ -115,6 +116,13 @@ void installLabelGuides() {
         const itemRec_t* header = view.document ? view.document->header() : nullptr;
         if (!header)
             return;
+        // A setup chosen from a product names it (brand and part) in its spare text: only then is the
+        // library needed. Older documents hold a number or nothing there.
+        const auto texts = headerDimensionTexts(*header);
+        const QString& named = texts[textSpareA - 1];
+        if (!std::any_of(named.begin(), named.end(), [](QChar c) { return c.isLetter(); }))
+            return;
+        startReadingProducts();
         const auto catalogue = readyProducts();
         if (!catalogue)
             return;
@@ -124,7 +132,7 @@ void installLabelGuides() {
         static const ProductCatalogue* lastCatalogue = nullptr;
         const HeaderBody& h = header->header;
         QString key = QString::number(h.designType) + QLatin1Char('/') + QString::number(h.units);
-        for (const QString& text : headerDimensionTexts(*header))
+        for (const QString& text : texts)
             key += QLatin1Char('/') + text;
         if (key != lastKey || lastCatalogue != catalogue.get()) {
             lastKey = key;

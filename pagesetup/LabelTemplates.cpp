@@ -485,7 +485,8 @@ ProductLibrary loadProductLibrary(const QStringList& folders) {
     }
     if (papers.empty())
         papers = builtinPaperSizes();
-    static const QStringList kNotTemplates = {QStringLiteral("paper-sizes.xml"), QStringLiteral("categories.xml"),
+    // Not static: the library may be read on a thread that is still running while statics are destroyed.
+    const QStringList kNotTemplates = {QStringLiteral("paper-sizes.xml"), QStringLiteral("categories.xml"),
                                               QStringLiteral("vendors.xml")};
     for (const QString& folder : folders) {
         const QFileInfo info(folder);

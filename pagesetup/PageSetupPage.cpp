@@ -246,8 +246,8 @@ bool TPage::confirm() {
 }
 
 void installPageSetupCommands(TParams& params, DocumentFinder findDocument) {
-    // The label products are read while the program starts, so the search never waits for them.
-    startReadingProducts();
+    // The label products are read on a thread of their own once they are needed (the product search,
+    // or a document whose setup names a product), so the window never waits for them.
     installLabelGuides();
     registerHostPage(pages::PageSetup,
                      [&params, findDocument](const HostPageArgs& args, QWidget* parent) -> HostPage* {

@@ -1,5 +1,7 @@
 #include "pagesetup/ProductCatalogue.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -21,11 +23,15 @@ std::shared_future<std::shared_ptr<const ProductCatalogue>>& catalogueFuture() {
 std::shared_future<std::shared_ptr<const ProductCatalogue>> started() {
     std::lock_guard lock(catalogueMutex());
     auto& future = catalogueFuture();
-    if (!future.valid())
+    if (!future.valid()) {
         future = std::async(std::launch::async, [] {
                      return std::shared_ptr<const ProductCatalogue>(
                          std::make_shared<ProductCatalogue>(loadProductLibrary(templateFolders())));
                  }).share();
+        // The reading uses Qt's own state: it must be over before the application goes.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { catalogueFuture().wait(); });
+    }
     return future;
 }
 
@@ -36,8 +42,12 @@ void startReadingProducts() {
 }
 
 std::shared_ptr<const ProductCatalogue> readyProducts() {
-    const auto future = started();
-    if (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    std::shared_future<std::shared_ptr<const ProductCatalogue>> future;
+    {
+        std::lock_guard lock(catalogueMutex());
+        future = catalogueFuture();
+    }
+    if (!future.valid() || future.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return nullptr;
     return future.get();
 }

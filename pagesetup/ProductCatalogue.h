@@ -18,7 +18,7 @@ struct ProductCatalogue {
 
 // Starts reading templateFolders() unless a reading has started already.
 void startReadingProducts();
-// The catalogue once read; null while it is being read (reading starts if it had not).
+// The catalogue once read; null before the reading started and while it runs.
 std::shared_ptr<const ProductCatalogue> readyProducts();
 // Waits for the catalogue (the command-line tools and the tests).
 std::shared_ptr<const ProductCatalogue> products();

@@ -47,6 +47,7 @@ ProductSearchBox::ProductSearchBox(QWidget* parent)
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &ProductSearchBox::pollCatalogue);
     counts_->setText(uiText(Str::LabelLibraryLoading));
+    startReadingProducts();
     pollCatalogue();
     if (!catalogue_)
         poll_.start();
