@@ -1,7 +1,5 @@
 #include "pagesetup/ProductCatalogue.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -28,9 +26,6 @@ std::shared_future<std::shared_ptr<const ProductCatalogue>> started() {
                      return std::shared_ptr<const ProductCatalogue>(
                          std::make_shared<ProductCatalogue>(loadProductLibrary(templateFolders())));
                  }).share();
-        // The reading uses Qt's own state: it must be over before the application goes.
-        if (QCoreApplication::instance())
-            qAddPostRoutine([] { catalogueFuture().wait(); });
     }
     return future;
 }
@@ -54,6 +49,20 @@ std::shared_ptr<const ProductCatalogue> readyProducts() {
 
 std::shared_ptr<const ProductCatalogue> products() {
     return started().get();
+}
+
+} // namespace kelmora
+
+namespace kelmora {
+
+void finishReadingProducts() {
+    std::shared_future<std::shared_ptr<const ProductCatalogue>> future;
+    {
+        std::lock_guard lock(catalogueMutex());
+        future = catalogueFuture();
+    }
+    if (future.valid())
+        future.wait();
 }
 
 } // namespace kelmora

@@ -20,6 +20,9 @@ struct ProductCatalogue {
 void startReadingProducts();
 // The catalogue once read; null before the reading started and while it runs.
 std::shared_ptr<const ProductCatalogue> readyProducts();
+// Waits until a reading that started is over (about 40 ms): the windows that started it call it when
+// they close, so that no reading outlives the application.
+void finishReadingProducts();
 // Waits for the catalogue (the command-line tools and the tests).
 std::shared_ptr<const ProductCatalogue> products();
 

@@ -53,6 +53,10 @@ ProductSearchBox::ProductSearchBox(QWidget* parent)
         poll_.start();
 }
 
+ProductSearchBox::~ProductSearchBox() {
+    finishReadingProducts();
+}
+
 void ProductSearchBox::pollCatalogue() {
     catalogue_ = readyProducts();
     if (!catalogue_)

@@ -20,6 +20,7 @@ class ProductSearchBox : public QWidget {
     Q_OBJECT
 public:
     explicit ProductSearchBox(QWidget* parent = nullptr);
+    ~ProductSearchBox() override;
 
     QLineEdit* searchBox() const { return search_; }
     QListWidget* matches() const { return matches_; }
