@@ -1,5 +1,5 @@
 // The label product library: reading the installed template library (goal under 150 ms; the program
-// reads it on a thread of its own at start), one keystroke of the product search over every product
+// reads it on a thread of its own when the product search opens), one keystroke of the product search over every product
 // (goal under 5 ms), the recognition of the product a typed setup is (run on every keystroke in a
 // dimension box), and what the page setup window pays to ask for the library while it is being read.
 
