@@ -2,11 +2,13 @@
 // failure with a non-zero exit. Its help comes from the command table (klmr/CommandTable.h), as do
 // its manual page and its bash completion.
 
+#include "klmr/AddCommand.h"
 #include "klmr/CommandTable.h"
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
 #include "klmr/PrintCommand.h"
 #include "klmr/RenderCommand.h"
+#include "klmr/TemplatesCommand.h"
 
 #include "resources/InstallStrings.h"
 
@@ -31,6 +33,9 @@ constexpr CommandRunner kRunners[] = {
     {"render", kelmora::klmr::runRender},
     {"export", kelmora::klmr::runExport},
     {"print", kelmora::klmr::runPrint},
+    {"templates", kelmora::klmr::runTemplates},
+    {"new", kelmora::klmr::runNew},
+    {"add", kelmora::klmr::runAdd},
 };
 
 int print(const std::string& text, std::FILE* to, int exitCode) {

@@ -96,9 +96,26 @@ void placeCards(OutputLayout& layout, const HeaderBody& h, const Inches& inches)
     };
     layout.bleedX = bleed(layout.originX, layout.gapX);
     layout.bleedY = bleed(layout.originY, layout.gapY);
+    layout.stepX = layout.ppiX * (inches.horizontal(cardWidth) + inches.vertical(h.pageValue[9]));
+    layout.stepY = layout.ppiY * (inches.vertical(cardHeight) + inches.vertical(h.pageValue[8]));
+}
+
+std::int64_t cardShift(double exactStep, std::int64_t roundedStep, std::int64_t index) {
+    const double shift = exactStep * double(index);
+    if (!std::isfinite(exactStep) || exactStep <= 0.0 || std::abs(shift) > 1e15)
+        return roundedStep * index;
+    return std::llround(shift);
 }
 
 } // namespace
+
+std::int64_t cardShiftX(const OutputLayout& layout, std::int64_t index) {
+    return cardShift(layout.stepX, std::int64_t(layout.cardWidth) + layout.gapX, index);
+}
+
+std::int64_t cardShiftY(const OutputLayout& layout, std::int64_t index) {
+    return cardShift(layout.stepY, std::int64_t(layout.cardHeight) + layout.gapY, index);
+}
 
 SheetSize sheetSize(const HeaderBody& h) {
     SheetSize sheet{h.pageValue[0], h.pageValue[1]};

@@ -88,7 +88,16 @@ struct OutputLayout {
     int gapY = 0;
     int bleedX = 0;
     int bleedY = 0;
+    // The distance from one card to the next before rounding (output pixels). Each card stands at the
+    // rounded multiple of it, so that rounding the card and the gap apart does not add up along a row
+    // (a label sheet of ten rows would drift by several tenths of a millimetre). 0: card + gap.
+    double stepX = 0.0;
+    double stepY = 0.0;
 };
+
+// How far card `index` (0 the first) of a row or a column stands from the first one, in output pixels.
+std::int64_t cardShiftX(const OutputLayout& layout, std::int64_t index);
+std::int64_t cardShiftY(const OutputLayout& layout, std::int64_t index);
 
 // The layout of `document` for `mode` on a screen of `screen`. `printer` is read in print mode only.
 OutputLayout outputLayout(const ItemList& document, OutputMode mode, const ScreenResolution& screen,

@@ -139,7 +139,7 @@ void replicateCards(QImage& image, const OutputLayout& l, const std::string& sel
             for (std::int64_t j = 1; j <= rows; ++j) {
                 if (i == 1 && j == 1)
                     continue;
-                const std::int64_t dx = (i - 1) * stepX, dy = (j - 1) * stepY;
+                const std::int64_t dx = cardShiftX(l, i - 1), dy = cardShiftY(l, j - 1);
                 if (isCardPrinted(selection, int(j), int(i), l.columns)) {
                     if (!card.isNull())
                         blit(image, card, onBitmap.left + dx, onBitmap.top + dy);

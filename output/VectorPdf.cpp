@@ -618,7 +618,7 @@ CardPlaces cardPlaces(const OutputLayout& l, const std::string& selection) {
         for (std::int64_t i = 1; i <= columns; ++i) {
             if (!isCardPrinted(selection, int(j), int(i), l.columns))
                 continue;
-            const std::int64_t dx = (i - 1) * stepX, dy = (j - 1) * stepY;
+            const std::int64_t dx = cardShiftX(l, i - 1), dy = cardShiftY(l, j - 1);
             // Cut to the page in 64 bits: a card far out must not wrap around onto it.
             const std::int64_t x0 = std::max<std::int64_t>(left + dx, 0), y0 = std::max<std::int64_t>(top + dy, 0);
             const std::int64_t x1 = std::min<std::int64_t>(left + dx + width, page.width());

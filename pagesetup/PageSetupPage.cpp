@@ -11,8 +11,11 @@
 #include "pagesetup/DesignTypeMenu.h"
 #include "pagesetup/DesignTypes.h"
 #include "pagesetup/DimensionsPanel.h"
+#include "pagesetup/LabelGuides.h"
 #include "pagesetup/NewFiles.h"
 #include "pagesetup/PageSampleView.h"
+#include "pagesetup/ProductSearchBox.h"
+#include "pagesetup/ProductSetup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +74,7 @@ TPage::TPage(Workbench& workbench, EditContext* window, QWidget* parent)
       dimensionsHolder_(new QWidget(middle_)), sampleView_(new TPageSampleView(right_)),
       description_(wrappedLabel(menuTexts_)), drawing_(new QLabel(right_)), typeText1_(wrappedLabel(typeColumn_)),
       typeText2_(wrappedLabel(typeColumn_)), back_(new QToolButton(typeColumn_)),
-      forward_(new QToolButton(menuColumn_)) {
+      forward_(new QToolButton(menuColumn_)), products_(new ProductSearchBox(dimensionsHolder_)) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(left_, 2);
     layout->addWidget(middle_, 3);
@@ -119,6 +122,9 @@ TPage::TPage(Workbench& workbench, EditContext* window, QWidget* parent)
     middle_->addWidget(menuTexts_);
     auto* holderLayout = new QVBoxLayout(dimensionsHolder_);
     holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(products_);
+    connect(products_, &ProductSearchBox::productChosen, this, &TPage::productChosen);
+    connect(products_, &ProductSearchBox::catalogueReady, this, &TPage::showRecognisedProduct);
     middle_->addWidget(dimensionsHolder_);
 
     // Right: the type's drawing, or the sample.
@@ -180,8 +186,10 @@ void TPage::showDimensions(DesignType type) {
     session_.type = type;
     dimensions_ = new TPagedim(session_.working[type - 1], type, dimensionsHolder_);
     dimensionsHolder_->layout()->addWidget(dimensions_);
-    connect(dimensions_, &TPagedim::changed, this,
-            [this] { sampleView_->showSetup(dimensions_->setup(), dimensions_->designType()); });
+    connect(dimensions_, &TPagedim::changed, this, [this] {
+        sampleView_->showSetup(dimensions_->setup(), dimensions_->designType());
+        showRecognisedProduct();
+    });
     const auto [first, second] = typeTexts(type);
     typeText1_->setText(first);
     typeText2_->setText(second);
@@ -189,6 +197,25 @@ void TPage::showDimensions(DesignType type) {
     middle_->setCurrentWidget(dimensionsHolder_);
     right_->setCurrentWidget(sampleView_);
     sampleView_->showSetup(dimensions_->setup(), type);
+    showRecognisedProduct();
+}
+
+void TPage::productChosen(int index) {
+    const ProductCatalogue* catalogue = products_->catalogue();
+    if (!catalogue || index < 0 || std::size_t(index) >= catalogue->library.products.size())
+        return;
+    const LabelProduct& product = catalogue->library.products[std::size_t(index)];
+    const DesignType type = productDesignType(product);
+    storeDimensions();
+    session_.working[type - 1] = productSetup(product, session_.working[type - 1]);
+    showDimensions(type);
+}
+
+void TPage::showRecognisedProduct() {
+    const ProductCatalogue* catalogue = products_->catalogue();
+    products_->showProduct(catalogue && dimensions_
+                               ? recognizeProduct(catalogue->library, dimensions_->setup(), dimensions_->designType())
+                               : -1);
 }
 
 void TPage::storeDimensions() {
@@ -217,6 +244,9 @@ bool TPage::confirm() {
 }
 
 void installPageSetupCommands(Workbench& workbench) {
+    // The label products are read on a thread of their own once they are needed (the product search,
+    // or a document whose setup names a product), so the window never waits for them.
+    installLabelGuides();
     workbench.pages().add(pages::PageSetup, [&workbench](const HostPageArgs& args, QWidget* parent) -> HostPage* {
         // "Current File" whose document is gone behaves as New Files.
         return new TPage(workbench, workbench.findDocument(args.number), parent);

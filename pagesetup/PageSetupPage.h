@@ -20,6 +20,7 @@ namespace kelmora {
 class TDesignTypeMenu;
 class TPageSampleView;
 class TPagedim;
+class ProductSearchBox;
 class TParams;
 class EditContext;
 class Workbench;
@@ -48,6 +49,7 @@ public:
     QToolButton* backButton() const { return back_; }
     QToolButton* forwardButton() const { return forward_; }
     QLabel* typeText(int index) const { return index == 0 ? typeText1_ : typeText2_; }
+    ProductSearchBox* productSearch() const { return products_; }
 
 private:
     void showMenu();
@@ -55,6 +57,9 @@ private:
     void describe(DesignType type);
     void storeDimensions();
     void freePanels();
+    // The label and card products: picking one, and the product the shown setup is.
+    void productChosen(int index);
+    void showRecognisedProduct();
 
     Workbench& workbench_;
     TParams& params_;
@@ -78,6 +83,7 @@ private:
     QLabel* typeText2_;
     QToolButton* back_;
     QToolButton* forward_;
+    ProductSearchBox* products_;
 };
 
 // Registers the page setup page (54) with the large host.

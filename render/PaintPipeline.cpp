@@ -280,6 +280,19 @@ void drawPictureOutline(Canvas& canvas, const RenderView& view, const itemRec_t&
 // ---------------------------------------------------------------------------------------------
 // The page background
 
+namespace {
+
+PageGuidePainter& pageGuidePainter() {
+    static PageGuidePainter painter;
+    return painter;
+}
+
+} // namespace
+
+void setPageGuidePainter(PageGuidePainter painter) {
+    pageGuidePainter() = std::move(painter);
+}
+
 QPoint PaintPipeline::pagePoint(double x, double y) const {
     const itemRec_t* header = view_.document ? view_.document->header() : nullptr;
     const double scaleX = header ? header->header.unitScaleX : 1.0;
@@ -350,6 +363,9 @@ void PaintPipeline::PaintPageBackground(Canvas& canvas, QRect rect) {
             drawLine({{fold.x(), fold.y()}, {e.x(), fold.y()}});
         }
     }
+
+    if (pageGuidePainter() && !view_.output)
+        pageGuidePainter()(canvas, view_, [this](double x, double y) { return pagePoint(x, y); });
 
     if (type == 10) {
         dotted();

@@ -77,6 +77,13 @@ constexpr Colour kEditingOutlineColour = 0x0000FF; // red
 constexpr Colour kHiddenPictureColour = 0x000000;
 constexpr Colour kOutlineGapColour = 0x00FFFF; // yellow
 
+// Guides drawn on the screen over the page background and its outlines, never in any output: the
+// label shapes of a product's sheet. `pagePoint` turns page units into canvas pixels. The page setup
+// installs the painter; without one nothing is drawn.
+using PageGuidePainter = std::function<void(Canvas& canvas, const RenderView& view,
+                                            const std::function<QPoint(double x, double y)>& pagePoint)>;
+void setPageGuidePainter(PageGuidePainter painter);
+
 // Whether the pipeline paints `item` at all: an ordinary drawable record that is neither hidden for an
 // edit nor being extended; with `mode` SkipLifted, not a lifted copy either.
 bool passesSkipping(const itemRec_t& item, RepaintMode mode = RepaintMode::All);

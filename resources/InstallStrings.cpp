@@ -24,6 +24,9 @@ std::string_view installText(Str id) {
     case int(installstr::KlmrPrintSummary):
         return "Print the page into a PDF file, rendered at the printer's resolution as a printer gets it.";
     case int(installstr::KlmrHelpSummary): return "Show the usage and the options of a command.";
+    case int(installstr::KlmrTemplatesSummary): return "List the label and card products whose brand, part, description or size match the words.";
+    case int(installstr::KlmrNewSummary): return "Write a new document, on the sheet of a product or of a design type.";
+    case int(installstr::KlmrAddSummary): return "Add a text, line, rectangle, ellipse or picture to a document, as one saved change.";
     case int(installstr::OptionJson): return "Print the records and the summary as JSON.";
     case int(installstr::OptionForce): return "Open a file whose signature is not Kelmora's anyway.";
     case int(installstr::OptionZoom): return "The zoom, above 0 and at most 100 (1 is 100 %); the document's own zoom unless given.";
@@ -39,6 +42,22 @@ std::string_view installText(Str id) {
     case int(installstr::OptionCard): return "Export one card of a card design instead of the whole sheet (pictures only).";
     case int(installstr::OptionExportDpi):
         return "The picture's resolution in pixels per inch, 72 to 1200 (the screen's whole sheet unless given).";
+    case int(installstr::OptionReport): return "Also print the count of products offered and not offered, by reason, and why each one was left out.";
+    case int(installstr::OptionTemplate): return "The product's brand and part number, as klmr templates lists them.";
+    case int(installstr::OptionDesignType): return "The design type, 1 to 11 (5 labels, 4 business cards, 2 postcards, 6 CD/DVD labels).";
+    case int(installstr::OptionUnits): return "The measuring unit: mm, in or px.";
+    case int(installstr::OptionItemX): return "The left edge, from the card's left edge, in the document's unit.";
+    case int(installstr::OptionItemY): return "The top edge, from the card's top edge, in the document's unit.";
+    case int(installstr::OptionItemWidth): return "The width, in the document's unit.";
+    case int(installstr::OptionItemHeight): return "The height, in the document's unit.";
+    case int(installstr::OptionItemText): return "The text of a text item; the two characters \\n start a new line.";
+    case int(installstr::OptionItemFont): return "The font of a text item.";
+    case int(installstr::OptionItemSize): return "The font size of a text item, in points.";
+    case int(installstr::OptionItemColour): return "The colour of the text or the outline, RRGGBB.";
+    case int(installstr::OptionItemWeight): return "The font weight of a text (100 to 900), or the line weight in millimetres.";
+    case int(installstr::OptionItemFill): return "The fill colour of a shape, RRGGBB.";
+    case int(installstr::OptionItemPicture): return "The picture file of a picture item.";
+    case int(installstr::OptionItemRound): return "Clip the picture to a circle.";
     case int(installstr::KelmoraNameLine): return "Kelmora Photo Collage, a desktop design program";
     case int(installstr::KelmoraOptionOpen):
         return "Open the FILE given with it; the desktop starts the program as \"kelmora -open FILE\".";

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
+  glabels-data
   imagemagick
   libglib2.0-bin
   desktop-file-utils appstream libxml2-utils man-db bash-completion dpkg-dev fakeroot file lintian

@@ -13,6 +13,10 @@
 #include "pagesetup/DesignTypeMenu.h"
 #include "pagesetup/DimensionsPanel.h"
 #include "pagesetup/PageSetupPage.h"
+#include "pagesetup/ProductSearchBox.h"
+
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <QAction>
 #include <QApplication>
@@ -71,5 +75,28 @@ int main(int argc, char** argv) {
     emit panel->quickSelect()->activated(0);
     QCursor::setPos(host.frameGeometry().bottomRight() + QPoint(50, 50));
     kelmora::screenshots::settle(500);
-    return kelmora::screenshots::saveWindow(host, prefix + QStringLiteral("-dimensions.png")) ? 0 : 1;
+    if (!kelmora::screenshots::saveWindow(host, prefix + QStringLiteral("-dimensions.png")))
+        return 1;
+
+    // The product search: words of a shape and a size, the matches under the box.
+    ProductSearchBox* search = page->productSearch();
+    QElapsedTimer reading;
+    reading.start();
+    while (!search->catalogue() && reading.elapsed() < 10000)
+        kelmora::screenshots::settle(50);
+    QTest::keyClicks(search->searchBox(), QStringLiteral("round 40 mm"));
+    kelmora::screenshots::settle(500);
+    if (!kelmora::screenshots::saveWindow(host, prefix + QStringLiteral("-products.png")))
+        return 1;
+    if (search->matches()->count() == 0 || !(search->matches()->item(0)->flags() & Qt::ItemIsEnabled)) {
+        std::fprintf(stderr, "no round product matched (is glabels-data installed?)\n");
+        return 1;
+    }
+    // Picking the first match fills the setup; Apply gives the document the round labels' sheet, whose
+    // shape the canvas shows as a guide.
+    emit search->matches()->itemActivated(search->matches()->item(0));
+    kelmora::screenshots::settle(500);
+    QTest::mouseClick(host.confirmButton(), Qt::LeftButton);
+    kelmora::screenshots::settle(800);
+    return kelmora::screenshots::saveWindow(window, prefix + QStringLiteral("-round-canvas.png")) ? 0 : 1;
 }

@@ -20,6 +20,10 @@
 #include "pagesetup/DimensionsPanel.h"
 #include "pagesetup/PageSampleView.h"
 #include "pagesetup/PageSetupPage.h"
+#include "pagesetup/ProductSearchBox.h"
+
+#include <QFileInfo>
+#include <QListWidget>
 
 #include <QRadioButton>
 #include <QAction>
@@ -492,6 +496,49 @@ TEST(PageSetupWindow, TypedTextsThatAreNoMeasurementGetTheModelsAnswer) {
         window->documentView().finishProgressiveRepaint();
         QApplication::processEvents();
     }
+}
+
+TEST(PageSetupWindow, AProductPickedFromTheSearchFillsTheSetupAndIsShownAgainWhenTheDocumentIsReopened) {
+    if (!QFileInfo(QStringLiteral("/usr/share/libglabels-3.0/templates")).isDir())
+        GTEST_SKIP() << "glabels-data is not installed";
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = f.documents().newDocument();
+    TPage* page = openCurrentFile(f);
+    ASSERT_NE(page, nullptr);
+    ProductSearchBox* search = page->productSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(search->catalogue() != nullptr, 10000);
+    EXPECT_TRUE(search->countsLabel()->text().contains(QStringLiteral("products offered")));
+    // An equivalent part number finds its sheet.
+    search->searchBox()->setFocus();
+    QTest::keyClicks(search->searchBox(), QStringLiteral("avery 5260"));
+    ASSERT_GT(search->matches()->count(), 0);
+    QListWidgetItem* first = search->matches()->item(0);
+    EXPECT_TRUE(first->text().startsWith(QStringLiteral("Avery 5260: Address Labels, 2.625 x 1 in")));
+    emit search->matches()->itemActivated(first);
+    ASSERT_NE(page->dimensions(), nullptr);
+    EXPECT_EQ(page->dimensions()->designType(), designLabels);
+    EXPECT_EQ(page->dimensions()->units()->currentIndex(), unitInches - 1);
+    EXPECT_EQ(page->dimensions()->box(textCardWidth)->text(), QStringLiteral("2.625"));
+    EXPECT_EQ(page->dimensions()->box(textColumns)->text(), QStringLiteral("3"));
+    EXPECT_EQ(page->dimensions()->box(textRows)->text(), QStringLiteral("10"));
+    EXPECT_EQ(search->productLabel()->text(), QStringLiteral("Product: Avery 5260"));
+    // A typed change makes it another sheet; typing the value back makes it the product again.
+    typeInto(page->dimensions()->box(textLeftMargin), QStringLiteral("0.2"));
+    EXPECT_FALSE(search->productLabel()->isVisibleTo(page));
+    typeInto(page->dimensions()->box(textLeftMargin), QStringLiteral("0.15625"));
+    EXPECT_TRUE(search->productLabel()->isVisibleTo(page));
+    pressApply(f);
+
+    const QString file = dir.filePath(QStringLiteral("labels.klmr"));
+    f.chooser.answers = {file};
+    ASSERT_TRUE(f.documents().saveAs());
+    ASSERT_TRUE(f.documents().closeActive());
+    ASSERT_NE(f.documents().openDocument(file), nullptr);
+    page = openCurrentFile(f);
+    ASSERT_NE(page, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(page->productSearch()->productLabel()->text(), QStringLiteral("Product: Avery 5260"), 5000);
+    (void)window;
 }
 
 } // namespace
