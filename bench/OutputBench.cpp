@@ -45,19 +45,7 @@ void shadow(itemRec_t& item, int elevation, int fade, int lightness) {
 
 // Business cards of 85 × 55 mm (321 × 208 screen pixels).
 ItemList kelmora::benchBusinessCardSheet() {
-    ensureGui();
-    ItemList doc = pageDocument({designBusinessCards,
-                                 unitMillimeters,
-                                 {{textPaperWidth, "210"},
-                                  {textPaperHeight, "297"},
-                                  {textCardWidth, "85"},
-                                  {textCardHeight, "55"},
-                                  {textLeftMargin, "15"},
-                                  {textTopMargin, "10"},
-                                  {textRows, "5"},
-                                  {textColumns, "2"},
-                                  {textRowGap, "2"},
-                                  {textColumnGap, "10"}}});
+    ItemList doc = businessCardSheet();
     addPicture(doc, 501, u"/home/user/Pictures/harbour.bmp", samplePhoto(800, 600));
     itemRec_t& photo = addClip(doc, {12, 12}, {132, 102}, 0, 0.0, 501);
     photo.body.srcX2 = 800;
@@ -88,12 +76,8 @@ ItemList kelmora::benchBusinessCardSheet() {
 
 namespace {
 
-ItemList businessCardSheet() {
-    return benchBusinessCardSheet();
-}
-
 void BM_SmoothExportA4BusinessCards(benchmark::State& state) {
-    const ItemList doc = businessCardSheet();
+    const ItemList doc = benchBusinessCardSheet();
     for (auto _ : state) {
         const ExportBitmap out = exportSmoothBitmap(doc);
         benchmark::DoNotOptimize(out.image.constBits());
@@ -109,7 +93,7 @@ BENCHMARK(BM_SmoothExportA4BusinessCards)
     ->ReportAggregatesOnly(true);
 
 void BM_PrintA4BusinessCardsToPdfAt300(benchmark::State& state) {
-    const ItemList doc = businessCardSheet();
+    const ItemList doc = benchBusinessCardSheet();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("cards.pdf");
     for (auto _ : state) {
@@ -130,7 +114,7 @@ BENCHMARK(BM_PrintA4BusinessCardsToPdfAt300)
 #ifndef KELMORA_OUTPUT_BENCH_NO_MAIN
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-document") == 0) {
-        ItemList doc = businessCardSheet();
+        ItemList doc = benchBusinessCardSheet();
         const WriteResult written = writeDocument(argv[2], doc);
         if (!written.ok())
             std::fprintf(stderr, "cannot write %s: %s\n", argv[2], written.error.c_str());

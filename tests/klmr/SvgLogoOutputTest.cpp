@@ -51,18 +51,7 @@ bool near(QRgb a, QRgb b) {
 // (132, 72) in document pixels.
 ItemList logoCards() {
     testdocs::ensureGuiApplication();
-    ItemList doc = rendertest::pageDocument({designBusinessCards,
-                                             unitMillimeters,
-                                             {{textPaperWidth, "210"},
-                                              {textPaperHeight, "297"},
-                                              {textCardWidth, "85"},
-                                              {textCardHeight, "55"},
-                                              {textLeftMargin, "15"},
-                                              {textTopMargin, "10"},
-                                              {textRows, "5"},
-                                              {textColumns, "2"},
-                                              {textRowGap, "2"},
-                                              {textColumnGap, "10"}}});
+    ItemList doc = rendertest::businessCardSheet();
     itemRec_t& source = rendertest::addPictureSource(doc, 808, u"logo.svg");
     source.body.clipShape = pfSvg;
     source.stream = std::make_shared<const std::vector<std::uint8_t>>(kLogo.begin(), kLogo.end());

@@ -600,9 +600,9 @@ ItemList largeDigitalImage(int width, int height) {
     return doc;
 }
 
-ItemList photoCardSheet(const QImage& photo) {
+ItemList businessCardSheet() {
     ensureGui();
-    ItemList doc = pageDocument({designBusinessCards,
+    return pageDocument({designBusinessCards,
                                  unitMillimeters,
                                  {{textPaperWidth, "210"},
                                   {textPaperHeight, "297"},
@@ -614,6 +614,10 @@ ItemList photoCardSheet(const QImage& photo) {
                                   {textColumns, "2"},
                                   {textRowGap, "2"},
                                   {textColumnGap, "10"}}});
+}
+
+ItemList photoCardSheet(const QImage& photo) {
+    ItemList doc = businessCardSheet();
     addPicture(doc, 601, u"harbour.bmp", photo);
     itemRec_t& clip = addClip(doc, {12, 12}, {132, 92}, 0, 0.0, 601);
     clip.body.srcX2 = photo.width();

@@ -58,6 +58,8 @@ ItemList farCornerSurfaceTriangle(std::int32_t farY = 100000000);
 ItemList shadowedEmptyLinesText(int lines = 200000);
 ItemList largeDigitalImage(int width, int height);
 
+// Ten business cards of 85 x 55 mm on A4 (margins 15 and 10 mm, gaps 10 and 2 mm), with nothing on them.
+ItemList businessCardSheet();
 // An A4 sheet of ten business cards (85 x 55 mm, two columns of five), each with `photo` whole, a name
 // and a line of text, nothing else: the sheet the PDF writers are measured on.
 ItemList photoCardSheet(const QImage& photo);
