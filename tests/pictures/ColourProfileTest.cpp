@@ -5,6 +5,7 @@
 #include "pictures/ColourProfile.h"
 #include "pictures/PictureCodecs.h"
 
+#include "SampleFiles.h"
 #include "SamplePictures.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
@@ -61,13 +62,7 @@ samples::Bytes pngWith(const QImage& picture, const QColorSpace& space) {
     return samples::Bytes(bytes.begin(), bytes.end());
 }
 
-QString writeFile(const std::string& name, const samples::Bytes& bytes) {
-    const QString path = QString::fromStdString(testdocs::tempPath(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    return path;
-}
+using samples::writeFile;
 
 // ImageMagick's own conversion of the file to an sRGB profile.
 QImage imageMagickSrgb(const QString& path) {

@@ -8,6 +8,7 @@
 
 #include "core/ItemKinds.h"
 #include "render/PicturePainter.h"
+#include "SampleFiles.h"
 #include "SamplePictures.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
@@ -85,13 +86,7 @@ samples::Bytes withSegment(samples::Bytes jpeg, const samples::Bytes& segment) {
     return jpeg;
 }
 
-QString writeFile(const std::string& name, const samples::Bytes& bytes) {
-    const QString path = QString::fromStdString(testdocs::tempPath(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    return path;
-}
+using samples::writeFile;
 
 bool near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&

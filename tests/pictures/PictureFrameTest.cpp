@@ -7,6 +7,7 @@
 #include "core/History.h"
 #include "core/ItemKinds.h"
 #include "render/PicturePainter.h"
+#include "SampleFiles.h"
 #include "SamplePictures.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
@@ -34,13 +35,7 @@ QImage quadrants(int w, int h) {
     return image;
 }
 
-QString writeFile(const std::string& name, const samples::Bytes& bytes) {
-    const QString path = QString::fromStdString(testdocs::tempPath(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    return path;
-}
+using samples::writeFile;
 
 struct Page {
     ItemList doc;
