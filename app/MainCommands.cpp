@@ -166,6 +166,10 @@ void TForm1::connectMenus() {
                 if (commands_.print)
                     commands_.print(window);
             }));
+    connect(m.printAlignment, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+                if (commands_.printAlignment)
+                    commands_.printAlignment(window);
+            }));
     connect(m.exportExact, &QAction::triggered, this, onDocument([this](TSandbox& window) {
                 if (commands_.exportPicture)
                     commands_.exportPicture(window, false);

@@ -69,6 +69,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     file->addSeparator();
     printPreview = item(file, Str::MenuPrintPreview);
     print = item(file, Str::MenuPrint, QKeySequence(Qt::CTRL | Qt::Key_P));
+    printAlignment = item(file, Str::MenuPrintAlignment);
     exportMenu = file->addMenu(uiText(Str::MenuExport));
     exportExact = item(exportMenu, Str::MenuExact);
     exportSmooth = item(exportMenu, Str::MenuSmooth);

@@ -49,7 +49,7 @@ public:
     std::array<QAction*, kReopenCount> reopenEntries{};
     QAction* clearRecent;
     QAction *pageSetupCurrent, *pageSetupNew, *gridCurrent, *gridNew;
-    QAction *printPreview, *print, *exportExact, *exportSmooth, *screenshot, *exit;
+    QAction *printPreview, *print, *printAlignment, *exportExact, *exportSmooth, *screenshot, *exit;
 
     QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
     QAction *duplicate, *erase, *selectAll, *bringIntoPage;

@@ -463,7 +463,8 @@ void TForm1::commandsChanged() {
     menu_->insertNewClip->setEnabled(open && selectedPictureClip(window->document()) != nullptr);
     menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
     for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
-                            menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage, menu_->zoomFitWidth})
+                            menu_->printAlignment, menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage,
+                            menu_->zoomFitWidth})
         action->setEnabled(open);
     for (int number : {SaveButton, ExportButton, PrintButton, RepaintButton})
         procs_->button(number)->setEnabled(open);

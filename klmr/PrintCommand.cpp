@@ -9,8 +9,10 @@
 #include "resources/StringTable.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QString>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -28,6 +30,8 @@ struct Options {
     std::string areas;
     int dpi = 300;
     int copies = 1;
+    std::string offset; // X,Y in the document's unit
+    bool testSheet = false;
     bool force = false;
 };
 
@@ -38,11 +42,11 @@ Parse parseOptions(const std::vector<std::string>& args, Options& options) {
     bool havePdf = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--force") {
-            options.force = true;
+        if (arg == "--force" || arg == "--test-sheet") {
+            (arg == "--force" ? options.force : options.testSheet) = true;
             continue;
         }
-        if (arg == "--pdf" || arg == "--areas" || arg == "--dpi" || arg == "--copies") {
+        if (arg == "--pdf" || arg == "--areas" || arg == "--dpi" || arg == "--copies" || arg == "--offset") {
             if (i + 1 == args.size())
                 return Parse::Usage;
             const std::string& value = args[++i];
@@ -51,6 +55,8 @@ Parse parseOptions(const std::vector<std::string>& args, Options& options) {
                 havePdf = true;
             } else if (arg == "--areas") {
                 options.areas = value;
+            } else if (arg == "--offset") {
+                options.offset = value;
             } else if (arg == "--dpi") {
                 const auto dpi = wholeNumber(value, kMinDpi, kMaxDpi);
                 if (!dpi) {
@@ -82,6 +88,21 @@ Parse parseOptions(const std::vector<std::string>& args, Options& options) {
     return Parse::Ok;
 }
 
+// "X,Y" in the document's unit as millimetres; nothing when it does not read or is too far.
+std::optional<PrintOffset> parseOffset(const std::string& text, const ItemList& document) {
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool rightOk = false, downOk = false;
+    const double right = parts[0].trimmed().toDouble(&rightOk), down = parts[1].trimmed().toDouble(&downOk);
+    if (!rightOk || !downOk)
+        return std::nullopt;
+    const PrintOffset offset{offsetFromUnit(right, document, true), offsetFromUnit(down, document, false)};
+    if (!(std::abs(offset.rightMm) <= kLargestPrintOffsetMm) || !(std::abs(offset.downMm) <= kLargestPrintOffsetMm))
+        return std::nullopt;
+    return offset;
+}
+
 } // namespace
 
 int runPrint(const std::vector<std::string>& args) {
@@ -108,12 +129,21 @@ int runPrint(const std::vector<std::string>& args) {
         std::fprintf(stderr, "klmr print: %s: %.*s\n", options.file.c_str(), int(str(Str::PrintAreasIgnored).size()),
                      str(Str::PrintAreasIgnored).data());
 
-    const auto gui = startGui();
     PrintRequest request;
+    if (!options.offset.empty()) {
+        const std::optional<PrintOffset> offset = parseOffset(options.offset, document);
+        if (!offset)
+            return fail("print", options.offset, str(Str::PrintBadOffset));
+        request.offset = *offset;
+    }
+    const auto gui = startGui();
     request.title = QFileInfo(QString::fromStdString(options.file)).fileName();
     request.selection = options.areas;
+    const PdfOptions pdfOptions{options.dpi, options.copies};
     const PrintResult result =
-        printToPdf(document, *pdf, {options.dpi, options.copies}, request);
+        options.testSheet
+            ? printAlignmentSheetToPdf(document, *pdf, pdfOptions, request, alignmentSheetCaption(request.offset))
+            : printToPdf(document, *pdf, pdfOptions, request);
     if (!result.ok())
         return fail("print", result.status == PrintStatus::NotRendered ? options.file : options.pdf,
                     printFailureMessage(result));

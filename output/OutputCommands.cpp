@@ -2,6 +2,7 @@
 
 #include "output/ExportCommand.h"
 #include "output/PrintAreaPage.h"
+#include "output/PrintAlignmentDialog.h"
 #include "output/PrintAreaSelection.h"
 #include "output/PrintCommand.h"
 #include "output/PrintEngine.h"
@@ -53,6 +54,7 @@ void installOutputCommands(Workbench& workbench) {
     MainCommandHooks& commands = workbench.commands();
     commands.print = [&workbench](EditContext& window) { PrintDocument(workbench, window); };
     commands.printPreview = [&workbench](EditContext& window) { openPrintPreview(workbench, window); };
+    commands.printAlignment = [&workbench](EditContext& window) { openPrintAlignment(workbench, window); };
     // "Exact" and "Smooth" ask for the file and the choices first, then show their progress; "Smooth"
     // does not open the print preview, which would come up unasked and only then ask for the file.
     commands.exportPicture = [&workbench](EditContext& window, bool smooth) {
@@ -78,7 +80,7 @@ void PrintDocument(Workbench& workbench, EditContext& window) {
 }
 
 void printNow(Workbench& workbench, EditContext& window) {
-    printWindow(window, workbench.dialogParent(&window), workbench.documentTitle(window));
+    printWindow(window, workbench.dialogParent(&window), workbench.documentTitle(window), workbench.params().store());
 }
 
 void PrintWithSelection(Workbench& workbench, std::int32_t docNumber, std::string selection) {

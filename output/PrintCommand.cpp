@@ -57,10 +57,14 @@ void setPrintDialogRunner(PrintDialogRunner runner) {
     dialogRunner() = std::move(runner);
 }
 
-PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title) {
-    QPrinter printer(QPrinter::HighResolution);
+bool runPrintDialog(QPrinter& printer, QWidget* parent) {
     const PrintDialogRunner& runner = dialogRunner();
-    if (!(runner ? runner(printer, parent) : showPrintDialog(printer, parent)) || printer.copyCount() < 1)
+    return runner ? runner(printer, parent) : showPrintDialog(printer, parent);
+}
+
+PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title, const RegistryStore& store) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!runPrintDialog(printer, parent) || printer.copyCount() < 1)
         return PrintOutcome::Cancelled;
     if (printsToPdfFile(printer))
         return printVectorPdf(window, parent, title, printer.outputFileName());
@@ -68,6 +72,7 @@ PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& ti
     PrintRequest request;
     request.title = title;
     request.selection = printAreaSelection(window);
+    request.offset = printOffset(store, printer.printerName());
     // The dialog says "rendering" for the first half of the bar and "sending" for the second.
     OutputProgressDialog dialog(parent, Str::ProgressRendering);
     const OutputProgress progress{[&dialog](std::int64_t done, std::int64_t total) {

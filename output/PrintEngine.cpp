@@ -1,6 +1,7 @@
 #include "output/PrintEngine.h"
 
 #include "core/DesignTypeCodes.h"
+#include "core/Geometry.h"
 #include "resources/StringTable.h"
 
 #include <QFile>
@@ -24,6 +25,11 @@
 namespace kelmora {
 
 namespace {
+
+// The page moved by the print alignment, in the printer's device pixels.
+QPointF offsetPixels(const QPrinter& printer, PrintOffset offset) {
+    return {offset.rightMm / kMmPerInch * printer.logicalDpiX(), offset.downMm / kMmPerInch * printer.logicalDpiY()};
+}
 
 // Sends the bitmap in tiles, each converted to its own 24-bit bitmap and drawn at its own size. False
 // when the progress callback cancelled.
@@ -122,6 +128,7 @@ PrintResult printDocument(const ItemList& document, QPrinter& printer, const Pri
     // Qt sends print jobs as PDF, whose images it would otherwise compress as JPEG: the tiles are
     // the finished page, so they go losslessly, without artefacts around text and thin lines.
     painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.translate(offsetPixels(printer, request.offset));
     // A printer that makes its own copies gets the page once; for the others it is sent per copy.
     const int sends = printer.supportsMultipleCopies() ? 1 : copies;
     bool sent = true;
@@ -144,8 +151,12 @@ PrintResult printDocument(const ItemList& document, QPrinter& printer, const Pri
     return result;
 }
 
-PrintResult printToPdf(const ItemList& document, const QString& fileName, const PdfOptions& options,
-                       const PrintRequest& request) {
+namespace {
+
+// A PDF printer on a sheet of the document's paper size without margins, whose job writes a file beside
+// `fileName` that is renamed over it once the job has ended, so a failure leaves any earlier file as it was.
+PrintResult printPdfFile(const ItemList& document, const QString& fileName, const PdfOptions& options,
+                         const std::function<PrintResult(QPrinter&)>& job) {
     PrintResult result;
     const QFileInfo target(fileName);
     QString tempName;
@@ -174,7 +185,7 @@ PrintResult printToPdf(const ItemList& document, const QString& fileName, const 
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 
-    result = printDocument(document, printer, request);
+    result = job(printer);
     const QByteArray temp = QFile::encodeName(tempName);
     if (!result.ok()) {
         std::remove(temp.constData());
@@ -190,6 +201,43 @@ PrintResult printToPdf(const ItemList& document, const QString& fileName, const 
         std::remove(temp.constData());
     }
     return result;
+}
+
+} // namespace
+
+PrintResult printToPdf(const ItemList& document, const QString& fileName, const PdfOptions& options,
+                       const PrintRequest& request) {
+    return printPdfFile(document, fileName, options,
+                        [&](QPrinter& printer) { return printDocument(document, printer, request); });
+}
+
+PrintResult printAlignmentSheet(const ItemList& document, QPrinter& printer, const PrintRequest& request,
+                                const QString& caption) {
+    PrintResult result;
+    if (request.printDialog && !request.printDialog(printer)) {
+        result.status = PrintStatus::Cancelled;
+        return result;
+    }
+    printer.setDocName(request.title);
+    // The sheet is measured from the paper's edges, so it is drawn from the paper's corner.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        result.status = PrintStatus::PrinterNotStarted;
+        return result;
+    }
+    painter.translate(offsetPixels(printer, request.offset));
+    paintAlignmentSheet(painter, document, printer.logicalDpiX(), printer.logicalDpiY(), caption);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        result.status = PrintStatus::PrinterFailed;
+    return result;
+}
+
+PrintResult printAlignmentSheetToPdf(const ItemList& document, const QString& fileName, const PdfOptions& options,
+                                     const PrintRequest& request, const QString& caption) {
+    return printPdfFile(document, fileName, options, [&](QPrinter& printer) {
+        return printAlignmentSheet(document, printer, request, caption);
+    });
 }
 
 std::string printFailureMessage(const PrintResult& result) {

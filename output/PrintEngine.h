@@ -5,6 +5,7 @@
 // cards to print first. Printing to a PDF file takes the same path.
 
 #include "core/ItemList.h"
+#include "output/PrintAlignment.h"
 #include "output/RenderToBitmap.h"
 
 #include <QImage>
@@ -65,6 +66,8 @@ struct PrintRequest {
     std::function<bool(QPrinter&)> printDialog;
     // Hears how far the render and then the sending of the page have come, and may cancel either.
     const OutputProgress* progress = nullptr;
+    // Where the printer's page is moved on the paper: the print alignment kept for the printer.
+    PrintOffset offset;
 };
 
 // What went wrong, for the user: why the page was not rendered, or that the job did not start or did
@@ -85,5 +88,13 @@ struct PdfOptions {
 // failure leaves any earlier file as it was.
 PrintResult printToPdf(const ItemList& document, const QString& fileName, const PdfOptions& options,
                        const PrintRequest& request);
+
+// Prints the print alignment test sheet of `document`'s page setup on `printer` (on the whole paper,
+// moved by the request's offset), with the request's title and the offset in `caption`'s words.
+PrintResult printAlignmentSheet(const ItemList& document, QPrinter& printer, const PrintRequest& request,
+                                const QString& caption);
+// The same into the PDF file `fileName`, as printToPdf writes it.
+PrintResult printAlignmentSheetToPdf(const ItemList& document, const QString& fileName, const PdfOptions& options,
+                                     const PrintRequest& request, const QString& caption);
 
 } // namespace kelmora

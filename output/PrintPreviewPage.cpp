@@ -11,6 +11,7 @@
 #include "output/PageTexts.h"
 #include "output/PrintEngine.h"
 #include "output/ProgressDialog.h"
+#include "output/OutputLayout.h"
 #include "output/RenderToBitmap.h"
 #include "render/Resample.h"
 #include "settings/QtText.h"
@@ -36,6 +37,25 @@ namespace kelmora {
 namespace {
 
 constexpr QSize kActionIconSize(32, 32);
+
+// Draws the guides over the picture shown, `scale` picture pixels per unit of the page setup.
+void paintGuides(QImage& shown, const std::vector<GuideOutline>& guides, QSizeF scale) {
+    if (guides.empty())
+        return;
+    shown = shown.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour(int(kLabelGuideColour & 0xFF), int((kLabelGuideColour >> 8) & 0xFF),
+                        int((kLabelGuideColour >> 16) & 0xFF));
+    for (const GuideOutline& outline : guides) {
+        painter.setPen(QPen(colour, 1.0, outline.dotted ? Qt::DotLine : Qt::SolidLine));
+        QPolygonF polygon;
+        polygon.reserve(qsizetype(outline.points.size()));
+        for (const QPointF& p : outline.points)
+            polygon << QPointF(p.x() * scale.width(), p.y() * scale.height());
+        painter.drawPolyline(polygon);
+    }
+}
 
 } // namespace
 
@@ -213,6 +233,14 @@ void TPreview::render() {
         status_->setText(uiText(Str::PreviewTooLarge));
         return;
     }
+    guides_.clear();
+    if (const itemRec_t* header = document.header(); header && !PreviewSize(document).fallbackSheet) {
+        const SheetSize sheet = sheetSize(header->header);
+        if (sheet.width > 0.0 && sheet.height > 0.0) {
+            guides_ = documentLabelGuides(*header, true);
+            guidePixelsPerUnit_ = QSizeF(picture_.width() / sheet.width, picture_.height() / sheet.height);
+        }
+    }
     state_ = PreviewState::Shown;
     status_->hide();
     exportButton_->setEnabled(true);
@@ -289,8 +317,9 @@ void TPreview::showScaled() {
         scale_ = fittingScale();
     const QSize size(std::max(1, int(std::lround(picture_.width() * scale_))),
                      std::max(1, int(std::lround(picture_.height() * scale_))));
-    const QImage shown =
+    QImage shown =
         size == picture_.size() ? picture_ : picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    paintGuides(shown, guides_, guidePixelsPerUnit_ * scale_);
     page_->setPixmap(QPixmap::fromImage(shown));
     page_->adjustSize();
     fitButton_->setChecked(fitted_);

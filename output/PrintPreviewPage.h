@@ -4,7 +4,9 @@
 // screen; it is shown scaled to fit the panel (never enlarged), or at 100 % and the zoom steps the user
 // picks. The host's confirm button prints (through the print area page for a sheet of cards); "Export"
 // and the word "export" in the last hint save the picture (at its real size, whatever the scale).
+// A sheet chosen from a label product shows its labels' shapes over the picture, as the canvas does.
 
+#include "pagesetup/LabelGuides.h"
 #include "resources/StringTable.h"
 #include "shell/HostPage.h"
 
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -114,6 +117,10 @@ private:
     QLabel* scaleLabel_ = nullptr;
     PreviewState state_ = PreviewState::Preparing;
     QImage picture_;
+    // The label product's shapes over the picture (never in it: the picture is what Export writes), in
+    // the page setup's unit, and the picture's pixels per unit.
+    std::vector<GuideOutline> guides_;
+    QSizeF guidePixelsPerUnit_;
     QTimer renderTimer_;
     QScrollArea* scroll_ = nullptr;
     QLabel* page_ = nullptr;

@@ -14,7 +14,6 @@ namespace kelmora {
 
 namespace {
 
-constexpr Colour kLabelGuideColour = 0xD08030; // RGB 30 80 D0
 constexpr int kCornerSteps = 8;                  // straight pieces per rounded corner
 constexpr int kEllipseSteps = 96;
 
@@ -110,40 +109,47 @@ int headerProduct(const ProductLibrary& library, const itemRec_t& header) {
     return recognizeProduct(library, setup, h.designType);
 }
 
+std::vector<GuideOutline> documentLabelGuides(const itemRec_t& header, bool wholeSheet) {
+    // A setup chosen from a product names it (brand and part) in its spare text: only then is the
+    // library needed. Older documents hold a number or nothing there.
+    const auto texts = headerDimensionTexts(header);
+    const QString& named = texts[textSpareA - 1];
+    if (!std::any_of(named.begin(), named.end(), [](QChar c) { return c.isLetter(); }))
+        return {};
+    startReadingProducts();
+    const auto catalogue = readyProducts();
+    if (!catalogue)
+        return {};
+    // The recognition compares every product: keep its answer while the page setup stays the same.
+    static QString lastKey;
+    static int lastProduct = -1;
+    static const ProductCatalogue* lastCatalogue = nullptr;
+    const HeaderBody& h = header.header;
+    QString key = QString::number(h.designType) + QLatin1Char('/') + QString::number(h.units);
+    for (const QString& text : texts)
+        key += QLatin1Char('/') + text;
+    if (key != lastKey || lastCatalogue != catalogue.get()) {
+        lastKey = key;
+        lastCatalogue = catalogue.get();
+        lastProduct = headerProduct(catalogue->library, header);
+    }
+    if (lastProduct < 0)
+        return {};
+    return labelGuides(catalogue->library.products[std::size_t(lastProduct)], h.units, wholeSheet);
+}
+
 void installLabelGuides() {
     setPageGuidePainter([](Canvas& canvas, const RenderView& view,
                            const std::function<QPoint(double, double)>& pagePoint) {
         const itemRec_t* header = view.document ? view.document->header() : nullptr;
         if (!header)
             return;
-        // A setup chosen from a product names it (brand and part) in its spare text: only then is the
-        // library needed. Older documents hold a number or nothing there.
-        const auto texts = headerDimensionTexts(*header);
-        const QString& named = texts[textSpareA - 1];
-        if (!std::any_of(named.begin(), named.end(), [](QChar c) { return c.isLetter(); }))
+        const std::vector<GuideOutline> guides =
+            documentLabelGuides(*header, !designsOneCard(header->header.designType));
+        if (guides.empty())
             return;
-        startReadingProducts();
-        const auto catalogue = readyProducts();
-        if (!catalogue)
-            return;
-        // The recognition compares every product: keep its answer while the page setup stays the same.
-        static QString lastKey;
-        static int lastProduct = -1;
-        static const ProductCatalogue* lastCatalogue = nullptr;
-        const HeaderBody& h = header->header;
-        QString key = QString::number(h.designType) + QLatin1Char('/') + QString::number(h.units);
-        for (const QString& text : texts)
-            key += QLatin1Char('/') + text;
-        if (key != lastKey || lastCatalogue != catalogue.get()) {
-            lastKey = key;
-            lastCatalogue = catalogue.get();
-            lastProduct = headerProduct(catalogue->library, *header);
-        }
-        if (lastProduct < 0)
-            return;
-        const LabelProduct& product = catalogue->library.products[std::size_t(lastProduct)];
         canvas.setClearBrush();
-        for (const GuideOutline& outline : labelGuides(product, h.units, !designsOneCard(h.designType))) {
+        for (const GuideOutline& outline : guides) {
             if (outline.dotted)
                 canvas.setDottedPen(kLabelGuideColour, view.background);
             else

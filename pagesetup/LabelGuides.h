@@ -6,6 +6,7 @@
 
 #include "core/ItemRecord.h"
 #include "pagesetup/LabelTemplates.h"
+#include "render/Colour.h"
 
 #include <QPoint>
 
@@ -30,6 +31,13 @@ std::vector<GuideOutline> labelGuides(const LabelProduct& product, std::int32_t 
 
 // The product the document's header is set up as, -1 for none.
 int headerProduct(const ProductLibrary& library, const itemRec_t& header);
+
+// The guides of the product the document's page setup was chosen from, in the setup's unit from the
+// page's corner (`wholeSheet`: every label of the sheet). None when the setup was not chosen from a
+// product, or while the library is still being read (the read starts then).
+std::vector<GuideOutline> documentLabelGuides(const itemRec_t& header, bool wholeSheet);
+
+constexpr Colour kLabelGuideColour = 0xD08030; // RGB 30 80 D0
 
 // Installs the painter of the guides into the screen's paint pipeline.
 void installLabelGuides();

@@ -58,6 +58,11 @@ std::string_view installText(Str id) {
     case int(installstr::OptionItemFill): return "The fill colour of a shape, RRGGBB.";
     case int(installstr::OptionItemPicture): return "The picture file of a picture item.";
     case int(installstr::OptionItemRound): return "Clip the picture to a circle.";
+    case int(installstr::OptionPrintOffset):
+        return "Move the page on the paper by X to the right and Y down, in the document's unit (the printer's "
+               "print alignment).";
+    case int(installstr::OptionTestSheet):
+        return "Print the print alignment test sheet of the document's page setup instead of its page.";
     case int(installstr::KelmoraNameLine): return "Kelmora Photo Collage, a desktop design program";
     case int(installstr::KelmoraOptionOpen):
         return "Open the FILE given with it; the desktop starts the program as \"kelmora -open FILE\".";

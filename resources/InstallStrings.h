@@ -53,6 +53,8 @@ constexpr Str OptionItemWeight{3250};
 constexpr Str OptionItemFill{3251};
 constexpr Str OptionItemPicture{3252};
 constexpr Str OptionItemRound{3253};
+constexpr Str OptionPrintOffset{3280};
+constexpr Str OptionTestSheet{3281};
 
 // kelmora.
 constexpr Str KelmoraNameLine{3240};

@@ -883,6 +883,23 @@ std::string_view str(Str id) {
     case Str::KlmrBadWeight: return "the weight is a number from 100 to 900";
     case Str::KlmrDocumentWritten: return "written";
     case Str::KlmrItemAdded: return "added";
+    case Str::MenuPrintAlignment: return "Print Alignment";
+    case Str::AlignmentTitle: return "Print Alignment";
+    case Str::AlignmentHint:
+        return "Print the test sheet, lay it on a sheet of your labels and hold both against the light. Enter how "
+               "far the printed outlines must move to sit on the labels: the rulers count millimetres from the "
+               "paper's edges. Printing moves the page by this much on this printer; export and the PDF for a "
+               "print shop do not.";
+    case Str::AlignmentPrinter: return "Printer:";
+    case Str::AlignmentNoPrinter: return "No printer is installed";
+    case Str::AlignmentRight: return "Move right:";
+    case Str::AlignmentDown: return "Move down:";
+    case Str::AlignmentPrintSheet: return "Print Test Sheet";
+    case Str::AlignmentBadValue: return "Enter a distance of at most 50 mm either way, such as 1.5 or -0.8.";
+    case Str::AlignmentSheetCaption: return "Print alignment test sheet, moved %1 mm right and %2 mm down";
+    case Str::AlignmentNotKept: return "The print alignment could not be kept.";
+    case Str::PrintBadOffset:
+        return "The offset must be two numbers X,Y in the document's unit, at most 50 mm either way.";
     }
     return {};
 }

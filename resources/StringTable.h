@@ -913,6 +913,19 @@ enum class Str : int {
     KlmrBadWeight = 6653,
     KlmrDocumentWritten = 6654,
     KlmrItemAdded = 6655,
+    // Print alignment.
+    MenuPrintAlignment = 6670,
+    AlignmentTitle = 6671,
+    AlignmentHint = 6672,
+    AlignmentPrinter = 6673,
+    AlignmentNoPrinter = 6674,
+    AlignmentRight = 6675,
+    AlignmentDown = 6676,
+    AlignmentPrintSheet = 6677,
+    AlignmentBadValue = 6678,
+    AlignmentSheetCaption = 6679,
+    AlignmentNotKept = 6680,
+    PrintBadOffset = 6681,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

@@ -24,6 +24,7 @@ struct MainCommandHooks {
     // Set by the output commands.
     std::function<void(EditContext& window)> print;
     std::function<void(EditContext& window)> printPreview;
+    std::function<void(EditContext& window)> printAlignment;
     std::function<void(EditContext& window, bool smooth)> exportPicture;
     // Set by the picture commands: the insert-picture frame on the window's selected clip, "Edit this
     // clip" or "Insert new clip", with the caption (the picture's file) the host shows.

@@ -152,6 +152,39 @@ TEST(KlmrPrint, LabelSheetWithTwoCardsCrossedOut) {
     EXPECT_FALSE(inked(page, 30 + 2 * 180 + 75, 30 + 190 + 75)) << "last label crossed out";
 }
 
+// --offset moves the printed page in the document's unit (pixels here); --test-sheet prints the
+// alignment sheet; an offset that does not read or is too far is refused before anything is written.
+TEST(KlmrPrint, OffsetMovesThePageAndTheTestSheetPrints) {
+    Files files;
+    const QString moved = files.dir.filePath("moved.pdf");
+    const KlmrRun run = klmr({"print", files.labels, "--pdf", moved, "--dpi", "96", "--offset", "20,-10"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", moved, files.dir.filePath("moved")});
+    const QImage page(files.dir.filePath("moved.png"));
+    ASSERT_EQ(page.size(), QSize(600, 400));
+    // The first label's block from (55, 55) to (155, 155), moved 20 right and 10 up.
+    EXPECT_TRUE(inked(page, 76, 46));
+    EXPECT_FALSE(inked(page, 70, 50));
+    EXPECT_TRUE(inked(page, 173, 143));
+
+    const QString sheet = files.dir.filePath("sheet.pdf");
+    const KlmrRun test = klmr({"print", files.labels, "--pdf", sheet, "--test-sheet"});
+    ASSERT_EQ(test.status, 0) << test.err.toStdString();
+    QProcess text;
+    text.start("pdftotext", {sheet, "-"});
+    text.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Print alignment test sheet"));
+
+    for (const char* bad : {"20", "a,b", "1000,0", "1,2,3"}) {
+        SCOPED_TRACE(bad);
+        const QString never = files.dir.filePath("never.pdf");
+        const KlmrRun refused = klmr({"print", files.labels, "--pdf", never, "--offset", bad});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.contains("The offset must be two numbers")) << refused.err.toStdString();
+        EXPECT_FALSE(QFile::exists(never));
+    }
+}
+
 namespace {
 
 // The six labels of the label sheet's vector PDF rendered at 96 dpi, row by row: '#' for a label

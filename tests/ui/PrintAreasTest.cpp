@@ -1,7 +1,7 @@
 // The print area page, the print preview and the speed options on the real main window: a label sheet
 // printed to PDF without the cards crossed out, the warning when no card is left, the preview with the
 // crossed cards white and its export, "Smooth" export of every card after a print selection, and the
-// speed options that change the screen of one window only.
+// speed options that change the screen of one window only; the print alignment dialog and its test sheet.
 
 #include "UiTestSupport.h"
 
@@ -13,9 +13,11 @@
 #include "core/DocumentFile.h"
 #include "output/OutputCommands.h"
 #include "output/OutputDocuments.h"
+#include "output/PrintAlignmentDialog.h"
 #include "output/PrintAreaPage.h"
 #include "output/PrintPreviewPage.h"
 #include "output/RenderToBitmap.h"
+#include "pagesetup/ProductCatalogue.h"
 #include "settings/RegistryStore.h"
 #include "support/FakeWorkbench.h"
 #include "output/SpeedPage.h"
@@ -23,6 +25,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrinterInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPrinter>
@@ -436,6 +442,116 @@ TEST(SpeedOptions, PicturesOffLeaveTheScreenOfOneWindowOnlyNeverTheOutput) {
     const QString exported = dir.filePath(QStringLiteral("picture.png"));
     ASSERT_EQ(QProcess::execute(QStringLiteral(KLMR_PROGRAM), {QStringLiteral("export"), path, exported}), 0);
     EXPECT_TRUE(showsRed(QImage(exported), {100, 100}));
+}
+
+// A sheet chosen from a round-label product shows its labels' circles over the preview, as the canvas
+// does; the picture the preview exports has none.
+TEST(PrintPreview, ShowsTheLabelShapesOfTheProductOverTheSheetButNeverInItsPicture) {
+    qputenv("KELMORA_LABEL_TEMPLATES", KELMORA_TEST_DATA "/templates");
+    ASSERT_NE(products(), nullptr); // read before the preview asks, as the canvas has read it by then
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("round.klmr"));
+    QProcess klmr;
+    klmr.start(QStringLiteral(KLMR_PROGRAM), {QStringLiteral("new"), path, QStringLiteral("--template"),
+                                              QStringLiteral("Testco C-40")});
+    ASSERT_TRUE(klmr.waitForFinished(60000));
+    ASSERT_EQ(klmr.exitCode(), 0) << klmr.readAllStandardError().toStdString();
+    ASSERT_NE(f.documents().openDocument(path), nullptr);
+
+    f.window->menu().printPreview->trigger();
+    if (shownPage<TPrsel>(f.window->smallHost()))
+        QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    auto* preview = shownPage<TPreview>(f.window->largeHost());
+    ASSERT_NE(preview, nullptr);
+    preview->renderNow();
+    ASSERT_EQ(preview->state(), PreviewState::Shown);
+    preview->showAtScale(1.0);
+    const QImage shown = preview->pageImage()->pixmap().toImage();
+    const QImage picture = preview->picture();
+    ASSERT_EQ(shown.size(), picture.size());
+
+    // The first label: a circle of 20 mm radius whose centre is 29 mm from the left, 34.5 mm down.
+    const double perMm = picture.width() / 210.0;
+    const auto guideNear = [&](const QImage& image, double xMm, double yMm) {
+        // The guide's blue, however much of the thin line a pixel holds; the page is white or grey.
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = image.pixelColor(int(std::lround(xMm * perMm)) + dx, int(std::lround(yMm * perMm)) + dy);
+                if (c.blue() - c.red() > 40)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(guideNear(shown, 9.0, 34.5)) << "the first label's left edge";
+    EXPECT_TRUE(guideNear(shown, 29.0 + 49.0 * 3, 14.5)) << "the last column's top";
+    EXPECT_FALSE(guideNear(shown, 29.0, 34.5)) << "the label's centre";
+    EXPECT_FALSE(guideNear(picture, 9.0, 34.5)) << "the exported picture has no guides";
+}
+
+// File > Print Alignment on a computer without printers: nothing to keep an offset for, but the test
+// sheet prints (to a file) moved by the distance typed in the document's unit; a slip is named.
+TEST(PrintAlignment, TheDialogReadsTheDistanceInTheDocumentsUnitAndPrintsTheTestSheet) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = openLabelSheet(f, dir);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(f.window->menu().printAlignment->isEnabled());
+
+    ItemList inches = rendertest::pageDocument({designLabels,
+                                                unitInches,
+                                                {{textPaperWidth, "8.5"},
+                                                 {textPaperHeight, "11"},
+                                                 {textCardWidth, "4"},
+                                                 {textCardHeight, "2"},
+                                                 {textLeftMargin, "0.25"},
+                                                 {textTopMargin, "0.5"},
+                                                 {textRows, "5"},
+                                                 {textColumns, "2"}}});
+    PrintAlignmentDialog dialog(f.store, inches);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_EQ(dialog.printers()->currentText(), QStringLiteral("No printer is installed"));
+        EXPECT_FALSE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+    EXPECT_EQ(dialog.rightField()->text(), QStringLiteral("0"));
+
+    const struct {
+        const char* right;
+        const char* down;
+        bool reads;
+        PrintOffset offset;
+    } cases[] = {
+        {"1/16", "-0,1", true, {1.5875, -2.54}},
+        {"", "0.02\"", true, {0.0, 0.508}},
+        {"abc", "0", false, {}},
+        {"2.5", "0", false, {}}, // 63.5 mm: beyond any printer's error
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.right);
+        dialog.rightField()->setText(QString::fromLatin1(c.right));
+        dialog.downField()->setText(QString::fromLatin1(c.down));
+        const std::optional<PrintOffset> typed = dialog.typedOffset();
+        ASSERT_EQ(typed.has_value(), c.reads);
+        EXPECT_EQ(!dialog.problem()->isHidden(), !c.reads);
+        if (typed) {
+            EXPECT_NEAR(typed->rightMm, c.offset.rightMm, 1e-9);
+            EXPECT_NEAR(typed->downMm, c.offset.downMm, 1e-9);
+        }
+    }
+
+    PdfPrintDialog printed;
+    printed.pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    dialog.rightField()->setText(QStringLiteral("0.1"));
+    dialog.downField()->setText(QStringLiteral("0"));
+    QTest::mouseClick(dialog.printSheetButton(), Qt::LeftButton);
+    EXPECT_EQ(printed.shown, 1);
+    const QImage sheet = pdfPage(printed.pdf, dir);
+    ASSERT_EQ(sheet.size(), QSize(816, 1056));
+    // The first card's left edge, 0.25 inch in and moved 0.1 inch: at 33.6 pixels of 96 per inch.
+    const auto darkColumn = [&](int x) { return qGray(sheet.pixel(x, 150)) < 200; };
+    EXPECT_TRUE(darkColumn(33) || darkColumn(34));
+    EXPECT_FALSE(darkColumn(24));
+    EXPECT_TRUE(f.asker.asked.empty());
 }
 
 } // namespace
