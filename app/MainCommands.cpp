@@ -166,6 +166,14 @@ void TForm1::connectMenus() {
                 if (commands_.print)
                     commands_.print(window);
             }));
+    connect(m.newCollage, &QAction::triggered, this, [this] {
+        if (commands_.newCollage)
+            commands_.newCollage();
+    });
+    connect(m.insertCollage, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+                if (commands_.insertCollage)
+                    commands_.insertCollage(window);
+            }));
     connect(m.printAlignment, &QAction::triggered, this, onDocument([this](TSandbox& window) {
                 if (commands_.printAlignment)
                     commands_.printAlignment(window);

@@ -48,6 +48,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     // File.
     file = bar->addMenu(uiText(Str::MenuFile));
     newFile = item(file, Str::MenuNew, QKeySequence(Qt::CTRL | Qt::Key_N));
+    newCollage = item(file, Str::MenuNewCollage);
     open = item(file, Str::MenuOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
     reopen = file->addMenu(uiText(Str::MenuReopen));
     for (int i = 0; i < kReopenCount; ++i) {
@@ -102,6 +103,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
         insertItems[i] = item(insert, kInsertCommands[i].caption);
     insert->addSeparator();
     insertNewClip = item(insert, picturestr::MenuInsertNewClip);
+    insertCollage = item(insert, Str::MenuInsertCollage);
 
     // Zoom.
     zoom = bar->addMenu(uiText(Str::MenuZoom));

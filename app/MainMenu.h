@@ -45,7 +45,8 @@ public:
     QMenu *file, *reopen, *pageSetup, *gridAndSnap, *exportMenu;
     QMenu *edit, *insert, *zoom, *tools, *grid, *gridReset, *anchors, *snap, *customize, *window, *help, *hints;
 
-    QAction *newFile, *open, *save, *saveAs, *close;
+    QAction *newFile, *newCollage, *open, *save, *saveAs, *close;
+    QAction* insertCollage;
     std::array<QAction*, kReopenCount> reopenEntries{};
     QAction* clearRecent;
     QAction *pageSetupCurrent, *pageSetupNew, *gridCurrent, *gridNew;

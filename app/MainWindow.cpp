@@ -20,6 +20,7 @@
 #include "finetune/FineTunePanels.h"
 #include "guidance/GuidanceController.h"
 #include "guidance/GuidancePages.h"
+#include "collage/CollageDialog.h"
 #include "output/OutputCommands.h"
 #include "pagesetup/PageSetupPage.h"
 #include "pictures/InsertPicturePage.h"
@@ -229,6 +230,7 @@ void TForm1::createHosts() {
     installCustomizePages(*this);
     installPictureCommands(*this);
     installOutputCommands(*this);
+    installCollage(*this);
 }
 
 void TForm1::startUp() {
@@ -463,7 +465,7 @@ void TForm1::commandsChanged() {
     menu_->insertNewClip->setEnabled(open && selectedPictureClip(window->document()) != nullptr);
     menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
     for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
-                            menu_->printAlignment, menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage,
+                            menu_->printAlignment, menu_->insertCollage, menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage,
                             menu_->zoomFitWidth})
         action->setEnabled(open);
     for (int number : {SaveButton, ExportButton, PrintButton, RepaintButton})

@@ -94,6 +94,14 @@ const std::vector<CommandSpec>& commandTable() {
           {"--fill", "RRGGBB", installstr::OptionItemFill},
           {"--picture", "FILE", installstr::OptionItemPicture, {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp"}},
           {"--round", "", installstr::OptionItemRound}}},
+        {"collage", installstr::KlmrCollageSummary,
+         {"OUT.klmr PHOTOS... [--page A4|WxH] [--units mm|in|px] [--spacing N] [--margin N] [--seed N]"},
+         {{"OUT.klmr", {"klmr"}}, {"PHOTOS", {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp", "heic", "heif", "svg"}}},
+         {{"--page", "A4|WxH", installstr::OptionPage},
+          {"--units", "mm|in|px", installstr::OptionCollageUnits},
+          {"--spacing", "N", installstr::OptionSpacing},
+          {"--margin", "N", installstr::OptionMargin},
+          {"--seed", "N", installstr::OptionSeed}}},
         {"help", installstr::KlmrHelpSummary, {"COMMAND"}, {{"COMMAND", {}}}, {}},
     };
     return table;

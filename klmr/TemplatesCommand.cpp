@@ -46,6 +46,8 @@ const LabelProduct* productNamed(const ProductLibrary& library, const std::strin
     return nullptr;
 }
 
+} // namespace
+
 std::optional<std::int32_t> unitNamed(const std::string& name) {
     if (name == "mm")
         return unitMillimeters;
@@ -56,7 +58,20 @@ std::optional<std::int32_t> unitNamed(const std::string& name) {
     return std::nullopt;
 }
 
-} // namespace
+ItemList freshDocument(DesignType designType, const std::function<void(currentState_t& settings)>& prepare) {
+    // A fresh installation's settings, never the user's: a script gets the same document everywhere.
+    RegistryStore store;
+    ParamsOptions options;
+    options.decimalSeparator = QLatin1Char('.');
+    const ScreenResolution screen{96.0, 96.0};
+    TParams params(store, screen, options);
+    if (prepare)
+        prepare(params.state);
+    params.state.pspage = designType;
+    ItemList document(screen);
+    createNewDocument(document, params.state, 1);
+    return document;
+}
 
 int runTemplates(const std::vector<std::string>& args) {
     bool report = false;
@@ -123,37 +138,33 @@ int runNew(const std::vector<std::string>& args) {
     if (!outName)
         return 1;
 
-    // A fresh installation's settings, never the user's: a script gets the same document everywhere.
-    RegistryStore store;
-    ParamsOptions options;
-    options.decimalSeparator = QLatin1Char('.');
-    const ScreenResolution screen{96.0, 96.0};
-    TParams params(store, screen, options);
-    currentState_t& settings = params.state;
-    if (unit)
-        applyUnits(settings, *unit);
-    DesignType designType = type.value_or(designIllustrations);
+    const LabelProduct* product = nullptr;
+    ProductLibrary library;
     if (!productName.empty()) {
         if (unit == unitPixels)
             return fail("new", productName, str(Str::KlmrProductInPixels));
-        const ProductLibrary library = loadProductLibrary(templateFolders());
-        const LabelProduct* product = productNamed(library, productName);
+        library = loadProductLibrary(templateFolders());
+        product = productNamed(library, productName);
         if (!product)
             return fail("new", productName, str(Str::KlmrNoProduct));
-        designType = type.value_or(productDesignType(*product));
-        pageset_t setup = productSetup(*product, settings.pageSets[designType - 1]);
-        if (unit) {
-            setup.MeasuringUnit = *unit;
-            setup.unitRecord(*unit) = productRecord(*product, *unit);
+    }
+    const DesignType designType = type.value_or(product ? productDesignType(*product) : designIllustrations);
+    ItemList document = freshDocument(designType, [&](currentState_t& settings) {
+        if (unit)
+            applyUnits(settings, *unit);
+        if (product) {
+            pageset_t setup = productSetup(*product, settings.pageSets[designType - 1]);
+            if (unit) {
+                setup.MeasuringUnit = *unit;
+                setup.unitRecord(*unit) = productRecord(*product, *unit);
+            }
+            settings.pageSets[designType - 1] = setup;
+            applyUnits(settings, setup.MeasuringUnit);
+            settings.pageSets[designType - 1] = setup;
+        } else if (unit) {
+            settings.pageSets[designType - 1].MeasuringUnit = *unit; // Digital Images too
         }
-        settings.pageSets[designType - 1] = setup;
-        applyUnits(settings, setup.MeasuringUnit);
-        settings.pageSets[designType - 1] = setup;
-    } else if (unit)
-        settings.pageSets[designType - 1].MeasuringUnit = *unit; // Digital Images too
-    settings.pspage = designType;
-    ItemList document(screen);
-    createNewDocument(document, settings, 1);
+    });
     const WriteResult written = writeDocument(out, document);
     if (!written.ok())
         return fail("new", out, std::string(str(Str::KlmrDocumentNotWritten)) +

@@ -3,6 +3,7 @@
 // its manual page and its bash completion.
 
 #include "klmr/AddCommand.h"
+#include "klmr/CollageCommand.h"
 #include "klmr/CommandTable.h"
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
@@ -36,6 +37,7 @@ constexpr CommandRunner kRunners[] = {
     {"templates", kelmora::klmr::runTemplates},
     {"new", kelmora::klmr::runNew},
     {"add", kelmora::klmr::runAdd},
+    {"collage", kelmora::klmr::runCollage},
 };
 
 int print(const std::string& text, std::FILE* to, int exitCode) {

@@ -61,6 +61,13 @@ std::string_view installText(Str id) {
     case int(installstr::OptionPrintOffset):
         return "Move the page on the paper by X to the right and Y down, in the document's unit (the printer's "
                "print alignment).";
+    case int(installstr::KlmrCollageSummary):
+        return "Write a new document with the photos (files or folders) arranged on its page, none stretched.";
+    case int(installstr::OptionPage): return "The page: A4 (unless given), A3, A5, Letter, Legal or W x H in the unit.";
+    case int(installstr::OptionSpacing): return "The space between the photos, in the unit (3 mm unless given).";
+    case int(installstr::OptionMargin): return "The margin around the collage, in the unit (5 mm unless given).";
+    case int(installstr::OptionSeed): return "The shuffle's seed: the same seed gives the same arrangement.";
+    case int(installstr::OptionCollageUnits): return "The measuring unit of the page and lengths: mm (unless given), in or px.";
     case int(installstr::OptionTestSheet):
         return "Print the print alignment test sheet of the document's page setup instead of its page.";
     case int(installstr::KelmoraNameLine): return "Kelmora Photo Collage, a desktop design program";

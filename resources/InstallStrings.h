@@ -55,6 +55,12 @@ constexpr Str OptionItemPicture{3252};
 constexpr Str OptionItemRound{3253};
 constexpr Str OptionPrintOffset{3280};
 constexpr Str OptionTestSheet{3281};
+constexpr Str KlmrCollageSummary{3282};
+constexpr Str OptionPage{3283};
+constexpr Str OptionSpacing{3284};
+constexpr Str OptionMargin{3285};
+constexpr Str OptionSeed{3286};
+constexpr Str OptionCollageUnits{3287};
 
 // kelmora.
 constexpr Str KelmoraNameLine{3240};

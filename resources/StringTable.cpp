@@ -898,6 +898,28 @@ std::string_view str(Str id) {
     case Str::AlignmentBadValue: return "Enter a distance of at most 50 mm either way, such as 1.5 or -0.8.";
     case Str::AlignmentSheetCaption: return "Print alignment test sheet, moved %1 mm right and %2 mm down";
     case Str::AlignmentNotKept: return "The print alignment could not be kept.";
+    case Str::CollageBadPage: return "The page must be A4, A3, A5, Letter, Legal or a size W x H.";
+    case Str::CollageLeftOut: return "left out: it cannot be read as a picture";
+    case Str::CollageNoPhotos: return "None of the photos can be read.";
+    case Str::CollageNoRoom: return "The page has no room for the photos inside its margin.";
+    case Str::MenuNewCollage: return "New Collage...";
+    case Str::MenuInsertCollage: return "Collage...";
+    case Str::CollageTitle: return "Collage";
+    case Str::CollageAddPhotos: return "Add Photos...";
+    case Str::CollageAddFolder: return "Add Folder...";
+    case Str::CollageShuffle: return "Shuffle";
+    case Str::CollageMoreRows: return "More Rows";
+    case Str::CollageFewerRows: return "Fewer Rows";
+    case Str::CollageMoreColumns: return "More Columns";
+    case Str::CollageFewerColumns: return "Fewer Columns";
+    case Str::CollageSpacing: return "Spacing:";
+    case Str::CollageMargin: return "Margin:";
+    case Str::CollageBorder: return "Border (mm):";
+    case Str::CollageBorderColour: return "Border Colour...";
+    case Str::CollageReading: return "Reading the photos...";
+    case Str::CollagePhotoCount: return "%1 photos";
+    case Str::CollageLeftOutNamed: return "Left out, as they cannot be read as pictures: %1";
+    case Str::CollageInsert: return "Insert";
     case Str::PrintBadOffset:
         return "The offset must be two numbers X,Y in the document's unit, at most 50 mm either way.";
     }

@@ -25,6 +25,9 @@ struct MainCommandHooks {
     std::function<void(EditContext& window)> print;
     std::function<void(EditContext& window)> printPreview;
     std::function<void(EditContext& window)> printAlignment;
+    // Set by the collage: File > New Collage and Insert > Collage.
+    std::function<void()> newCollage;
+    std::function<void(EditContext& window)> insertCollage;
     std::function<void(EditContext& window, bool smooth)> exportPicture;
     // Set by the picture commands: the insert-picture frame on the window's selected clip, "Edit this
     // clip" or "Insert new clip", with the caption (the picture's file) the host shows.

@@ -1,0 +1,389 @@
+#include "collage/CollageDialog.h"
+
+#include "core/DesignTypeCodes.h"
+#include "core/ListQueries.h"
+#include "core/Modes.h"
+#include "pagesetup/NewFiles.h"
+#include "pictures/InsertPicturePage.h"
+#include "settings/Params.h"
+#include "settings/QtText.h"
+#include "shell/CommandHooks.h"
+#include "shell/EditContext.h"
+#include "shell/Messages.h"
+#include "shell/Workbench.h"
+
+#include <QColorDialog>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <mutex>
+#include <random>
+
+namespace kelmora {
+
+namespace {
+
+constexpr int kThumbnailSide = 240;
+
+// A small picture of the photo for the arrangement: JPEGs are decoded at a reduced size by the
+// reader's own scaling, upright by their EXIF orientation.
+QImage thumbnail(const QString& path, QSize upright) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = upright.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
+    // The reader scales before it turns: a photo turned upright is asked for at its stored shape.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    reader.setScaledSize(turned ? size.transposed() : size);
+    return reader.read();
+}
+
+} // namespace
+
+// The page with the arrangement on it, scaled to the widget; a photo dragged onto another changes
+// places with it.
+class CollagePreview : public QWidget {
+public:
+    explicit CollagePreview(CollageDialog& dialog) : QWidget(&dialog), dialog_(dialog) {
+        setMinimumSize(360, 480);
+    }
+    void setPage(QSizeF page) { page_ = page; }
+    void setThumbnails(const std::vector<QImage>* thumbnails) { thumbnails_ = thumbnails; }
+
+protected:
+    QTransform pageToWidget() const {
+        if (!(page_.width() > 0) || !(page_.height() > 0))
+            return {};
+        const double scale = std::min((width() - 16) / page_.width(), (height() - 16) / page_.height());
+        QTransform t;
+        t.translate((width() - page_.width() * scale) / 2, (height() - page_.height() * scale) / 2);
+        t.scale(scale, scale);
+        return t;
+    }
+    int frameAt(QPoint at) const {
+        const QPointF onPage = pageToWidget().inverted().map(QPointF(at));
+        const auto& ps = dialog_.layout().placements;
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            const CollageRect& f = ps[i].frame;
+            if (QRectF(f.x, f.y, f.width, f.height).contains(onPage))
+                return int(i);
+        }
+        return -1;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().dark());
+        painter.setTransform(pageToWidget());
+        painter.fillRect(QRectF(QPointF(0, 0), page_), Qt::white);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const auto& ps = dialog_.layout().placements;
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            const CollagePlacement& p = ps[i];
+            const QRectF frame(p.frame.x, p.frame.y, p.frame.width, p.frame.height);
+            const QImage* picture =
+                thumbnails_ && std::size_t(p.photo) < thumbnails_->size() ? &(*thumbnails_)[std::size_t(p.photo)] : nullptr;
+            if (picture && !picture->isNull()) {
+                const QRectF source(p.crop.x * picture->width(), p.crop.y * picture->height(),
+                                    p.crop.width * picture->width(), p.crop.height * picture->height());
+                painter.drawImage(frame, *picture, source);
+            } else {
+                painter.fillRect(frame, Qt::lightGray);
+            }
+            if (int(i) == dragged_)
+                painter.fillRect(frame, QColor(0x30, 0x80, 0xD0, 90));
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        dragged_ = frameAt(event->position().toPoint());
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const int target = frameAt(event->position().toPoint());
+        if (dragged_ >= 0 && target >= 0 && target != dragged_)
+            dialog_.swapPhotos(std::size_t(dragged_), std::size_t(target));
+        dragged_ = -1;
+        update();
+    }
+
+private:
+    CollageDialog& dialog_;
+    QSizeF page_;
+    const std::vector<QImage>* thumbnails_ = nullptr;
+    int dragged_ = -1;
+};
+
+// The photos read on a thread of the pool: it hands its results to the dialog, if the dialog is still
+// there, and stops between two photos once cancelled.
+struct CollageDialog::Reading {
+    std::atomic<bool> cancelled{false};
+    std::mutex done;
+    bool finished = false;
+};
+
+CollageDialog::CollageDialog(const ItemList& document, QWidget* parent) : QDialog(parent), document_(document) {
+    setWindowTitle(uiText(Str::CollageTitle));
+    seed_ = std::random_device{}() & 0x7FFFFFFF;
+    preview_ = new CollagePreview(*this);
+    preview_->setThumbnails(&thumbnails_);
+
+    const itemRec_t* header = document.header();
+    const std::int32_t unit = header ? header->header.units : 2;
+    const double perMm = unit == 3 ? 1.0 / 25.4 : unit == 1 ? 96.0 / 25.4 : 1.0;
+    const QString suffix = unit == 3 ? QStringLiteral(" in") : unit == 1 ? QStringLiteral(" px") : QStringLiteral(" mm");
+    const auto lengthBox = [&](double mm) {
+        auto* box = new QDoubleSpinBox(this);
+        box->setRange(0.0, 200.0 * perMm);
+        box->setDecimals(unit == 3 ? 3 : 1);
+        box->setSingleStep(unit == 3 ? 0.05 : 1.0);
+        box->setSuffix(suffix);
+        box->setValue(mm * perMm);
+        connect(box, &QDoubleSpinBox::valueChanged, this, &CollageDialog::arrange);
+        return box;
+    };
+    spacing_ = lengthBox(3.0);
+    margin_ = lengthBox(5.0);
+    border_ = new QDoubleSpinBox(this);
+    border_->setRange(0.0, 10.0);
+    border_->setDecimals(1);
+    border_->setSingleStep(0.5);
+    connect(border_, &QDoubleSpinBox::valueChanged, this, &CollageDialog::arrange);
+
+    auto* addFiles = new QPushButton(uiText(Str::CollageAddPhotos), this);
+    auto* addFolder = new QPushButton(uiText(Str::CollageAddFolder), this);
+    connect(addFiles, &QPushButton::clicked, this, [this] { chooseFiles(false); });
+    connect(addFolder, &QPushButton::clicked, this, [this] { chooseFiles(true); });
+    shuffle_ = new QPushButton(uiText(Str::CollageShuffle), this);
+    more_ = new QPushButton(uiText(Str::CollageMoreRows), this);
+    fewer_ = new QPushButton(uiText(Str::CollageFewerRows), this);
+    connect(shuffle_, &QPushButton::clicked, this, &CollageDialog::shuffle);
+    connect(more_, &QPushButton::clicked, this, [this] { changeDensity(1); });
+    connect(fewer_, &QPushButton::clicked, this, [this] { changeDensity(-1); });
+    auto* colour = new QPushButton(uiText(Str::CollageBorderColour), this);
+    connect(colour, &QPushButton::clicked, this, &CollageDialog::chooseBorderColour);
+
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    progress_ = new QProgressBar(this);
+    progress_->hide();
+    cancel_ = new QPushButton(uiText(Str::HostCancel), this);
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, &CollageDialog::cancelReading);
+    insert_ = new QPushButton(uiText(Str::CollageInsert), this);
+    insert_->setDefault(true);
+    auto* close = new QPushButton(uiText(Str::HostCancel), this);
+    connect(insert_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow(uiText(Str::CollageSpacing), spacing_);
+    form->addRow(uiText(Str::CollageMargin), margin_);
+    form->addRow(uiText(Str::CollageBorder), border_);
+    auto* side = new QVBoxLayout;
+    side->addWidget(addFiles);
+    side->addWidget(addFolder);
+    side->addWidget(status_);
+    side->addWidget(progress_);
+    side->addWidget(cancel_);
+    side->addSpacing(8);
+    side->addWidget(shuffle_);
+    side->addWidget(more_);
+    side->addWidget(fewer_);
+    side->addLayout(form);
+    side->addWidget(colour);
+    side->addStretch(1);
+    side->addWidget(insert_);
+    side->addWidget(close);
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(preview_, 1);
+    row->addLayout(side);
+    arrange();
+}
+
+CollageDialog::~CollageDialog() {
+    cancelReading();
+}
+
+void CollageDialog::addPhotos(const QStringList& filesAndFolders) {
+    cancelReading();
+    QStringList paths;
+    for (const CollagePhoto& photo : photos_)
+        paths << photo.path;
+    paths = collageFiles(paths + filesAndFolders);
+    auto reading = std::make_shared<Reading>();
+    reading_ = reading;
+    progress_->setRange(0, int(paths.size()));
+    progress_->setValue(0);
+    progress_->show();
+    cancel_->show();
+    status_->setText(uiText(Str::CollageReading));
+    insert_->setEnabled(false);
+    QPointer<CollageDialog> dialog(this);
+    QThreadPool::globalInstance()->start([dialog, reading, paths] {
+        std::vector<QImage> thumbnails;
+        CollagePhotos read = readCollagePhotos(paths, [&](int done, int total) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [dialog, reading, done, total] {
+                    if (dialog && dialog->reading_ == reading)
+                        dialog->progress_->setValue(std::min(done, total));
+                },
+                Qt::QueuedConnection);
+            return !reading->cancelled;
+        });
+        for (const CollagePhoto& photo : read.photos) {
+            if (reading->cancelled)
+                break;
+            thumbnails.push_back(thumbnail(photo.path, photo.upright));
+        }
+        {
+            const std::lock_guard lock(reading->done);
+            reading->finished = true;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [dialog, reading, read = std::move(read), thumbnails = std::move(thumbnails)] {
+                if (dialog && dialog->reading_ == reading && !reading->cancelled)
+                    dialog->readingDone(read, thumbnails);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CollageDialog::waitForPhotos() {
+    while (reading_) {
+        {
+            const std::lock_guard lock(reading_->done);
+            if (reading_->finished)
+                break;
+        }
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+}
+
+void CollageDialog::cancelReading() {
+    if (reading_)
+        reading_->cancelled = true;
+    reading_.reset();
+    progress_->hide();
+    cancel_->hide();
+    arrange();
+}
+
+void CollageDialog::readingDone(const CollagePhotos& read, const std::vector<QImage>& thumbnails) {
+    reading_.reset();
+    progress_->hide();
+    cancel_->hide();
+    photos_ = read.photos;
+    thumbnails_ = thumbnails;
+    unreadable_ = read.unreadable;
+    arrange();
+    if (!unreadable_.isEmpty())
+        messageAsker().ask(uiText(Str::CollageTitle), uiText(Str::CollageLeftOutNamed).arg(unreadable_.join(QStringLiteral(", "))),
+                           QMessageBox::Warning, QMessageBox::Ok);
+    emit photosRead();
+}
+
+CollageStyle CollageDialog::style() const {
+    return {spacing_->value(), margin_->value(), border_->value(), borderColour_};
+}
+
+void CollageDialog::arrange() {
+    const CollageRequest request = collageRequest(document_, photos_, style(), seed_, densityShift_);
+    layout_ = arrangeCollage(request);
+    preview_->setPage(QSizeF(request.area.right() + request.area.x, request.area.bottom() + request.area.y));
+    const bool columns = layout_.byColumns;
+    more_->setText(uiText(columns ? Str::CollageMoreColumns : Str::CollageMoreRows));
+    fewer_->setText(uiText(columns ? Str::CollageFewerColumns : Str::CollageFewerRows));
+    for (QPushButton* button : {shuffle_, more_, fewer_})
+        button->setEnabled(!layout_.empty());
+    insert_->setEnabled(!layout_.empty() && !reading_);
+    if (!reading_)
+        status_->setText(uiText(Str::CollagePhotoCount).arg(photos_.size()));
+    preview_->update();
+}
+
+void CollageDialog::shuffle() {
+    seed_ = seed_ * 1103515245u + 12345u;
+    densityShift_ = 0;
+    arrange();
+}
+
+void CollageDialog::changeDensity(int by) {
+    densityShift_ += by;
+    arrange();
+    // Past one line or one photo a line, the arrangement cannot change further.
+    densityShift_ = layout_.empty() ? 0 : densityShift_;
+}
+
+void CollageDialog::swapPhotos(std::size_t a, std::size_t b) {
+    std::vector<double> aspects;
+    for (const CollagePhoto& photo : photos_)
+        aspects.push_back(double(photo.upright.width()) / photo.upright.height());
+    swapCollagePhotos(layout_, aspects, a, b);
+    preview_->update();
+}
+
+void CollageDialog::chooseFiles(bool folder) {
+    QStringList chosen;
+    if (folder) {
+        const QString dir = QFileDialog::getExistingDirectory(this, uiText(Str::CollageAddFolder));
+        if (!dir.isEmpty())
+            chosen << dir;
+    } else {
+        chosen = QFileDialog::getOpenFileNames(this, uiText(Str::CollageAddPhotos));
+    }
+    if (!chosen.isEmpty())
+        addPhotos(chosen);
+}
+
+void CollageDialog::chooseBorderColour() {
+    const QColor now(borderColour_ & 0xFF, (borderColour_ >> 8) & 0xFF, (borderColour_ >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(now, this);
+    if (chosen.isValid())
+        borderColour_ = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    if (border_->value() == 0.0 && chosen.isValid())
+        border_->setValue(1.0);
+}
+
+void openCollage(Workbench& workbench, EditContext* window) {
+    // A new collage is arranged on the page a new document has, and the document is made on Insert.
+    ItemList fresh(window ? window->document().screen() : ScreenResolution{});
+    if (!window)
+        createNewDocument(fresh, workbench.params().state, 0);
+    CollageDialog dialog(window ? window->document() : fresh, workbench.dialogParent(window));
+    if (dialog.exec() != QDialog::Accepted || dialog.layout().empty())
+        return;
+    EditContext* target = window ? window : workbench.newDocument();
+    if (!target)
+        return;
+    const QStringList failed = insertCollage(target->document(), dialog.photos(), dialog.layout(), dialog.style(),
+                                             openDocumentLists(workbench));
+    if (!failed.isEmpty())
+        messageAsker().ask(uiText(Str::CollageTitle),
+                           uiText(Str::CollageLeftOutNamed).arg(failed.join(QStringLiteral(", "))),
+                           QMessageBox::Warning, QMessageBox::Ok);
+    target->documentEdited();
+    target->repaintAll();
+    target->setMode(modes::PicturesSelected);
+    target->updateOverlay();
+    workbench.selectionEdited();
+}
+
+void installCollage(Workbench& workbench) {
+    MainCommandHooks& commands = workbench.commands();
+    commands.newCollage = [&workbench] { openCollage(workbench, nullptr); };
+    commands.insertCollage = [&workbench](EditContext& window) { openCollage(workbench, &window); };
+}
+
+} // namespace kelmora

@@ -1,0 +1,95 @@
+#pragma once
+// File > New Collage and Insert > Collage: the photos chosen (files and whole folders), read in the
+// background with a progress bar and Cancel while the window stays free; the arrangement shown on the
+// page as it will be, with Shuffle, more or fewer rows (or columns), the spacing, the margin and a
+// border; a photo dragged onto another changes places with it. Insert puts the collage into the
+// document as one undo step.
+
+#include "collage/CollageDocument.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace kelmora {
+
+class EditContext;
+class Workbench;
+class CollagePreview;
+
+class CollageDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `document` gives the page and the unit; it is only read.
+    CollageDialog(const ItemList& document, QWidget* parent = nullptr);
+    ~CollageDialog() override;
+
+    // Reads the photos in the background; the arrangement follows once they are read.
+    void addPhotos(const QStringList& filesAndFolders);
+    // Waits for the reading to end (the tests).
+    void waitForPhotos();
+    void cancelReading();
+
+    void shuffle();
+    void changeDensity(int by);
+    void swapPhotos(std::size_t a, std::size_t b);
+
+    const std::vector<CollagePhoto>& photos() const { return photos_; }
+    const CollageLayout& layout() const { return layout_; }
+    CollageStyle style() const;
+    std::uint32_t seed() const { return seed_; }
+    QLabel* status() const { return status_; }
+    QPushButton* insertButton() const { return insert_; }
+    QPushButton* moreButton() const { return more_; }
+    QDoubleSpinBox* spacingBox() const { return spacing_; }
+
+signals:
+    void photosRead();
+
+private:
+    struct Reading;
+    void readingDone(const CollagePhotos& read, const std::vector<QImage>& thumbnails);
+    void arrange();
+    void chooseFiles(bool folder);
+    void chooseBorderColour();
+
+    const ItemList& document_;
+    std::vector<CollagePhoto> photos_;
+    std::vector<QImage> thumbnails_;
+    QStringList unreadable_;
+    CollageLayout layout_;
+    std::uint32_t seed_ = 1;
+    int densityShift_ = 0;
+    std::int32_t borderColour_ = 0xFFFFFF;
+    std::shared_ptr<Reading> reading_;
+
+    CollagePreview* preview_ = nullptr;
+    QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* more_ = nullptr;
+    QPushButton* fewer_ = nullptr;
+    QPushButton* shuffle_ = nullptr;
+    QPushButton* insert_ = nullptr;
+    QDoubleSpinBox* spacing_ = nullptr;
+    QDoubleSpinBox* margin_ = nullptr;
+    QDoubleSpinBox* border_ = nullptr;
+};
+
+// Shows the dialog over the workbench; Insert puts the collage into `window`'s document, or into a new
+// document when `window` is null (File > New Collage).
+void openCollage(Workbench& workbench, EditContext* window);
+
+// Registers File > New Collage and Insert > Collage with the main window.
+void installCollage(Workbench& workbench);
+
+} // namespace kelmora

@@ -1,0 +1,175 @@
+#include "collage/CollageDocument.h"
+
+#include "core/DesignTypeCodes.h"
+#include "core/History.h"
+#include "core/ListQueries.h"
+#include "output/OutputLayout.h"
+#include "pictures/PictureCodecs.h"
+#include "pictures/PictureFrame.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace kelmora {
+
+namespace {
+
+// The photo's upright size: the header's size, turned when its EXIF orientation turns it. Formats
+// whose header the reader does not know (HEIC) are decoded small.
+QSize uprightSize(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty()) {
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
+        return size;
+    }
+    PictureFrame frame;
+    if (frame.openFile(path, QSize(64, 64), QSize(0, 0)) != PictureStatus::decoded || frame.empty())
+        return {};
+    return frame.orientedFullSize();
+}
+
+// The page the collage fills, in document pixels from the document's origin.
+CollageRect pageArea(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    if (!header)
+        return {};
+    const HeaderBody& h = header->header;
+    const PointF perUnit = unitScale(h.units, document.screen());
+    double width = 0.0, height = 0.0;
+    if (designsOneCard(h.designType)) {
+        width = h.pageValue[2];
+        height = h.pageValue[3];
+    } else {
+        const SheetSize sheet = sheetSize(h);
+        width = sheet.width;
+        height = sheet.height;
+    }
+    return {0.0, 0.0, std::floor(width * perUnit.x), std::floor(height * perUnit.y)};
+}
+
+} // namespace
+
+QStringList collageFiles(const QStringList& filesAndFolders) {
+    QStringList files;
+    for (const QString& given : filesAndFolders) {
+        const QFileInfo info(given);
+        if (info.isDir()) {
+            const QFileInfoList inside =
+                QDir(given).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+            for (const QFileInfo& file : inside)
+                if (isPictureFile(file.filePath()))
+                    files << file.filePath();
+        } else {
+            files << given;
+        }
+        if (files.size() >= kMostCollagePhotos)
+            break;
+    }
+    if (files.size() > kMostCollagePhotos)
+        files.erase(files.begin() + kMostCollagePhotos, files.end());
+    return files;
+}
+
+CollagePhotos readCollagePhotos(const QStringList& paths, const std::function<bool(int, int)>& progress) {
+    CollagePhotos read;
+    const int total = int(paths.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            read.cancelled = true;
+            return read;
+        }
+        const QSize size = uprightSize(paths[i]);
+        if (size.isEmpty())
+            read.unreadable << QFileInfo(paths[i]).fileName();
+        else
+            read.photos.push_back({paths[i], size});
+    }
+    if (progress)
+        progress(total, total);
+    return read;
+}
+
+CollageRequest collageRequest(const ItemList& document, const std::vector<CollagePhoto>& photos,
+                              const CollageStyle& style, std::uint32_t seed, int densityShift) {
+    CollageRequest request;
+    const itemRec_t* header = document.header();
+    const std::int32_t units = header ? header->header.units : 1;
+    const PointF perUnit = unitScale(units, document.screen());
+    const CollageRect page = pageArea(document);
+    const double marginX = std::max(0.0, std::round(style.margin * perUnit.x));
+    const double marginY = std::max(0.0, std::round(style.margin * perUnit.y));
+    request.area = {page.x + marginX, page.y + marginY, page.width - 2 * marginX, page.height - 2 * marginY};
+    request.spacing = std::max(0.0, std::round(style.spacing * perUnit.x));
+    request.seed = seed;
+    request.densityShift = densityShift;
+    for (const CollagePhoto& photo : photos)
+        request.aspects.push_back(double(photo.upright.width()) / photo.upright.height());
+    return request;
+}
+
+QStringList insertCollage(ItemList& document, const std::vector<CollagePhoto>& photos, const CollageLayout& layout,
+                          const CollageStyle& style, const std::vector<const ItemList*>& openDocuments) {
+    QStringList failed;
+    ClipEffects effects;
+    effects.framed = style.borderWidthMm > 0.0;
+    effects.frameWidthMm = style.borderWidthMm;
+    effects.frameColour = style.borderColour;
+    std::mt19937 random(std::random_device{}());
+    std::vector<itemRec_t*> clips;
+    std::int32_t step = 0;
+    for (const CollagePlacement& placement : layout.placements) {
+        const CollagePhoto& photo = photos[std::size_t(placement.photo)];
+        // Decoded small: the frame needs the picture's size and turns, the document keeps the file.
+        PictureFrame frame;
+        if (frame.openFile(photo.path, QSize(64, 64), QSize(0, 0)) != PictureStatus::decoded || frame.empty()) {
+            failed << QFileInfo(photo.path).fileName();
+            continue;
+        }
+        const QSize full = frame.orientedFullSize();
+        const CollageRect& c = placement.crop;
+        const CollageRect& f = placement.frame;
+        const std::int32_t left = std::int32_t(std::lround(f.x)), top = std::int32_t(std::lround(f.y));
+        const std::int32_t width = std::int32_t(std::lround(f.right())) - left;
+        const Point from{std::int32_t(std::lround(c.x * full.width())), std::int32_t(std::lround(c.y * full.height()))};
+        const Point to{std::int32_t(std::lround(c.right() * full.width())),
+                       std::int32_t(std::lround(c.bottom() * full.height()))};
+        // The zoom that makes the crop as wide as its frame: a JPEG is decoded again at the reduction
+        // that size needs, seldom more than an eighth of a camera's photo.
+        if (to.x > from.x)
+            frame.setZoom(double(width) / (to.x - from.x));
+        frame.addClip(false, from, to);
+        std::vector<itemRec_t*> placed;
+        std::vector<const ItemList*> open = openDocuments;
+        open.push_back(&document);
+        if (frame.insert(document, newPictureId(open, random), effects, &placed) != InsertOutcome::inserted ||
+            placed.empty()) {
+            failed << QFileInfo(photo.path).fileName();
+            continue;
+        }
+        itemRec_t& clip = *placed.front();
+        // All the clips are one step of the history, the first one's.
+        if (clips.empty())
+            step = clip.body.step;
+        clip.body.step = step;
+        // The zoom gave the frame's size to within a pixel of rounding; the box takes the frame's own
+        // edges, so that every gap is the spacing exactly.
+        const std::int32_t right = std::int32_t(std::lround(f.right())), bottom = std::int32_t(std::lround(f.bottom()));
+        setDefiningPoints(clip, {left, top}, {right, bottom}, document.screen());
+        document.reindex(clip);
+        clips.push_back(&clip);
+    }
+    document.deselectAll();
+    for (itemRec_t* clip : clips)
+        document.setSelected(*clip, true);
+    return failed;
+}
+
+} // namespace kelmora

@@ -1,0 +1,60 @@
+#pragma once
+// A collage in a document: the photos read (their upright sizes, the unreadable ones named), the area
+// of the page they fill, and the arrangement inserted as one clip of its own picture per photo, all
+// in one undo step. The program's New Collage window and `klmr collage` share it.
+
+#include "collage/CollageLayout.h"
+#include "core/ItemList.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace kelmora {
+
+constexpr int kMostCollagePhotos = 500;
+
+struct CollagePhoto {
+    QString path;
+    QSize upright; // the photo's size as it stands (EXIF turns applied)
+};
+
+struct CollagePhotos {
+    std::vector<CollagePhoto> photos;
+    QStringList unreadable; // file names of the photos left out
+    bool cancelled = false;
+};
+
+// The picture files among `filesAndFolders`, folders expanded (their pictures by name, not their
+// subfolders), in the order given; at most kMostCollagePhotos.
+QStringList collageFiles(const QStringList& filesAndFolders);
+
+// Reads the sizes of the photos from their headers (decoding only those whose header does not say).
+// `progress` hears (done, total) and may cancel by answering false.
+CollagePhotos readCollagePhotos(const QStringList& paths,
+                                const std::function<bool(int done, int total)>& progress = {});
+
+// How the collage looks, lengths in the document's unit.
+struct CollageStyle {
+    double spacing = 0.0;
+    double margin = 0.0;
+    double borderWidthMm = 0.0; // 0: no frame
+    std::int32_t borderColour = 0;
+};
+
+// The request for the document's page (its paper; a card design's card) less the margin, in document
+// pixels, with the spacing rounded to whole pixels so that every gap is exactly the same.
+CollageRequest collageRequest(const ItemList& document, const std::vector<CollagePhoto>& photos,
+                              const CollageStyle& style, std::uint32_t seed, int densityShift);
+
+// Inserts the arrangement into `document`: one picture source per photo and one rectangular clip of
+// it per frame, selected, as one undo step. The photos that could not be stored any more are named in
+// the answer; the others are inserted.
+// `openDocuments` are the program's other documents, whose picture numbers the new pictures avoid.
+QStringList insertCollage(ItemList& document, const std::vector<CollagePhoto>& photos, const CollageLayout& layout,
+                          const CollageStyle& style, const std::vector<const ItemList*>& openDocuments = {});
+
+} // namespace kelmora

@@ -1,0 +1,138 @@
+// A collage in a document: the photos of a folder read (one turned by its EXIF orientation, one that is
+// no picture named and left out), one clip of its own picture per photo, placed on its frame, the
+// whole insertion one undo step; and `klmr collage` giving the same arrangement for the same seed.
+
+#include "collage/CollageDocument.h"
+#include "core/DocumentFile.h"
+#include "core/History.h"
+#include "core/ListQueries.h"
+
+#include "RenderDocuments.h"
+#include "SamplePictures.h"
+#include "support/GuiApplication.h"
+#include "support/TestDocuments.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kelmora;
+
+namespace {
+
+void write(const QString& path, const samples::Bytes& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+QImage photo(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Six photos of mixed shapes, the last stored lying down with an EXIF turn to stand it up, and a file
+// that is no picture.
+void writePhotos(const QTemporaryDir& dir) {
+    write(dir.filePath("a-portrait.jpg"), samples::jpeg(photo(300, 400, 0xFF3050A0)));
+    write(dir.filePath("b-landscape.jpg"), samples::jpeg(photo(450, 300, 0xFFA05030)));
+    write(dir.filePath("c-panorama.png"), samples::png(photo(800, 200, 0xFF30A050)));
+    write(dir.filePath("d-square.jpg"), samples::jpeg(photo(300, 300, 0xFF808080)));
+    write(dir.filePath("e-wide.jpg"), samples::jpeg(photo(480, 270, 0xFFC0C030)));
+    write(dir.filePath("f-turned.jpg"), samples::withExifOrientation(samples::jpeg(photo(400, 300, 0xFF603090)), 6));
+    QFile broken(dir.filePath("g-broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no photo");
+}
+
+std::vector<const itemRec_t*> visible(const ItemList& document, std::int32_t kind) {
+    std::vector<const itemRec_t*> found;
+    for (const itemRec_t& r : document)
+        if (r.body.kind == kind && isLive(r))
+            found.push_back(&r);
+    return found;
+}
+
+} // namespace
+
+TEST(CollageDocument, EachPhotoIsOneClipOfItsOwnPictureOnItsFrameInOneUndoStep) {
+    testdocs::ensureGuiApplication();
+    QTemporaryDir dir;
+    writePhotos(dir);
+    const CollagePhotos read = readCollagePhotos(collageFiles({dir.path()}));
+    ASSERT_EQ(read.photos.size(), 6u);
+    EXPECT_EQ(read.unreadable, QStringList{"g-broken.jpg"});
+    EXPECT_EQ(read.photos[5].upright, QSize(300, 400)) << "stood up by its EXIF orientation";
+
+    ItemList document = rendertest::pageDocument(
+        {designIllustrations, unitMillimeters, {{textPaperWidth, "210"}, {textPaperHeight, "297"}}});
+    const CollageStyle style{3.0, 5.0, 0.5, 0x000000};
+    const CollageRequest request = collageRequest(document, read.photos, style, 3, 0);
+    EXPECT_EQ(request.spacing, 11.0) << "3 mm in whole pixels";
+    EXPECT_EQ(request.area.x, 19.0);
+    const CollageLayout layout = arrangeCollage(request);
+    ASSERT_EQ(layout.placements.size(), 6u);
+    EXPECT_TRUE(insertCollage(document, read.photos, layout, style).isEmpty());
+
+    const auto clips = visible(document, ikClip);
+    ASSERT_EQ(clips.size(), 6u);
+    int sources = 0;
+    for (const itemRec_t& r : document)
+        sources += r.body.kind == ikPicture;
+    EXPECT_EQ(sources, 6) << "each picture stored once";
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ItemBody& b = clips[i]->body;
+        const CollageRect& f = layout.placements[i].frame;
+        EXPECT_EQ(b.step, clips[0]->body.step);
+        EXPECT_TRUE(b.framed);
+        EXPECT_NEAR(b.boxLeft, f.x, 1);
+        EXPECT_NEAR(b.boxTop, f.y, 1);
+        EXPECT_NEAR(b.boxRight, f.right(), 1);
+        EXPECT_NEAR(b.boxBottom, f.bottom(), 1);
+    }
+    undo(document);
+    EXPECT_TRUE(visible(document, ikClip).empty()) << "one undo takes the whole collage back";
+}
+
+TEST(CollageDocument, KlmrCollageWritesTheSameArrangementForTheSameSeed) {
+    QTemporaryDir dir;
+    writePhotos(dir);
+    const auto run = [&](const QString& out, const QStringList& more) {
+        QProcess klmr;
+        klmr.start(QStringLiteral(KLMR_PROGRAM),
+                   QStringList{"collage", out, dir.path(), "--page", "A4", "--seed", "9"} + more);
+        klmr.waitForFinished(60000);
+        return std::pair{klmr.exitCode(), QString::fromUtf8(klmr.readAllStandardError())};
+    };
+    const auto [first, firstErr] = run(dir.filePath("one.klmr"), {});
+    ASSERT_EQ(first, 0) << firstErr.toStdString();
+    EXPECT_TRUE(firstErr.contains("g-broken.jpg: left out")) << firstErr.toStdString();
+    ASSERT_EQ(run(dir.filePath("two.klmr"), {}).first, 0);
+
+    const auto boxes = [](const QString& path) {
+        ItemList document{ScreenResolution{}};
+        EXPECT_TRUE(readDocument(path.toStdString(), document).ok());
+        std::vector<std::array<std::int32_t, 4>> found;
+        for (const itemRec_t* clip : visible(document, ikClip))
+            found.push_back({clip->body.boxLeft, clip->body.boxTop, clip->body.boxRight, clip->body.boxBottom});
+        return found;
+    };
+    const auto one = boxes(dir.filePath("one.klmr"));
+    EXPECT_EQ(one.size(), 6u);
+    EXPECT_EQ(one, boxes(dir.filePath("two.klmr")));
+
+    for (const QStringList& wrong : {QStringList{"--page", "B9"}, QStringList{"--spacing", "-2"},
+                                     QStringList{"--units", "furlongs"}}) {
+        const QString never = dir.filePath("never.klmr");
+        EXPECT_EQ(run(never, wrong).first, 1) << wrong.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(never));
+    }
+}
