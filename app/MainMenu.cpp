@@ -101,6 +101,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
         insertItems[i] = item(insert, kInsertCommands[i].caption);
     insert->addSeparator();
     insertNewClip = item(insert, picturestr::MenuInsertNewClip);
+    insertBarcode = item(insert, Str::MenuInsertBarcode);
 
     // Zoom.
     zoom = bar->addMenu(uiText(Str::MenuZoom));

@@ -77,8 +77,9 @@ const std::vector<CommandSpec>& commandTable() {
           {"--type", "N", installstr::OptionDesignType},
           {"--units", "mm|in|px", installstr::OptionUnits}}},
         {"add", installstr::KlmrAddSummary,
-         {"FILE text|line|rectangle|ellipse|picture [--x X] [--y Y] [--width W] [--height H] [--text T] [--font F] "
-          "[--size PT] [--colour RRGGBB] [--weight W] [--fill RRGGBB] [--picture FILE] [--round]"},
+         {"FILE text|line|rectangle|ellipse|picture|barcode [--x X] [--y Y] [--at X,Y] [--width W] [--height H] "
+          "[--text T] [--font F] [--size PT|W,H] [--colour RRGGBB] [--weight W] [--fill RRGGBB] [--picture FILE] "
+          "[--round] [--type TYPE] [--data TEXT]"},
          {kDocument, {"KIND", {}}},
          {{"--x", "X", installstr::OptionItemX},
           {"--y", "Y", installstr::OptionItemY},
@@ -86,12 +87,15 @@ const std::vector<CommandSpec>& commandTable() {
           {"--height", "H", installstr::OptionItemHeight},
           {"--text", "T", installstr::OptionItemText},
           {"--font", "F", installstr::OptionItemFont},
-          {"--size", "PT", installstr::OptionItemSize},
+          {"--size", "PT|W,H", installstr::OptionItemSize},
           {"--colour", "RRGGBB", installstr::OptionItemColour},
           {"--weight", "W", installstr::OptionItemWeight},
           {"--fill", "RRGGBB", installstr::OptionItemFill},
           {"--picture", "FILE", installstr::OptionItemPicture, {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp"}},
-          {"--round", "", installstr::OptionItemRound}}},
+          {"--round", "", installstr::OptionItemRound},
+          {"--at", "X,Y", installstr::OptionItemAt},
+          {"--type", "TYPE", installstr::OptionItemType},
+          {"--data", "TEXT", installstr::OptionItemData}}},
         {"help", installstr::KlmrHelpSummary, {"COMMAND"}, {{"COMMAND", {}}}, {}},
     };
     return table;

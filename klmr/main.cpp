@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
         return print(toolVersion(), stdout, 0);
     const CommandSpec* spec = findCommand(command);
     if (spec && std::any_of(args.begin(), args.end(), [](const std::string& arg) { return isHelpArgument(arg); }))
-        return print(commandHelp(*spec), stdout, 0);
+        return print(commandHelp(*spec) + (spec->name == "add" ? barcodeTypeHelp() : std::string()), stdout, 0);
     if (command == "help")
         return runHelp(args);
     const auto runner = std::find_if(std::begin(kRunners), std::end(kRunners),

@@ -53,6 +53,10 @@ constexpr Str OptionItemWeight{3250};
 constexpr Str OptionItemFill{3251};
 constexpr Str OptionItemPicture{3252};
 constexpr Str OptionItemRound{3253};
+constexpr Str OptionItemType{3254};
+constexpr Str OptionItemData{3255};
+constexpr Str OptionItemAt{3256};
+constexpr Str KlmrBarcodeTypesHeading{3257};
 
 // kelmora.
 constexpr Str KelmoraNameLine{3240};
