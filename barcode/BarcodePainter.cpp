@@ -178,6 +178,15 @@ void drawCrossedBox(Canvas& canvas, const itemRec_t& item, const QRect& box, con
 
 void paintBarcode(Canvas& canvas, const RenderView& view, const itemRec_t& item) {
     const ItemBody& b = item.body;
+    // Corners from a damaged file may lie anywhere: only a box within reach of the canvas is drawn,
+    // and its size is taken before any pixel arithmetic could overflow.
+    const auto far = [&](std::int32_t v, int origin) {
+        const double at = view.zoom * double(v) - origin;
+        return !std::isfinite(at) || std::abs(at) > double(kLargestSide) * 4;
+    };
+    if (far(b.x1, view.origin.x()) || far(b.x2, view.origin.x()) || far(b.y1, view.origin.y()) ||
+        far(b.y2, view.origin.y()))
+        return;
     const QRect box = QRect(view.toCanvas({std::min(b.x1, b.x2), std::min(b.y1, b.y2)}),
                             view.toCanvas({std::max(b.x1, b.x2), std::max(b.y1, b.y2)}))
                           .adjusted(0, 0, -1, -1);
