@@ -75,9 +75,10 @@ void BarcodeTool::mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::K
     }
     itemRec_t* item = placeNextBarcode(document, topLeft, bottomRight, context_.editHooks());
     selectOnly(document, item);
-    context_.repaintDocumentRect(repaintBox(*item, document.screen()));
     context_.documentEdited();
     context_.setMode(modes::BarcodesSelected);
+    // The whole view, so the new barcode comes with its markers, ready to be stretched.
+    context_.repaintAll();
 }
 
 bool BarcodeTool::keyPress(int key, Qt::KeyboardModifiers) {

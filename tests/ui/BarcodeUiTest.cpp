@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 
 #include "app/MainMenu.h"
+#include "app/PaintSurface.h"
 #include "barcode/TBarcodebox.h"
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
@@ -112,6 +113,27 @@ TEST(BarcodeUi, EachPanelChoiceIsOneUndoStepAndRefusedDataShowsTheReason) {
     EXPECT_EQ(d.barcodes()[0]->body.barcodeSymbology, BARCODE_EANX);
     d.f.window->menu().undo->trigger();
     EXPECT_EQ(d.barcodes()[0]->body.barcodeSymbology, BARCODE_QRCODE);
+}
+
+TEST(BarcodeUi, ItsCornerResizesItAndUndoBringsTheOldSizeBack) {
+    Desk d;
+    d.f.window->menu().insertBarcode->trigger();
+    QTest::mousePress(d.surface(), Qt::LeftButton, {}, d.at({100, 100}));
+    QTest::mouseMove(d.surface(), d.at({300, 200}));
+    QTest::mouseRelease(d.surface(), Qt::LeftButton, {}, d.at({300, 200}));
+    ASSERT_EQ(d.barcodes().size(), 1u);
+    QTest::qWait(400); // the markers come with the repaint
+    QTest::mousePress(d.surface(), Qt::LeftButton, {}, d.at({300, 200}));
+    QTest::mouseMove(d.surface(), d.at({340, 230}));
+    QTest::mouseMove(d.surface(), d.at({350, 240}));
+    QTest::mouseRelease(d.surface(), Qt::LeftButton, {}, d.at({350, 240}));
+    ASSERT_EQ(d.barcodes().size(), 1u);
+    EXPECT_EQ(d.barcodes()[0]->body.boxLeft, 100);
+    EXPECT_EQ(d.barcodes()[0]->body.boxWidth, 250);
+    EXPECT_EQ(d.barcodes()[0]->body.boxHeight, 140);
+    d.f.window->menu().undo->trigger();
+    EXPECT_EQ(d.barcodes()[0]->body.boxWidth, 200);
+    EXPECT_EQ(d.barcodes()[0]->body.boxHeight, 100);
 }
 
 TEST(BarcodeUi, TheFormatMenuSwitchesTheQuietZoneOfTheSelection) {
