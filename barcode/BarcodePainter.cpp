@@ -27,10 +27,11 @@ struct Placement {
     double split = 0;  // module height where the text band starts
     double textScale = 1;
 
-    int x(double modules) const { return int(std::lround(left + modules * across)); }
+    // Rounded half up; the box is within reach of int (see paintBarcode).
+    int x(double modules) const { return int(std::floor(left + modules * across + 0.5)); }
     int y(double modules) const {
         const double at = modules <= split ? modules * down : split * down + (modules - split) * below;
-        return int(std::lround(top + at));
+        return int(std::floor(top + at + 0.5));
     }
 };
 
