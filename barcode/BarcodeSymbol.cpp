@@ -18,9 +18,10 @@ namespace {
 
 // libzint's vector output at scale 1 measures two units to a module.
 constexpr float kUnitsPerModule = 2.0f;
-// The cache keeps the symbols most recently drawn, up to this many bytes (a QR code of a web address
-// takes about 4 KB), so that an endless run of different labels keeps its memory flat.
-constexpr std::size_t kCacheBudget = 32u << 20;
+// The cache keeps the symbols most recently drawn, up to this many bytes: about 3,000 QR codes of web
+// addresses (some 2.5 KB each), three pages of a thousand, while an endless run of different labels
+// keeps its memory flat.
+constexpr std::size_t kCacheBudget = 8u << 20;
 
 std::string_view withoutAddOn(std::string_view data) {
     return data.substr(0, data.find('+'));
