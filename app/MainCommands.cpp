@@ -228,6 +228,8 @@ void TForm1::connectMenus() {
         });
     }
 
+    connect(m.insertBarcode, &QAction::triggered, this, [this] { setMode(modes::BarcodeTool, false); });
+
     // The insert-picture frame on the picture of the selected clip, to cut a further clip from it.
     connect(m.insertNewClip, &QAction::triggered, this, onDocument([this](TSandbox& window) {
         const itemRec_t* clip = selectedPictureClip(window.document());

@@ -104,6 +104,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     insert->addSeparator();
     insertNewClip = item(insert, picturestr::MenuInsertNewClip);
     insertCollage = item(insert, Str::MenuInsertCollage);
+    insertBarcode = item(insert, Str::MenuInsertBarcode);
 
     // Zoom.
     zoom = bar->addMenu(uiText(Str::MenuZoom));

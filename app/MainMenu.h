@@ -56,6 +56,7 @@ public:
     QAction *duplicate, *erase, *selectAll, *bringIntoPage;
     std::array<QAction*, 16> insertItems{}; // in the order of kInsertCommands
     QAction* insertNewClip;                 // a further clip from the selected clip's picture
+    QAction* insertBarcode;                 // the barcode tool
     std::array<QAction*, 14> zoomItems{};   // in the order of kZoomMenuPercents
     QAction *zoomFitPage, *zoomFitWidth;
 

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/WindowPlacement.h"
+#include "barcode/BarcodeCommands.h"
 
 #include "output/ExportCommand.h"
 #include "app/MainMenu.h"
@@ -126,6 +127,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     panelArea_->setAutoFillBackground(true);
     modes_ = new ModeSwitcher(panelArea_);
     installFineTunePanels(*modes_, *this);
+    installBarcode(*modes_, *this, formatMenu_);
     installGuidance(sideColumn);
     connect(modes_, &ModeSwitcher::toolboxCreated, this, [this](TToolbox* toolbox) {
         connect(toolbox, &TToolbox::insertRequested, this, [this](int mode) {

@@ -2,6 +2,7 @@
 
 #include "app/DocumentView.h"
 #include "app/WheelNavigation.h"
+#include "barcode/BarcodeTool.h"
 #include "edit/KeyboardEdits.h"
 #include "app/DocumentWindows.h"
 #include "app/PaintSurface.h"
@@ -96,6 +97,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     textHooks.hideMarkers = [this] { editor_->markers().clear(); updateOverlay(); };
     textHooks.showMarkers = [this] { editor_->refreshMarkers(); };
     textTool_ = static_cast<TextTool*>(&editor_->addTool(std::make_unique<TextTool>(*this, std::move(textHooks))));
+    editor_->addTool(std::make_unique<BarcodeTool>(*this));
 
     reselectTimer_.setSingleShot(true);
     reselectTimer_.setInterval(kReselectToolDelayMs);

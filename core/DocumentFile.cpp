@@ -192,6 +192,9 @@ ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list
             readTextPayload(in, *item, b.payloadLength);
             takePayload(in, b.extraLength1, true);
             takePayload(in, b.extraLength2, true);
+            // A marked text record is a barcode whose text is its data.
+            if (b.barcodeSymbology != 0)
+                b.kind = ikBarcode;
         } else if (isShape(b.kind)) {
             readGeometry(*item, geometryScreen, screen);
             readPoints(in, *item);
@@ -313,7 +316,7 @@ bool isWritten(const itemRec_t& item, const std::unordered_set<std::int32_t>& vi
             return false;
         if (b.kind == ikText)
             return lineCount(item) >= 1;
-        return b.kind != ikDiscarded;
+        return b.kind != ikDiscarded; // barcodes too: one without data is drawn as a crossed box
     }
     if (b.subState == subPicture)
         return visibleClipPictures.count(std::int32_t{b.pictureId}) > 0; // packed: pass a copy
@@ -357,7 +360,9 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
         if (&item != header && !isWritten(item, visibleClipPictures))
             continue;
 
-        const std::int32_t kind = b.kind;
+        // A barcode goes into the file as a text record (its data) marked by its symbology.
+        const bool barcode = b.kind == ikBarcode;
+        const std::int32_t kind = barcode ? ikText : b.kind;
         std::size_t textChars = 0;
         payload.clear();
         if (kind == ikDocument || kind == ikText) {
@@ -417,7 +422,16 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
         std::uint8_t modified = 0;
         if (&item == header)
             std::swap(modified, item.header.modified);
-        const bool bodyWritten = sink.write(item.bytes(), kBodySize);
+        bool bodyWritten = false;
+        if (barcode) {
+            ItemBody marked = b;
+            marked.kind = ikText;
+            if (marked.barcodeSymbology == 0) // a damaged record stays a barcode
+                marked.barcodeSymbology = -1;
+            bodyWritten = sink.write(reinterpret_cast<const std::uint8_t*>(&marked), kBodySize);
+        } else {
+            bodyWritten = sink.write(item.bytes(), kBodySize);
+        }
         if (&item == header)
             item.header.modified = modified;
         if (!bodyWritten)

@@ -115,7 +115,16 @@ struct ItemBody {
     std::uint8_t shadowFade;
     std::uint8_t shadowLightness;
     std::uint8_t surface;
-    std::uint8_t reserved418[30];
+    // Barcodes (in a file: a text record whose text is the barcode's data, marked by a non-zero
+    // symbology, so that a reader that knows no barcodes shows the data as text). The bar colour is
+    // `textColor`.
+    std::int32_t barcodeSymbology;  // the symbology's number in libzint; 0 = not a barcode
+    std::uint8_t barcodeVariant;    // EAN: 8 for EAN-8, else EAN-13
+    std::uint8_t barcodeFlags;      // barcodeHideText, barcodeQuietZones
+    std::uint8_t barcodeEcc;        // error correction level, 0 = the library's choice
+    std::uint8_t barcodeSize;       // version or size of 2-D symbols, 0 = the smallest that holds the data
+    std::int32_t barcodeBackground; // 0x00BBGGRR, -1 clear
+    std::uint8_t reserved430[18];
 };
 
 // The document header (kind and sub-state 2000000).
@@ -274,7 +283,13 @@ KELMORA_AT(ItemBody, shadowElevation, 414);
 KELMORA_AT(ItemBody, shadowFade, 415);
 KELMORA_AT(ItemBody, shadowLightness, 416);
 KELMORA_AT(ItemBody, surface, 417);
-KELMORA_AT(ItemBody, reserved418, 418);
+KELMORA_AT(ItemBody, barcodeSymbology, 418);
+KELMORA_AT(ItemBody, barcodeVariant, 422);
+KELMORA_AT(ItemBody, barcodeFlags, 423);
+KELMORA_AT(ItemBody, barcodeEcc, 424);
+KELMORA_AT(ItemBody, barcodeSize, 425);
+KELMORA_AT(ItemBody, barcodeBackground, 426);
+KELMORA_AT(ItemBody, reserved430, 430);
 // Document header.
 KELMORA_AT(HeaderBody, docNumber, 12);
 KELMORA_AT(HeaderBody, x1, 16);

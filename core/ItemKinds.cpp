@@ -42,6 +42,8 @@ std::string_view kindName(std::int32_t kind) {
         return "clip";
     case ikGroup:
         return "group";
+    case ikBarcode:
+        return "barcode";
     case ikDocument:
         return "document";
     case ikDiscarded:

@@ -26,6 +26,9 @@ constexpr std::int32_t ikClipFrameRound = 1003001;
 constexpr std::int32_t ikClipCache = 1003100;
 constexpr std::int32_t ikClip = 1004000;
 constexpr std::int32_t ikGroup = 1005000;
+// A barcode exists only in memory under this code: files keep it as a marked text record
+// (`ItemBody::barcodeSymbology`), see core/DocumentFile.
+constexpr std::int32_t ikBarcode = 1006000;
 constexpr std::int32_t ikDocument = 2000000;
 constexpr std::int32_t ikDiscarded = 3000000;
 constexpr std::int32_t ikGridlines = 4000000;
@@ -44,6 +47,10 @@ constexpr std::int32_t pictureIcon = 3;
 constexpr std::int32_t pictureJpeg = 4;
 constexpr std::int32_t pictureMetafile = 5;
 
+// Barcode flags (`ItemBody::barcodeFlags`).
+constexpr std::uint8_t barcodeHideText = 1;   // no human-readable text under the bars
+constexpr std::uint8_t barcodeQuietZones = 2; // the symbology's quiet zones inside the item's box
+
 // Clip shapes.
 constexpr std::int32_t clipWhole = 0;
 constexpr std::int32_t clipRectangular = 1;
@@ -53,7 +60,7 @@ constexpr bool isShape(std::int32_t kind) {
     return kind >= ikTriangle && kind <= ikShapeLast;
 }
 constexpr bool isDrawable(std::int32_t kind) {
-    return kind == ikText || kind == ikLine || isShape(kind) || kind == ikClip;
+    return kind == ikText || kind == ikLine || isShape(kind) || kind == ikClip || kind == ikBarcode;
 }
 constexpr bool isCopyable(std::int32_t kind) {
     return isDrawable(kind) || kind == ikGroup;

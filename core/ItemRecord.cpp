@@ -181,6 +181,7 @@ itemRec_t* copyItem(ItemList& list, itemRec_t* source) {
     to.shadowFade = from.shadowFade;
     to.shadowLightness = from.shadowLightness;
     to.surface = from.surface;
+    copyBodyRange(*copy, *source, offsetof(ItemBody, barcodeSymbology), offsetof(ItemBody, reserved430) - 1);
     copy->stream = source->stream;
     // Caches move: the source rebuilds its own on the next paint.
     copy->privateList = std::move(source->privateList);

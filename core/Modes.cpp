@@ -18,13 +18,15 @@ PanelGroup panelGroupOf(int mode) {
         return PanelGroup::Textbox;
     if (mode == PicturesSelected)
         return PanelGroup::Colorbox;
+    if (mode == BarcodeTool || mode == BarcodesSelected)
+        return PanelGroup::Barcodebox;
     if (isGuidanceMode(mode))
         return PanelGroup::Linehelp;
     return PanelGroup::None;
 }
 
 bool modeStartsStartTimer(int mode, bool documentOpen) {
-    if (mode >= modes::LineTool && mode <= modes::TextEditing)
+    if ((mode >= modes::LineTool && mode <= modes::TextEditing) || mode == modes::BarcodeTool)
         return true;
     return !documentOpen && (mode == modes::MixedSelection || mode == modes::PicturesSelected);
 }
@@ -52,11 +54,11 @@ bool isSelectionMode(int mode) {
     using namespace modes;
     return mode == MixedSelection || mode == LinesSelected ||
            (mode >= ShapesSelectedFirst && mode <= ShapesSelectedLast) || mode == TextSelected ||
-           mode == PicturesSelected;
+           mode == PicturesSelected || mode == BarcodesSelected;
 }
 
 bool isInsertToolMode(int mode) {
-    return isLineOrShapeTool(mode) || mode == modes::TextTool;
+    return isLineOrShapeTool(mode) || mode == modes::TextTool || mode == modes::BarcodeTool;
 }
 
 std::optional<std::int32_t> selectionModeOfKind(std::int32_t kind, bool filled) {
@@ -90,6 +92,8 @@ std::optional<std::int32_t> selectionModeOfKind(std::int32_t kind, bool filled) 
         return PolygonsSelected;
     case ikClip:
         return PicturesSelected;
+    case ikBarcode:
+        return BarcodesSelected;
     default:
         return std::nullopt;
     }

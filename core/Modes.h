@@ -52,6 +52,8 @@ constexpr int TextSelected = 301;
 constexpr int TextTyping = 302;
 constexpr int TextEditing = 303;
 constexpr int PicturesSelected = 401;
+constexpr int BarcodeTool = 500;
+constexpr int BarcodesSelected = 501;
 constexpr int GuidanceFirst = 1024;
 constexpr int GuidanceLast = 1080;
 } // namespace modes
@@ -66,6 +68,7 @@ enum class PanelGroup {
     Textbox,  // 300..303
     Colorbox, // 401
     Linehelp, // 1024..1080
+    Barcodebox, // 500, 501
 };
 
 PanelGroup panelGroupOf(int mode);
@@ -94,12 +97,12 @@ bool isShapeTool(int mode);
 // The line tool and the shape tools.
 bool isLineOrShapeTool(int mode);
 
-// The modes whose mouse events create an item: the line and shape tools and the text tool. In them the
-// panels' choices are the settings for the next item.
+// The modes whose mouse events create an item: the line and shape tools, the text tool and the barcode
+// tool. In them the panels' choices are the settings for the next item.
 bool isInsertToolMode(int mode);
 
 // The modes of a selection of one kind, or of several (59): 99 lines, 200..299 shapes, 301 texts,
-// 401 pictures. In them the panels show, and their choices change, the selected items.
+// 401 pictures, 501 barcodes. In them the panels show, and their choices change, the selected items.
 bool isSelectionMode(int mode);
 
 // The mode for a selection of items of one kind: 301 texts, 99 lines, 200..299 shapes (a filled

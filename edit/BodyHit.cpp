@@ -28,7 +28,7 @@ bool bodyHolds(const itemRec_t& item, Point at) {
     const ItemBody& b = item.body;
     if (b.kind == ikClip)
         return insideFrame(pictureFrameCorners(item), at);
-    if (b.kind != ikText && !isShape(b.kind))
+    if (b.kind != ikText && b.kind != ikBarcode && !isShape(b.kind))
         return false;
     return at.x >= b.boxLeft && at.x <= b.boxRight && at.y >= b.boxTop && at.y <= b.boxBottom;
 }

@@ -208,6 +208,8 @@ bool attachedTo(const itemRec_t& item, GridAxis axis, std::int32_t line) {
     case ikPie:
     case ikArc:
         return false;
+    case ikBarcode:
+        return nearLine(x ? b.boxLeft : b.boxTop, line) || nearLine(x ? b.boxRight : b.boxBottom, line);
     case ikClip: {
         if (b.clipShape == clipRound) {
             const std::int64_t r = roundHalfEven(distance(p1, p2));

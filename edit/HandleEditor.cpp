@@ -251,6 +251,9 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
     case ikClip:
         dragPictureMarker(item, code, minus(raw, originDoc_), raw);
         break;
+    case ikBarcode:
+        dragBoxCorner(item, code, delta);
+        break;
     default:
         if (!isShape(b.kind))
             break;

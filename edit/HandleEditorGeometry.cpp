@@ -510,6 +510,32 @@ void dragSquareEdge(itemRec_t& item, int code, Point delta) {
         n.handleOut = n.handleIn = n.vertex;
 }
 
+void dragBoxCorner(itemRec_t& item, int code, Point delta) {
+    const ItemBody& b = item.body;
+    const std::int32_t left = std::min(b.refX1, b.refX2), right = std::max(b.refX1, b.refX2);
+    const std::int32_t top = std::min(b.refY1, b.refY2), bottom = std::max(b.refY1, b.refY2);
+    Point from{left, top}, to{right, bottom};
+    switch (code) {
+    case handles::PictureCornerX1Y1:
+        from = {left + delta.x, top + delta.y};
+        break;
+    case handles::PictureCornerX2Y1:
+        from.y = top + delta.y;
+        to.x = right + delta.x;
+        break;
+    case handles::PictureCornerX2Y2:
+        to = {right + delta.x, bottom + delta.y};
+        break;
+    case handles::PictureCornerX1Y2:
+        from.x = left + delta.x;
+        to.y = bottom + delta.y;
+        break;
+    default:
+        return;
+    }
+    setEnds(item, {std::min(from.x, to.x), std::min(from.y, to.y)}, {std::max(from.x, to.x), std::max(from.y, to.y)});
+}
+
 void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse) {
     ItemBody& b = item.body;
     std::int32_t x1 = b.refX1, y1 = b.refY1, x2 = b.refX2, y2 = b.refY2;

@@ -55,6 +55,9 @@ void dragPerimeterPoint(itemRec_t& item, int code, Point delta, const SnapFuncti
 void dragSquareEdge(itemRec_t& item, int code, Point delta);
 // The scale markers 101..108 of a picture.
 void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse);
+// A corner of an upright box (a barcode) moved by `delta` from where the drag started; the opposite
+// corner stays.
+void dragBoxCorner(itemRec_t& item, int code, Point delta);
 
 // The release: stars regular again, ellipses normalised, pies and arcs with their end on the radius,
 // and the point list committed (start fields = current ones).

@@ -221,6 +221,10 @@ std::optional<double> hitDistance(const itemRec_t& item, Point click, const Rend
     }
     case ikClip:
         return pictureDistance(item, click);
+    case ikBarcode:
+        return b.boxLeft <= click.x && click.x <= b.boxRight && b.boxTop <= click.y && click.y <= b.boxBottom
+                   ? std::optional<double>(0.0)
+                   : std::nullopt;
     case ikGroup:
         return std::nullopt;
     default:
@@ -259,6 +263,8 @@ bool coversPoint(const itemRec_t& item, Point at, const RenderView& view) {
             return distance({b.x1, b.y1}, at) <= distance({b.x1, b.y1}, {b.x2, b.y2});
         return insideFrame(pictureFrameCorners(item), at);
     }
+    if (b.kind == ikBarcode)
+        return b.boxLeft <= at.x && at.x <= b.boxRight && b.boxTop <= at.y && at.y <= b.boxBottom;
     if (!isShape(b.kind))
         return false;
     const ShapeFigure figure = shapeFigure(view, item);

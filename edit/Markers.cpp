@@ -233,6 +233,20 @@ void pictureMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     b.addRotationDot(atAngle(centre, kRotationDotDistance, body.rotation - kPi / 2), topEdge ? &*topEdge : nullptr);
 }
 
+// A barcode: its four corners and, alone, the move marker. It does not turn: its bars stay on the
+// output's pixel rows and columns.
+void barcodeMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
+    const ItemBody& body = item.body;
+    const QPoint tl = b.canvas({body.boxLeft, body.boxTop});
+    const QPoint br = b.canvas({body.boxRight, body.boxBottom});
+    b.add(handles::PictureCornerX1Y1, tl);
+    b.add(handles::PictureCornerX2Y1, QPoint(br.x(), tl.y()));
+    b.add(handles::PictureCornerX2Y2, br);
+    b.add(handles::PictureCornerX1Y2, QPoint(tl.x(), br.y()));
+    if (oneSelected)
+        b.add(kMarkerMove, midpoint(tl, br));
+}
+
 void groupMarkers(Builder& b, const itemRec_t& item) {
     const QPoint c = b.canvas({item.body.x1, item.body.y1});
     b.add(kMarkerGroupMove, c);
@@ -295,6 +309,9 @@ std::vector<Marker> markersOf(const itemRec_t& item, const RenderView& view, boo
         break;
     case ikClip:
         pictureMarkers(b, item, oneSelected);
+        break;
+    case ikBarcode:
+        barcodeMarkers(b, item, oneSelected);
         break;
     case ikGroup:
         groupMarkers(b, item);
@@ -367,6 +384,7 @@ EditState dragStateOf(const itemRec_t& item, int code) {
     case ikEllipse:
         return EditState::EllipseHandleDrag;
     case ikClip:
+    case ikBarcode:
         return EditState::PictureHandleDrag;
     case ikGroup:
         return code == kMarkerGroupRotate ? EditState::GroupRotationDrag : EditState::ShapeHandleDrag;
@@ -389,6 +407,10 @@ Qt::CursorShape cursorFor(const itemRec_t& item, int code, bool oneSelected) {
     if (!oneSelected)
         return Qt::SizeAllCursor;
     const ItemBody& b = item.body;
+    if (b.kind == ikBarcode)
+        return code == handles::PictureCornerX1Y1 || code == handles::PictureCornerX2Y2 ? Qt::SizeFDiagCursor
+               : code == kMarkerMove                                                    ? Qt::SizeAllCursor
+                                                                                        : Qt::SizeBDiagCursor;
     if (b.kind == ikClip) {
         const bool rotated = b.clipShape != clipRound && b.rotation != 0.0;
         if ((code == handles::PictureCornerX1Y1 || code == handles::PictureCornerX2Y2) && !rotated)

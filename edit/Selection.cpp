@@ -109,8 +109,8 @@ std::vector<Segment> outlineOf(const itemRec_t& item, const ScreenResolution& sc
         for (const PointNode& n : item.points)
             points.push_back(toF(n.vertex));
         ring(points);
-    } else if (b.kind == ikClip) {
-        if (b.rotation != 0.0 && b.clipShape != clipRound) {
+    } else if (b.kind == ikClip || b.kind == ikBarcode) {
+        if (b.kind == ikClip && b.rotation != 0.0 && b.clipShape != clipRound) {
             ring(pictureFrameCorners(item));
         } else {
             ring(std::array<PointF, 4>{toF({b.boxLeft, b.boxTop}), toF({b.boxRight, b.boxTop}),

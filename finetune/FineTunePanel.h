@@ -32,7 +32,7 @@ class Workbench;
 // and the tab each panel group had open last (1 or 2), so that a panel made again opens it again.
 struct FineTuneShared {
     Workbench& workbench;
-    std::array<int, 8> openTabs{1, 1, 1, 1, 1, 1, 1, 1};
+    std::array<int, 9> openTabs{1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
 class FineTunePanel : public SidePanel {

@@ -1,5 +1,7 @@
 #include "klmr/AddCommand.h"
 
+#include "barcode/BarcodeData.h"
+#include "barcode/BarcodeTypes.h"
 #include "klmr/CommandSupport.h"
 #include "klmr/CommandTable.h"
 #include "core/DocumentFile.h"
@@ -11,6 +13,7 @@
 #include "pictures/PictureCodecs.h"
 #include "pictures/PictureFrame.h"
 #include "render/TextRenderer.h"
+#include "resources/InstallStrings.h"
 #include "resources/StringTable.h"
 #include "settings/Params.h"
 #include "settings/RegistryStore.h"
@@ -29,7 +32,7 @@ namespace {
 
 constexpr const char* kCommand = "add";
 
-enum class Kind { Text, Line, Rectangle, Ellipse, Picture };
+enum class Kind { Text, Line, Rectangle, Ellipse, Picture, Barcode };
 
 struct Options {
     std::string file;
@@ -42,6 +45,7 @@ struct Options {
     std::optional<double> weight;
     std::optional<std::int32_t> fill;
     bool round = false;
+    std::string barcodeType, data;
 };
 
 std::optional<double> number(const std::string& text) {
@@ -54,6 +58,18 @@ std::optional<double> number(const std::string& text) {
     } catch (...) {
         return std::nullopt;
     }
+}
+
+// "A,B" as two numbers.
+std::optional<std::pair<double, double>> numberPair(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const auto a = number(text.substr(0, comma));
+    const auto b = number(text.substr(comma + 1));
+    if (!a || !b)
+        return std::nullopt;
+    return std::pair{*a, *b};
 }
 
 // RRGGBB (an optional leading #) as the documents' 0x00BBGGRR.
@@ -72,7 +88,8 @@ int parse(const std::vector<std::string>& args, Options& o) {
                                                        {"line", Kind::Line},
                                                        {"rectangle", Kind::Rectangle},
                                                        {"ellipse", Kind::Ellipse},
-                                                       {"picture", Kind::Picture}};
+                                                       {"picture", Kind::Picture},
+                                                       {"barcode", Kind::Barcode}};
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -101,6 +118,21 @@ int parse(const std::vector<std::string>& args, Options& o) {
                 o.height = *n;
             else
                 o.weight = *n;
+        } else if (arg == "--at" || (arg == "--size" && value.find(',') != std::string::npos)) {
+            const auto pair = numberPair(value);
+            if (!pair)
+                return fail(kCommand, arg + " " + value, str(Str::KlmrBadNumber));
+            if (arg == "--at") {
+                o.x = pair->first;
+                o.y = pair->second;
+            } else {
+                o.width = pair->first;
+                o.height = pair->second;
+            }
+        } else if (arg == "--type") {
+            o.barcodeType = value;
+        } else if (arg == "--data") {
+            o.data = value;
         } else if (arg == "--size") {
             const auto n = wholeNumber(value, 1, 1000);
             if (!n)
@@ -132,6 +164,10 @@ int parse(const std::vector<std::string>& args, Options& o) {
         return fail(kCommand, "", str(Str::KlmrBadItemSize));
     if (o.kind == Kind::Text && o.text.empty())
         return fail(kCommand, "", str(Str::KlmrTextMissing));
+    if (o.kind == Kind::Barcode && (o.barcodeType.empty() || o.data.empty() || !o.width || !o.height))
+        return fail(kCommand, "", str(Str::KlmrBarcodeMissing));
+    if (o.kind == Kind::Barcode && !barcodeTypeByName(o.barcodeType))
+        return fail(kCommand, o.barcodeType, str(Str::KlmrBadBarcodeType));
     if (o.kind == Kind::Picture && o.picture.empty())
         return fail(kCommand, "", str(Str::KlmrPictureMissing));
     if (o.kind == Kind::Text && o.weight && (*o.weight < 100 || *o.weight > 900))
@@ -250,8 +286,19 @@ void addDrawn(ItemList& document, const Options& o, Point topLeft, Point size) {
         break;
     }
     case Kind::Picture:
+    case Kind::Barcode:
         break;
     }
+    deselectAll(document);
+}
+
+void addBarcode(ItemList& document, const Options& o, Point topLeft, Point size) {
+    itemRec_t* item = insertBarcode(document, *barcodeTypeByName(o.barcodeType),
+                                    QString::fromStdString(o.data).toStdU16String(), topLeft,
+                                    {topLeft.x + size.x, topLeft.y + size.y});
+    item->body.textColor = o.colour;
+    if (o.fill)
+        item->body.barcodeBackground = *o.fill;
     deselectAll(document);
 }
 
@@ -280,6 +327,8 @@ int runAdd(const std::vector<std::string>& args) {
     if (o.kind == Kind::Picture) {
         if (!addPicture(document, o, topLeft, size))
             return fail(kCommand, o.picture, str(Str::KlmrPictureNotRead));
+    } else if (o.kind == Kind::Barcode) {
+        addBarcode(document, o, topLeft, {std::max(1, size.x), std::max(1, size.y)});
     } else {
         Point drawn = size;
         if (o.kind == Kind::Rectangle || o.kind == Kind::Ellipse) {
@@ -295,6 +344,19 @@ int runAdd(const std::vector<std::string>& args) {
                                           (written.error.empty() ? "" : ": " + written.error));
     std::printf("%s: %s\n", o.file.c_str(), std::string(str(Str::KlmrItemAdded)).c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+std::string barcodeTypeHelp() {
+    std::string text = "\n" + std::string(str(installstr::KlmrBarcodeTypesHeading)) + "\n";
+    std::string line = " ";
+    for (const BarcodeType& type : barcodeTypes()) {
+        if (line.size() + 1 + type.name.size() > 78) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + type.name;
+    }
+    return text + line + "\n";
 }
 
 } // namespace kelmora::klmr

@@ -7,5 +7,7 @@
 namespace kelmora::klmr {
 
 int runAdd(const std::vector<std::string>& args);
+// The barcode types `--type` takes, for `klmr add --help`: a heading and the names in lines.
+std::string barcodeTypeHelp();
 
 } // namespace kelmora::klmr

@@ -1,5 +1,7 @@
 #include "klmr/InfoCommand.h"
 
+#include "barcode/BarcodeTypes.h"
+
 #include "klmr/CommandSupport.h"
 #include "klmr/CommandTable.h"
 
@@ -194,7 +196,9 @@ constexpr Field kItemFields[] = {
     F(contrast),      F(lightness),       F(reserved353),  F(flipX),         F(flipY),
     F(quarterTurn),   F(insertScale),     F(pictureWidth), F(pictureHeight), F(groupId),
     F(reserved397),   F(extraLength1),    F(extraLength2), F(framed),        F(shadowElevation),
-    F(shadowFade),    F(shadowLightness), F(surface),      F(reserved418),
+    F(shadowFade),    F(shadowLightness), F(surface),      F(barcodeSymbology),
+    F(barcodeVariant), F(barcodeFlags),   F(barcodeEcc),   F(barcodeSize),   F(barcodeBackground),
+    F(reserved430),
 };
 #undef F
 
@@ -460,6 +464,12 @@ std::string recordDetails(const itemRec_t& item) {
     }
     if (b.kind == ikClip)
         return "picture " + std::to_string(b.pictureId);
+    if (b.kind == ikBarcode) {
+        // Read as a text record marked by its symbology; shown by the type's name.
+        const BarcodeType* type = barcodeTypeOf(b.barcodeSymbology, b.barcodeVariant);
+        const std::string name = type ? type->name : "symbology " + std::to_string(b.barcodeSymbology);
+        return name + " \"" + displayText(getText(item), kExcerptLength) + '"';
+    }
     if (isShape(b.kind))
         return std::to_string(item.points.size()) + " points";
     if (item.text)

@@ -51,6 +51,13 @@ int unknownCommand(const std::string& name) {
     return print(kelmora::klmr::toolUsage(), stderr, 2);
 }
 
+// A command's help from the table; `add` goes on with the barcode types, which come from the
+// barcode library and so cannot stand in the table.
+std::string helpOf(const kelmora::klmr::CommandSpec& command) {
+    using namespace kelmora::klmr;
+    return commandHelp(command) + (command.name == "add" ? barcodeTypeHelp() : std::string());
+}
+
 // `klmr help` and `klmr help COMMAND`.
 int runHelp(const std::vector<std::string>& args) {
     using namespace kelmora::klmr;
@@ -59,7 +66,7 @@ int runHelp(const std::vector<std::string>& args) {
     const CommandSpec* command = findCommand(args[0]);
     if (!command)
         return unknownCommand(args[0]);
-    return print(commandHelp(*command), stdout, 0);
+    return print(helpOf(*command), stdout, 0);
 }
 
 } // namespace
@@ -76,7 +83,7 @@ int main(int argc, char* argv[]) {
         return print(toolVersion(), stdout, 0);
     const CommandSpec* spec = findCommand(command);
     if (spec && std::any_of(args.begin(), args.end(), [](const std::string& arg) { return isHelpArgument(arg); }))
-        return print(commandHelp(*spec), stdout, 0);
+        return print(helpOf(*spec), stdout, 0);
     if (command == "help")
         return runHelp(args);
     const auto runner = std::find_if(std::begin(kRunners), std::end(kRunners),

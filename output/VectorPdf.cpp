@@ -12,6 +12,7 @@
 #include "render/BitmapOps.h"
 #include "render/Canvas.h"
 #include "render/DecodedPictures.h"
+#include "barcode/BarcodePainter.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "render/PicturePainter.h"
@@ -273,6 +274,7 @@ private:
         hooks.picture = [this](Canvas&, const RenderView& view, const itemRec_t& clip, bool) {
             drawPicture(view, clip);
         };
+        hooks.barcode = paintBarcode;
         PaintPipeline pipeline(tile, flat, hooks);
         painter_.save();
         painter_.setOpacity(opacity);

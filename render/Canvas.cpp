@@ -426,6 +426,22 @@ void Canvas::strokeAndFillBezier(std::span<const QPoint> points) {
 }
 
 void Canvas::fillRect(const QRect& rect, Colour colour) {
+    // Solid rectangles on the 32-bit raster canvas go straight into its rows: a page of barcodes is
+    // tens of thousands of them, and the painter's own path costs several times the filling.
+    if (!vector_ && image_.format() == QImage::Format_RGB32 && painter_->transform().isIdentity() &&
+        painter_->opacity() == 1.0 && painter_->compositionMode() == QPainter::CompositionMode_SourceOver) {
+        const QRect visible = rect.normalized() & clip_;
+        if (visible.isEmpty())
+            return;
+        const QRgb pixel = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        uchar* rows = image_.bits();
+        const qsizetype stride = image_.bytesPerLine();
+        for (int y = visible.top(); y <= visible.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(rows + y * stride) + visible.left();
+            std::fill(line, line + visible.width(), pixel);
+        }
+        return;
+    }
     painter_->fillRect(rect.normalized(), toQColor(colour));
 }
 

@@ -1,5 +1,6 @@
 #include "render/EffectHooks.h"
 
+#include "barcode/BarcodePainter.h"
 #include "render/PicturePainter.h"
 #include "render/Shadow.h"
 #include "render/Surface3D.h"
@@ -15,6 +16,7 @@ PaintHooks standardPaintHooks() {
     hooks.shadow = DrawShadow;
     hooks.textLineShadow = DrawTextLineShadow;
     hooks.picture = PaintPicture;
+    hooks.barcode = paintBarcode;
     hooks.releaseViewCaches = releaseStalePictureCaches;
     return hooks;
 }

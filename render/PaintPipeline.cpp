@@ -175,6 +175,9 @@ void PaintPipeline::PaintItem(Canvas& canvas, const itemRec_t& item, bool editin
         paintShape(canvas, view_, item, depth);
     } else if (kind == ikClip) {
         paintClipItem(canvas, item, editing, skipShadow, effects3D);
+    } else if (kind == ikBarcode) {
+        if (hooks_.barcode)
+            hooks_.barcode(canvas, view_, item);
     }
     // Headers, gridlines, groups and the other records have nothing to draw.
 }

@@ -59,6 +59,8 @@ struct PaintHooks {
         textLineShadow;
     // A picture item with its frame; `show3D` allows a 3-D frame.
     std::function<void(Canvas&, const RenderView&, const itemRec_t&, bool show3D)> picture;
+    // A barcode item (the barcode subsystem's painter).
+    std::function<void(Canvas&, const RenderView&, const itemRec_t&)> barcode;
     // Releases the per-item bitmaps that depend on the zoom and the tile (after a full repaint).
     std::function<void(const ItemList&)> releaseViewCaches;
 };

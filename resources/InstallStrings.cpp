@@ -26,7 +26,7 @@ std::string_view installText(Str id) {
     case int(installstr::KlmrHelpSummary): return "Show the usage and the options of a command.";
     case int(installstr::KlmrTemplatesSummary): return "List the label and card products whose brand, part, description or size match the words.";
     case int(installstr::KlmrNewSummary): return "Write a new document, on the sheet of a product or of a design type.";
-    case int(installstr::KlmrAddSummary): return "Add a text, line, rectangle, ellipse or picture to a document, as one saved change.";
+    case int(installstr::KlmrAddSummary): return "Add a text, line, rectangle, ellipse, picture or barcode to a document, as one saved change.";
     case int(installstr::OptionJson): return "Print the records and the summary as JSON.";
     case int(installstr::OptionForce): return "Open a file whose signature is not Kelmora's anyway.";
     case int(installstr::OptionZoom): return "The zoom, above 0 and at most 100 (1 is 100 %); the document's own zoom unless given.";
@@ -52,7 +52,11 @@ std::string_view installText(Str id) {
     case int(installstr::OptionItemHeight): return "The height, in the document's unit.";
     case int(installstr::OptionItemText): return "The text of a text item; the two characters \\n start a new line.";
     case int(installstr::OptionItemFont): return "The font of a text item.";
-    case int(installstr::OptionItemSize): return "The font size of a text item, in points.";
+    case int(installstr::OptionItemSize): return "The font size of a text item, in points; W,H: a barcode's width and height in the document's unit.";
+    case int(installstr::OptionItemType): return "The symbology of a barcode item (see the list below).";
+    case int(installstr::OptionItemData): return "The data a barcode item encodes.";
+    case int(installstr::OptionItemAt): return "X,Y: the left and top edges, as --x and --y.";
+    case int(installstr::KlmrBarcodeTypesHeading): return "Barcode types (--type):";
     case int(installstr::OptionItemColour): return "The colour of the text or the outline, RRGGBB.";
     case int(installstr::OptionItemWeight): return "The font weight of a text (100 to 900), or the line weight in millimetres.";
     case int(installstr::OptionItemFill): return "The fill colour of a shape, RRGGBB.";

@@ -879,7 +879,7 @@ std::string_view str(Str id) {
     case Str::KlmrPictureMissing: return "a picture item needs --picture FILE";
     case Str::KlmrLibraryReport: return "%1 template files read: %2 products offered (%3 sheets, %4 equivalents), %5 not offered";
     case Str::KlmrProductInPixels: return "a product's sheet is measured in mm or in, not in px";
-    case Str::KlmrBadItemKind: return "the item is text, line, rectangle, ellipse or picture";
+    case Str::KlmrBadItemKind: return "the item is text, line, rectangle, ellipse, picture or barcode";
     case Str::KlmrBadWeight: return "the weight is a number from 100 to 900";
     case Str::KlmrDocumentWritten: return "written";
     case Str::KlmrItemAdded: return "added";
@@ -922,6 +922,28 @@ std::string_view str(Str id) {
     case Str::CollageInsert: return "Insert";
     case Str::PrintBadOffset:
         return "The offset must be two numbers X,Y in the document's unit, at most 50 mm either way.";
+    case Str::KlmrBadBarcodeType: return "not a barcode type; klmr add --help lists them";
+    case Str::KlmrBarcodeMissing: return "a barcode item needs --type TYPE, --data TEXT and --size W,H";
+    case Str::PanelBarcode: return "Barcode";
+    case Str::BarcodeType: return "Type";
+    case Str::BarcodeData: return "Data";
+    case Str::BarcodeApplyData: return "Apply";
+    case Str::BarcodeShowText: return "Human-readable text";
+    case Str::BarcodeQuietZone: return "Quiet zone";
+    case Str::BarcodeEcc: return "Error correction";
+    case Str::BarcodeSize: return "Size (version)";
+    case Str::BarcodeAutomatic: return "Automatic";
+    case Str::BarcodeBars: return "Bars";
+    case Str::BarcodeBackground: return "Background";
+    case Str::MenuInsertBarcode: return "Barcode";
+    case Str::MenuFormatBarcode: return "Barcode";
+    case Str::MenuBarcodeData: return "Barcode Data...";
+    case Str::BarcodeEncodes: return "Encodes";
+    case Str::BarcodeUnknownType: return "This kind of barcode is not known.";
+    case Str::BarcodeNoData: return "The barcode has no data.";
+    case Str::BarcodeDataTooLong: return "The data is too long for any barcode (at most 8000 bytes).";
+    case Str::BarcodeEan13Digits: return "EAN-13 takes 12 digits, or 13 with the check digit.";
+    case Str::BarcodeEan8Digits: return "EAN-8 takes 7 digits, or 8 with the check digit.";
     }
     return {};
 }

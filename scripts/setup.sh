@@ -9,6 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev libgif-dev zlib1g-dev libemf2svg-dev libuemf-dev libwmf-dev
   libheif-dev libheif-examples
+  libzint-dev zbar-tools libzxing-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev

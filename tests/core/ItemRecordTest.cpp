@@ -120,7 +120,7 @@ TEST(ItemRecord, CopyTakesTheListedFieldsAndMovesTheCaches) {
     src->body.stackChange = 2;
     src->body.reserved116 = 77;
     src->body.rotationStart = 1.5;
-    src->body.reserved418[3] = 9;
+    src->body.reserved430[3] = 9;
     src->body.x1 = 10;
     src->body.y2 = 30;
     src->body.refX2 = 8;
@@ -146,7 +146,7 @@ TEST(ItemRecord, CopyTakesTheListedFieldsAndMovesTheCaches) {
     EXPECT_EQ(copy->body.stackChange, 0);
     EXPECT_EQ(copy->body.reserved116, 0xFFFFFF);
     EXPECT_EQ(copy->body.rotationStart, 0.0);
-    EXPECT_EQ(copy->body.reserved418[3], 0);
+    EXPECT_EQ(copy->body.reserved430[3], 0);
     EXPECT_EQ(copy->body.x1, 10);
     EXPECT_EQ(copy->body.y2, 30);
     EXPECT_DOUBLE_EQ(copy->body.fx1, 10 * 96 / 25.4);
@@ -185,7 +185,7 @@ TEST(ItemRecord, ACopyKeepsEveryByteButTheFieldsItMakesAnew) {
         // Worked out again from the pixel coordinates for the list's screen.
         KELMORA_RESET(fx1), KELMORA_RESET(fy1), KELMORA_RESET(fx2), KELMORA_RESET(fy2),
         // The state of a drag in progress, and bytes a copy writes as a new record has them.
-        KELMORA_RESET(rotationStart), KELMORA_RESET(reserved116), KELMORA_RESET(reserved418),
+        KELMORA_RESET(rotationStart), KELMORA_RESET(reserved116), KELMORA_RESET(reserved430),
         // The font name is copied as it reads: the bytes past its five characters are cleared.
         Reset{offsetof(ItemBody, fontName) + 6, sizeof(ItemBody::fontName) - 6},
     };

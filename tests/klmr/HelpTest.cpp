@@ -53,7 +53,15 @@ TEST(KlmrHelp, EveryCommandHasItsHelpFromTheTable) {
                                          QStringList{name, QStringLiteral("some.klmr"), QStringLiteral("-h")}}) {
             const KlmrRun run = runKlmr(asked);
             EXPECT_EQ(run.exitCode, 0) << asked.join(' ').toStdString();
-            EXPECT_EQ(run.out, expected) << asked.join(' ').toStdString();
+            // `klmr add --help` goes on with the barcode types it takes.
+            if (command.name == "add") {
+                EXPECT_TRUE(run.out.starts_with(expected)) << asked.join(' ').toStdString();
+                EXPECT_NE(run.out.find("qr datamatrix code128 gs1-128 code39 ean13 ean8 upca upce itf14 pdf417 aztec"),
+                          std::string::npos)
+                    << run.out;
+            } else {
+                EXPECT_EQ(run.out, expected) << asked.join(' ').toStdString();
+            }
         }
         // Every option of the table is in the help with its description.
         for (const OptionSpec& option : command.options) {

@@ -180,7 +180,10 @@ TEST(KlmrLabelProducts, WrongCallsSayWhatWasWrongAndLeaveTheDocumentAsItWas) {
         {{"new", dir.filePath("x.klmr"), "--template", "Testco B-10", "--units", "px"}, 1, "not in px"},
         {{"new", dir.filePath("no/such/folder/x.klmr")}, 1, "the document could not be written"},
         {{"add", doc}, 2, "usage: klmr add"},
-        {{"add", doc, "circle"}, 1, "the item is text, line, rectangle, ellipse or picture"},
+        {{"add", doc, "circle"}, 1, "the item is text, line, rectangle, ellipse, picture or barcode"},
+        {{"add", doc, "barcode", "--type", "qr", "--data", "x"}, 1, "needs --type TYPE, --data TEXT and --size W,H"},
+        {{"add", doc, "barcode", "--type", "qrcode2", "--data", "x", "--size", "5,5"}, 1, "not a barcode type"},
+        {{"add", doc, "barcode", "--type", "qr", "--data", "x", "--size", "5,x"}, 1, "not a number"},
         {{"add", doc, "text"}, 1, "a text item needs --text"},
         {{"add", doc, "picture"}, 1, "a picture item needs --picture FILE"},
         {{"add", doc, "picture", "--picture", picture}, 1, "the picture could not be read"},
@@ -212,6 +215,7 @@ TEST(KlmrLabelProducts, EachAddIsOneSavedChangeOfTheDocument) {
         {"line", "--x", "1", "--y", "1", "--width", "20", "--height", "0", "--colour", "ff0000", "--weight", "0.5"},
         {"rectangle", "--x", "0", "--y", "0", "--width", "10", "--height", "5", "--fill", "00ff00"},
         {"ellipse", "--x", "5", "--y", "5", "--width", "8", "--height", "4"},
+        {"barcode", "--type", "ean13", "--data", "590123412345", "--at", "2,20", "--size", "40,20"},
     };
     int step = 0;
     for (const QStringList& add : adds) {
@@ -225,7 +229,8 @@ TEST(KlmrLabelProducts, EachAddIsOneSavedChangeOfTheDocument) {
     const KlmrRun info = klmr({"info", doc});
     EXPECT_TRUE(info.out.contains(QStringLiteral("\"Name\\nStreet\"")) || info.out.contains(QStringLiteral("Name")))
         << info.out.toStdString();
-    EXPECT_TRUE(info.out.contains(QStringLiteral("1 text, 1 line, 1 rectangle, 1 ellipse")) ||
-                info.out.contains(QStringLiteral("Records: 6")))
+    EXPECT_TRUE(info.out.contains(QStringLiteral("1 text, 1 line, 1 rectangle, 1 ellipse, 1 barcode")) ||
+                info.out.contains(QStringLiteral("Records: 7")))
         << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("ean13 \"590123412345\""))) << info.out.toStdString();
 }
