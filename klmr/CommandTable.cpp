@@ -92,6 +92,14 @@ const std::vector<CommandSpec>& commandTable() {
           {"--fill", "RRGGBB", installstr::OptionItemFill},
           {"--picture", "FILE", installstr::OptionItemPicture, {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp"}},
           {"--round", "", installstr::OptionItemRound}}},
+        {"merge", installstr::KlmrMergeSummary,
+         {"FILE DATA OUT.pdf|'OUT-${Name}.png' [--start-card N] [--rows A-B] [--no-names] [--dpi N] [--force]"},
+         {kDocument, {"DATA", {"csv", "tsv", "tab", "txt", "vcf"}}, {"OUT", {"pdf", "png", "jpg", "jpeg", "bmp"}}},
+         {{"--start-card", "N", installstr::OptionStartCard},
+          {"--rows", "A-B", installstr::OptionRows},
+          {"--no-names", "", installstr::OptionNoNames},
+          {"--dpi", "N", installstr::OptionMergeDpi},
+          kForce}},
         {"help", installstr::KlmrHelpSummary, {"COMMAND"}, {{"COMMAND", {}}}, {}},
     };
     return table;

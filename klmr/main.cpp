@@ -6,6 +6,7 @@
 #include "klmr/CommandTable.h"
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
+#include "klmr/MergeCommand.h"
 #include "klmr/PrintCommand.h"
 #include "klmr/RenderCommand.h"
 #include "klmr/TemplatesCommand.h"
@@ -36,6 +37,7 @@ constexpr CommandRunner kRunners[] = {
     {"templates", kelmora::klmr::runTemplates},
     {"new", kelmora::klmr::runNew},
     {"add", kelmora::klmr::runAdd},
+    {"merge", kelmora::klmr::runMerge},
 };
 
 int print(const std::string& text, std::FILE* to, int exitCode) {

@@ -53,6 +53,12 @@ constexpr Str OptionItemWeight{3250};
 constexpr Str OptionItemFill{3251};
 constexpr Str OptionItemPicture{3252};
 constexpr Str OptionItemRound{3253};
+// klmr merge.
+constexpr Str KlmrMergeSummary{3290};
+constexpr Str OptionStartCard{3291};
+constexpr Str OptionRows{3292};
+constexpr Str OptionNoNames{3293};
+constexpr Str OptionMergeDpi{3294};
 
 // kelmora.
 constexpr Str KelmoraNameLine{3240};

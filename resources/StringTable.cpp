@@ -883,6 +883,30 @@ std::string_view str(Str id) {
     case Str::KlmrBadWeight: return "the weight is a number from 100 to 900";
     case Str::KlmrDocumentWritten: return "written";
     case Str::KlmrItemAdded: return "added";
+    case Str::MergeColumnNumbered: return "Column %1";
+    case Str::MergeNotText: return "The data file is not text.";
+    case Str::MergeTooManyColumns: return "The data file has more than %1 columns.";
+    case Str::MergeRowLength: return "The record on line %1 has %2 values; the first row has %3.";
+    case Str::MergeUnclosedQuote: return "A quoted value that starts on line %1 is not closed before the end of the file.";
+    case Str::MergeNoRecords: return "The data file holds no records.";
+    case Str::MergeNoCards: return "The file holds no vCard.";
+    case Str::MergeFileMissing: return "The data file %1 does not exist.";
+    case Str::MergeFileUnreadable: return "The data file %1 cannot be read.";
+    case Str::MergeFileTooLarge: return "The data file %1 is larger than %2 MB.";
+    case Str::MergePictureMissing: return "the picture \"%1\" does not exist";
+    case Str::MergePictureOutside: return "the picture \"%1\" lies outside the data file's folder";
+    case Str::MergePictureNotRead: return "the picture \"%1\" could not be read";
+    case Str::MergeRecordWarning: return "Record %1: %2.";
+    case Str::MergeMissingFields: return "No column of the data file is named %1; these fields show empty.";
+    case Str::MergeBadRange: return "\"%1\" is not a range of records: give A-B, A- or A, counted from 1";
+    case Str::MergeRangeEmpty: return "the range %1 holds no record: the data file has %2";
+    case Str::MergeNotWritten: return "%1 could not be written";
+    case Str::MergeNameOutside: return "the file name %1 would be written outside the output folder";
+    case Str::MergeNameTwice: return "two records would both be written as %1";
+    case Str::MergeKlmrPdfWritten: return "%1 pages, %2 records";
+    case Str::MergeKlmrPicturesWritten: return "%1 pictures written";
+    case Str::MergeKlmrBadOutput: return "the output is a .pdf file or a picture file name (png, jpg, bmp) with fields";
+    case Str::MergeKlmrBadStart: return "the start card is a whole number from 1 to the cards of a sheet";
     }
     return {};
 }
