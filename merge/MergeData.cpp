@@ -137,10 +137,11 @@ MergeReadResult readCsvText(QStringView text, QChar separator, const MergeReadOp
         return true;
     };
     const auto endRecord = [&] {
+        const bool lastQuoted = wasQuoted;
         if (!endField())
             return false;
-        // A line with nothing on it is no record (spreadsheets end files with one).
-        if (record.size() == 1 && record[0].isEmpty() && !wasQuoted) {
+        // A line with nothing on it is no record (spreadsheets end files with one); "" is a value.
+        if (record.size() == 1 && record[0].isEmpty() && !lastQuoted) {
             record.clear();
             return true;
         }
