@@ -50,6 +50,7 @@ public:
     QAction* clearRecent;
     QAction *pageSetupCurrent, *pageSetupNew, *gridCurrent, *gridNew;
     QAction *printPreview, *print, *exportExact, *exportSmooth, *screenshot, *exit;
+    QAction* mailMerge;
 
     QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
     QAction *duplicate, *erase, *selectAll, *bringIntoPage;

@@ -21,6 +21,7 @@
 #include "guidance/GuidanceController.h"
 #include "guidance/GuidancePages.h"
 #include "output/OutputCommands.h"
+#include "merge/MergeCommands.h"
 #include "pagesetup/PageSetupPage.h"
 #include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
@@ -229,6 +230,7 @@ void TForm1::createHosts() {
     installCustomizePages(*this);
     installPictureCommands(*this);
     installOutputCommands(*this);
+    installMergeCommands(*this);
 }
 
 void TForm1::startUp() {
@@ -463,7 +465,8 @@ void TForm1::commandsChanged() {
     menu_->insertNewClip->setEnabled(open && selectedPictureClip(window->document()) != nullptr);
     menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
     for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
-                            menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage, menu_->zoomFitWidth})
+                            menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage, menu_->zoomFitWidth,
+                            menu_->mailMerge})
         action->setEnabled(open);
     for (int number : {SaveButton, ExportButton, PrintButton, RepaintButton})
         procs_->button(number)->setEnabled(open);
