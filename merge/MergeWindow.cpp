@@ -308,6 +308,9 @@ void MergeWindow::updatePreview() {
         MergeCards cards(list, table_ ? *table_ : kNone, settings_, QFileInfo(dataPath()).path());
         if (table_)
             cards.show(current_);
+        // Fields no column has show empty: say which, once the data is read.
+        if (table_ && !cards.missingFields().isEmpty() && status_->text().isEmpty())
+            report(uiText(Str::MergeMissingFields).arg(cards.missingFields().join(QStringLiteral(", "))), true);
         const ExportChoice choice{exportsOneCard(list) ? ExportExtent::Card : ExportExtent::Sheet, kExportDefaultPpi};
         bitmap = exportBitmap(list, choice, false);
     }
