@@ -81,6 +81,41 @@ int sheetsFor(qsizetype records, int perSheet, int startCard) {
     return int((records + skipped + perSheet - 1) / perSheet);
 }
 
+namespace {
+
+// The job's cards on the vector drawing's sheets: `sheetCount` learns the cards of a sheet, `fillCard`
+// shows each card's record, cards before the start card and past the last record stay empty.
+struct JobSheets {
+    const std::vector<qsizetype>& rows;
+    MergeCards& cards;
+    int startCard;
+    int perSheet = 1;
+    qsizetype skipped = 0;
+
+    void into(VectorPdfOptions& options) {
+        options.sheetCount = [this](int cardsOnSheet) {
+            perSheet = std::max(1, cardsOnSheet);
+            skipped = std::clamp(startCard, 1, perSheet) - 1;
+            return sheetsFor(qsizetype(rows.size()), perSheet, startCard);
+        };
+        options.fillCard = [this](int sheet, int card) {
+            const qsizetype k = qsizetype(sheet) * perSheet + card - skipped;
+            if (k < 0 || k >= qsizetype(rows.size()))
+                return false;
+            cards.show(rows[std::size_t(k)]);
+            return true;
+        };
+    }
+    int sheets() const { return sheetsFor(qsizetype(rows.size()), perSheet, startCard); }
+};
+
+void addDrawingWarnings(const VectorPdfResult& drawn, MergeOutcome& outcome) {
+    for (const std::string& warning : drawn.warnings)
+        outcome.warnings << QString::fromStdString(warning);
+}
+
+} // namespace
+
 MergeOutcome mergeToVectorPdf(ItemList& document, const MergeJob& job, const QString& fileName, int dpi,
                               const OutputProgress* progress) {
     MergeOutcome outcome;
@@ -90,29 +125,16 @@ MergeOutcome mergeToVectorPdf(ItemList& document, const MergeJob& job, const QSt
         return outcome;
     }
     MergeCards cards(document, job.table, job.settings, job.dataFolder);
-    int perSheet = 1;
-    qsizetype skipped = 0;
+    JobSheets sheets{rows, cards, job.startCard};
     VectorPdfOptions options;
     options.dpi = dpi;
     // Each record's photo is its own picture; the JPEG files of photos are not kept for the end.
     options.embedJpegs = !cards.hasPictureFields();
-    options.sheetCount = [&](int cards) {
-        perSheet = std::max(1, cards);
-        skipped = std::clamp(job.startCard, 1, perSheet) - 1;
-        return sheetsFor(qsizetype(rows.size()), perSheet, job.startCard);
-    };
-    options.fillCard = [&](int sheet, int card) {
-        const qsizetype k = qsizetype(sheet) * perSheet + card - skipped;
-        if (k < 0 || k >= qsizetype(rows.size()))
-            return false;
-        cards.show(rows[std::size_t(k)]);
-        return true;
-    };
+    sheets.into(options);
     const VectorPdfResult written = writeVectorPdf(document, fileName, options, progress);
     cards.restore();
     addFieldWarnings(cards, outcome);
-    for (const std::string& warning : written.warnings)
-        outcome.warnings << QString::fromStdString(warning);
+    addDrawingWarnings(written, outcome);
     if (written.status == VectorPdfStatus::Cancelled) {
         outcome.cancelled = true;
         return outcome;
@@ -123,7 +145,29 @@ MergeOutcome mergeToVectorPdf(ItemList& document, const MergeJob& job, const QSt
         return outcome;
     }
     outcome.ok = true;
-    outcome.pages = sheetsFor(qsizetype(rows.size()), perSheet, job.startCard);
+    outcome.pages = sheets.sheets();
+    return outcome;
+}
+
+MergeOutcome mergeToPainter(ItemList& document, const MergeJob& job, QPainter& painter, const OutputLayout& layout,
+                            const std::function<bool()>& newPage, const OutputProgress* progress) {
+    MergeOutcome outcome;
+    const std::vector<qsizetype> rows = jobRows(job);
+    if (rows.empty()) {
+        outcome.error = message(Str::MergeNoRecords);
+        return outcome;
+    }
+    MergeCards cards(document, job.table, job.settings, job.dataFolder);
+    JobSheets sheets{rows, cards, job.startCard};
+    VectorPdfOptions options;
+    sheets.into(options);
+    const VectorPdfResult drawn = drawCardSheetsOn(document, painter, layout, newPage, options, progress);
+    cards.restore();
+    addFieldWarnings(cards, outcome);
+    addDrawingWarnings(drawn, outcome);
+    outcome.cancelled = drawn.status == VectorPdfStatus::Cancelled;
+    outcome.ok = drawn.ok();
+    outcome.pages = sheets.sheets();
     return outcome;
 }
 

@@ -12,10 +12,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 namespace kelmora {
+
+struct OutputLayout;
 
 struct MergeJob {
     const MergeTable& table;
@@ -46,6 +51,11 @@ int sheetsFor(qsizetype records, int perSheet, int startCard);
 // The vector PDF of the whole job, one page per sheet.
 MergeOutcome mergeToVectorPdf(ItemList& document, const MergeJob& job, const QString& fileName, int dpi = 300,
                               const OutputProgress* progress = nullptr);
+
+// The whole job drawn with `painter` on a paged device (a printer) laid out by `layout`, one sheet
+// after the other; `newPage` starts the next sheet and returns false when the device failed.
+MergeOutcome mergeToPainter(ItemList& document, const MergeJob& job, QPainter& painter, const OutputLayout& layout,
+                            const std::function<bool()>& newPage, const OutputProgress* progress = nullptr);
 
 // One picture per record, named by `pattern` (a path whose file name may hold fields, such as
 // "badges/badge-${Name}.png"; the format by its extension), the card of a card design or the page,

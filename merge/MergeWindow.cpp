@@ -4,6 +4,8 @@
 #include "merge/MergeCards.h"
 #include "merge/MergeOutput.h"
 #include "output/ExportPicture.h"
+#include "output/OutputLayout.h"
+#include "output/PrintEngine.h"
 #include "pictures/PictureCodecs.h"
 #include "settings/QtText.h"
 #include "shell/EditContext.h"
@@ -21,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -129,9 +134,11 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
     status_->setWordWrap(true);
     layout->addWidget(status_);
     auto* buttons = new QHBoxLayout;
+    auto* print = new QPushButton(uiText(Str::MergePrint), this);
     auto* pdf = new QPushButton(uiText(Str::MergePrintPdf), this);
     auto* pictures = new QPushButton(uiText(Str::MergeExportPictures), this);
     auto* close = new QPushButton(uiText(Str::MergeClose), this);
+    buttons->addWidget(print);
     buttons->addWidget(pdf);
     buttons->addWidget(pictures);
     buttons->addStretch(1);
@@ -178,6 +185,12 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
     connect(startCard_, &QSpinBox::valueChanged, this, [this](int card) {
         settings_.startCard = card;
         storeSettings();
+    });
+    connect(print, &QPushButton::clicked, this, [this] {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            printOn(printer);
     });
     connect(pdf, &QPushButton::clicked, this, &MergeWindow::printToPdf);
     connect(pictures, &QPushButton::clicked, this, &MergeWindow::exportPictures);
@@ -384,6 +397,32 @@ void MergeWindow::printToPdf() {
     QApplication::restoreOverrideCursor();
     report(outcome.ok ? (QStringList{uiText(Str::MergeWritten).arg(file)} + outcome.warnings).join(u'\n')
                       : outcome.error,
+           !outcome.ok);
+}
+
+void MergeWindow::printOn(QPrinter& printer) {
+    EditContext* window = document();
+    const std::vector<qsizetype> rows = chosenRecords();
+    if (!window || !table_)
+        return;
+    if (rows.empty())
+        return report(uiText(Str::MergeNoRecordChosen), true);
+    ItemList& list = window->document();
+    printer.setFullPage(false);
+    if (const std::optional<QSizeF> inches = paperInches(list))
+        printer.setPageSize(QPageSize(*inches, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return report(uiText(Str::MergeNotPrinted), true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const OutputLayout layout = outputLayout(list, OutputMode::Print, list.screen(), printerPage(printer));
+    const MergeOutcome outcome = mergeToPainter(list, {*table_, settings_, QFileInfo(dataPath()).path(), rows,
+                                                       startCard_->value()},
+                                                painter, layout, [&printer] { return printer.newPage(); });
+    painter.end();
+    QApplication::restoreOverrideCursor();
+    report(outcome.ok ? (QStringList{uiText(Str::MergePrinted).arg(outcome.pages)} + outcome.warnings).join(u'\n')
+                      : uiText(Str::MergeNotPrinted),
            !outcome.ok);
 }
 

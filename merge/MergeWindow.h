@@ -18,6 +18,7 @@
 #include <vector>
 
 class QCheckBox;
+class QPrinter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,10 @@ public:
     bool findRecord(const QString& text);
     // Types `${column}` at the caret of the text being typed in the document's window.
     void insertField(const QString& column);
+
+    // Prints the chosen records on `printer`, every sheet, as vectors at its resolution (the print
+    // dialog's printer, or a PDF printer: the printer's PDF).
+    void printOn(QPrinter& printer);
 
     qsizetype currentRecord() const { return current_; }
     const std::optional<MergeTable>& table() const { return table_; }

@@ -651,7 +651,7 @@ CardPlaces cardPlaces(const OutputLayout& l, const std::string& selection) {
 
 // The pages of a mail merge: each card filled with its own contents and drawn on its own, sheet after
 // sheet; the writer puts each page out before the next is begun. False when `progress` cancelled.
-bool drawCardSheets(QPdfWriter& pdf, PageDrawer& drawer, const std::vector<CardPlace>& places,
+bool drawCardSheets(const std::function<bool()>& newPage, PageDrawer& drawer, const std::vector<CardPlace>& places,
                     const VectorPdfOptions& options, const OutputProgress* progress) {
     const int perSheet = int(places.size());
     const int sheets = options.sheetCount ? std::max(0, options.sheetCount(perSheet)) : 1;
@@ -661,8 +661,8 @@ bool drawCardSheets(QPdfWriter& pdf, PageDrawer& drawer, const std::vector<CardP
         return false;
     std::vector<CardPlace> one(1);
     for (int sheet = 0; sheet < sheets; ++sheet) {
-        if (sheet > 0)
-            pdf.newPage();
+        if (sheet > 0 && !newPage())
+            return false;
         for (int card = 0; card < perSheet; ++card) {
             if (options.fillCard(sheet, card)) {
                 one.front() = places[std::size_t(card)];
@@ -678,6 +678,22 @@ bool drawCardSheets(QPdfWriter& pdf, PageDrawer& drawer, const std::vector<CardP
 }
 
 } // namespace
+
+VectorPdfResult drawCardSheetsOn(const ItemList& document, QPainter& painter, const OutputLayout& layout,
+                                 const std::function<bool()>& newPage, const VectorPdfOptions& options,
+                                 const OutputProgress* progress) {
+    VectorPdfResult result;
+    const CardPlaces cards = cardPlaces(layout, std::string());
+    if (cards.leftOut)
+        result.warnings.emplace_back(str(Str::PdfCardsLeftOut));
+    PageDrawer drawer(document, layout, painter, cards.places, nullptr);
+    const bool going = drawCardSheets(newPage, drawer, cards.places, options, progress);
+    result.warnings.insert(result.warnings.end(), drawer.warnings.begin(), drawer.warnings.end());
+    result.costs = drawer.costs;
+    if (!going)
+        result.status = VectorPdfStatus::Cancelled;
+    return result;
+}
 
 VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName, const VectorPdfOptions& options,
                                const OutputProgress* progress) {
@@ -715,7 +731,7 @@ VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName
             result.warnings.emplace_back(str(Str::PdfCardsLeftOut));
         PageDrawer drawer(document, layout, painter, cards.places, embedding ? &jpegs : nullptr);
         if (options.fillCard) {
-            going = drawCardSheets(pdf, drawer, cards.places, options, progress);
+            going = drawCardSheets([&pdf] { return pdf.newPage(); }, drawer, cards.places, options, progress);
         } else {
             std::int64_t items = 0;
             for (const itemRec_t& item : document)

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+class QPainter;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,6 +65,15 @@ struct VectorPdfResult {
     VectorPdfCosts costs;
     bool ok() const { return status == VectorPdfStatus::Written; }
 };
+
+struct OutputLayout;
+
+// The sheets of `options.sheetCount` and `options.fillCard` drawn as vectors with `painter` on any
+// paged device laid out by `layout` (a printer, in its own pixels): `newPage` starts the next sheet
+// and returns false when the device failed. Status Cancelled when `progress` or `newPage` stopped it.
+VectorPdfResult drawCardSheetsOn(const ItemList& document, QPainter& painter, const OutputLayout& layout,
+                                 const std::function<bool()>& newPage, const VectorPdfOptions& options,
+                                 const OutputProgress* progress = nullptr);
 
 // Writes `document` (with `fillCard`, as many pages as `sheetCount` says) as a PDF of its paper size into `fileName` (beside it first, renamed over
 // it when complete).

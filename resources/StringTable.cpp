@@ -940,6 +940,9 @@ std::string_view str(Str id) {
     case Str::MergePictureNameHint: return "Name the pictures with fields, such as card-${Name}.png";
     case Str::MenuMailMerge: return "Mail Merge...";
     case Str::MergeNoRecordChosen: return "No record is chosen to print.";
+    case Str::MergePrint: return "Print...";
+    case Str::MergePrinted: return "%1 sheets printed.";
+    case Str::MergeNotPrinted: return "The printer could not be started.";
     }
     return {};
 }

@@ -971,6 +971,9 @@ enum class Str : int {
     MergePictureNameHint = 6860,
     MenuMailMerge = 6861,
     MergeNoRecordChosen = 6862,
+    MergePrint = 6863,
+    MergePrinted = 6864,
+    MergeNotPrinted = 6865,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

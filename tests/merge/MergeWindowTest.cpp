@@ -20,7 +20,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -139,6 +142,29 @@ TEST(MergeWindowOnTheProgram, TheRecordBarPagesThroughTheRecords) {
     for (const char* name : {"Ann", "Bob", "Cy", "Dee", "Bern"})
         EXPECT_TRUE(all.contains(QLatin1String(name))) << name;
     EXPECT_EQ(documentTexts(desk.window->document()), textsBefore);
+
+    // The printer gets every sheet too: here the printer's PDF, from card 9 of the first sheet of 10.
+    QSpinBox* startCard = nullptr;
+    for (QSpinBox* spin : m.findChildren<QSpinBox*>())
+        if (spin->maximum() == 10)
+            startCard = spin;
+    ASSERT_NE(startCard, nullptr);
+    startCard->setValue(9);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(desk.path("printer.pdf"));
+    m.printOn(printer);
+    EXPECT_EQ(m.statusText(), QStringLiteral("2 sheets printed."));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {desk.path("printer.pdf")});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
+    QProcess second;
+    second.start(QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", desk.path("printer.pdf"), QStringLiteral("-")});
+    second.waitForFinished();
+    const QString page2 = QString::fromUtf8(second.readAllStandardOutput());
+    EXPECT_TRUE(page2.contains("Cy") && page2.contains("Dee") && !page2.contains("Ann")) << page2.toStdString();
+    EXPECT_EQ(documentMerge(desk.window->document())->startCard, 9) << "the document remembers the start card";
 }
 
 TEST(MergeWindowOnTheProgram, AColumnIsTypedAtTheCaret) {
