@@ -186,6 +186,10 @@ void TForm1::connectMenus() {
                 if (commands_.exportPicture)
                     commands_.exportPicture(window, true);
             }));
+    connect(m.mailMerge, &QAction::triggered, this, onDocument([this](TSandbox& window) {
+                if (commands_.mailMerge)
+                    commands_.mailMerge(window);
+            }));
     connect(m.screenshot, &QAction::triggered, this,
             [this] { exportScreenshot(*this, params_->state, documents_->fileChooser()); });
     connect(m.exit, &QAction::triggered, this, &QWidget::close);

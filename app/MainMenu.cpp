@@ -75,6 +75,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     exportExact = item(exportMenu, Str::MenuExact);
     exportSmooth = item(exportMenu, Str::MenuSmooth);
     screenshot = item(file, Str::MenuScreenshot);
+    mailMerge = item(file, Str::MenuMailMerge);
     file->addSeparator();
     exit = item(file, Str::MenuExit);
 

@@ -51,6 +51,7 @@ public:
     QAction* clearRecent;
     QAction *pageSetupCurrent, *pageSetupNew, *gridCurrent, *gridNew;
     QAction *printPreview, *print, *printAlignment, *exportExact, *exportSmooth, *screenshot, *exit;
+    QAction* mailMerge;
 
     QAction *undo, *redo, *clearUndoRedo, *cut, *copy, *paste, *copyToClipboard, *joinItems, *splitGroup;
     QAction *duplicate, *erase, *selectAll, *bringIntoPage;

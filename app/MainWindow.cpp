@@ -23,6 +23,7 @@
 #include "guidance/GuidancePages.h"
 #include "collage/CollageDialog.h"
 #include "output/OutputCommands.h"
+#include "merge/MergeCommands.h"
 #include "pagesetup/PageSetupPage.h"
 #include "pictures/InsertPicturePage.h"
 #include "pictures/PictureCodecs.h"
@@ -233,6 +234,7 @@ void TForm1::createHosts() {
     installPictureCommands(*this);
     installOutputCommands(*this);
     installCollage(*this);
+    installMergeCommands(*this);
 }
 
 void TForm1::startUp() {
@@ -468,7 +470,7 @@ void TForm1::commandsChanged() {
     menu_->copyToClipboard->setEnabled(open && window->hasAreaToCopy());
     for (QAction* action : {menu_->save, menu_->saveAs, menu_->close, menu_->printPreview, menu_->print,
                             menu_->printAlignment, menu_->insertCollage, menu_->exportExact, menu_->exportSmooth, menu_->zoomFitPage,
-                            menu_->zoomFitWidth})
+                            menu_->zoomFitWidth, menu_->mailMerge})
         action->setEnabled(open);
     for (int number : {SaveButton, ExportButton, PrintButton, RepaintButton})
         procs_->button(number)->setEnabled(open);

@@ -85,7 +85,11 @@ public:
 
     // The full path, empty for an untitled document.
     QString fileName() const { return fileName_; }
-    void setFileName(const QString& path) { fileName_ = path; }
+    // The path is also the window's file path, where the mail merge finds its data file from.
+    void setFileName(const QString& path) {
+        fileName_ = path;
+        setWindowFilePath(path);
+    }
     int untitledNumber() const { return untitledNumber_; }
     void setUntitledNumber(int number) { untitledNumber_ = number; }
     std::int32_t docNumber() const override { return docNumber_; }

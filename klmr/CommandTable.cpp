@@ -106,6 +106,14 @@ const std::vector<CommandSpec>& commandTable() {
           {"--spacing", "N", installstr::OptionSpacing},
           {"--margin", "N", installstr::OptionMargin},
           {"--seed", "N", installstr::OptionSeed}}},
+        {"merge", installstr::KlmrMergeSummary,
+         {"FILE DATA OUT.pdf|'OUT-${Name}.png' [--start-card N] [--rows A-B] [--no-names] [--dpi N] [--force]"},
+         {kDocument, {"DATA", {"csv", "tsv", "tab", "txt", "vcf"}}, {"OUT", {"pdf", "png", "jpg", "jpeg", "bmp"}}},
+         {{"--start-card", "N", installstr::OptionStartCard},
+          {"--rows", "A-B", installstr::OptionRows},
+          {"--no-names", "", installstr::OptionNoNames},
+          {"--dpi", "N", installstr::OptionMergeDpi},
+          kForce}},
         {"help", installstr::KlmrHelpSummary, {"COMMAND"}, {{"COMMAND", {}}}, {}},
     };
     return table;

@@ -7,6 +7,7 @@
 #include "klmr/CommandTable.h"
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
+#include "klmr/MergeCommand.h"
 #include "klmr/PrintCommand.h"
 #include "klmr/RenderCommand.h"
 #include "klmr/TemplatesCommand.h"
@@ -38,6 +39,7 @@ constexpr CommandRunner kRunners[] = {
     {"new", kelmora::klmr::runNew},
     {"add", kelmora::klmr::runAdd},
     {"collage", kelmora::klmr::runCollage},
+    {"merge", kelmora::klmr::runMerge},
 };
 
 int print(const std::string& text, std::FILE* to, int exitCode) {

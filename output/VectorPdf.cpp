@@ -188,7 +188,7 @@ class PageDrawer {
 public:
     PageDrawer(const ItemList& document, const OutputLayout& layout, QPainter& painter,
                const std::vector<CardPlace>& places, PdfJpegEmbedder* jpegs)
-        : document_(document), layout_(layout), painter_(painter), places_(places), jpegs_(jpegs) {
+        : document_(document), layout_(layout), painter_(painter), places_(&places), jpegs_(jpegs) {
         view_.zoom = layout.scaleX;
         view_.screen = document.screen();
         view_.document = &document;
@@ -215,6 +215,9 @@ public:
         return true;
     }
 
+    // The cards the next items are drawn on (a mail merge draws one card at a time).
+    void setPlaces(const std::vector<CardPlace>& places) { places_ = &places; }
+
     std::vector<std::string> warnings;
     VectorPdfCosts costs;
 
@@ -229,7 +232,7 @@ private:
 
     // Runs `draw` once for every card, moved to the card and cut to it.
     void onEveryCard(const std::function<void()>& draw) {
-        for (const CardPlace& place : places_) {
+        for (const CardPlace& place : *places_) {
             painter_.save();
             painter_.setClipRegion(place.clip);
             painter_.translate(place.shift);
@@ -557,7 +560,7 @@ private:
     const ItemList& document_;
     const OutputLayout& layout_;
     QPainter& painter_;
-    const std::vector<CardPlace>& places_;
+    const std::vector<CardPlace>* places_;
     RenderView view_;
     double textZoom_ = 0.0;
     CutPictures pictures_;
@@ -648,7 +651,51 @@ CardPlaces cardPlaces(const OutputLayout& l, const std::string& selection) {
     return out;
 }
 
+// The pages of a mail merge: each card filled with its own contents and drawn on its own, sheet after
+// sheet; the writer puts each page out before the next is begun. False when `progress` cancelled.
+bool drawCardSheets(const std::function<bool()>& newPage, PageDrawer& drawer, const std::vector<CardPlace>& places,
+                    const VectorPdfOptions& options, const OutputProgress* progress) {
+    const int perSheet = int(places.size());
+    const int sheets = options.sheetCount ? std::max(0, options.sheetCount(perSheet)) : 1;
+    const std::int64_t total = std::int64_t(sheets) * perSheet;
+    std::int64_t done = 0;
+    if (progress && !progress->step(0, total))
+        return false;
+    std::vector<CardPlace> one(1);
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        if (sheet > 0 && !newPage())
+            return false;
+        for (int card = 0; card < perSheet; ++card) {
+            if (options.fillCard(sheet, card)) {
+                one.front() = places[std::size_t(card)];
+                drawer.setPlaces(one);
+                if (!drawer.drawItems([] { return true; }))
+                    return false;
+            }
+            if (progress && !progress->step(++done, total))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+VectorPdfResult drawCardSheetsOn(const ItemList& document, QPainter& painter, const OutputLayout& layout,
+                                 const std::function<bool()>& newPage, const VectorPdfOptions& options,
+                                 const OutputProgress* progress) {
+    VectorPdfResult result;
+    const CardPlaces cards = cardPlaces(layout, std::string());
+    if (cards.leftOut)
+        result.warnings.emplace_back(str(Str::PdfCardsLeftOut));
+    PageDrawer drawer(document, layout, painter, cards.places, nullptr);
+    const bool going = drawCardSheets(newPage, drawer, cards.places, options, progress);
+    result.warnings.insert(result.warnings.end(), drawer.warnings.begin(), drawer.warnings.end());
+    result.costs = drawer.costs;
+    if (!going)
+        result.status = VectorPdfStatus::Cancelled;
+    return result;
+}
 
 VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName, const VectorPdfOptions& options,
                                const OutputProgress* progress) {
@@ -681,19 +728,23 @@ VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         pdf.setCreator(QStringLiteral("Kelmora Photo Collage"));
         QPainter painter(&pdf);
-        const CardPlaces cards = cardPlaces(layout, options.selection);
+        const CardPlaces cards = cardPlaces(layout, options.fillCard ? std::string() : options.selection);
         if (cards.leftOut)
             result.warnings.emplace_back(str(Str::PdfCardsLeftOut));
         PageDrawer drawer(document, layout, painter, cards.places, embedding ? &jpegs : nullptr);
-        std::int64_t items = 0;
-        for (const itemRec_t& item : document)
-            items += isOutputItem(item) ? 1 : 0;
-        const std::int64_t perItem = std::int64_t(cards.places.size());
-        const std::int64_t total = items * perItem;
-        std::int64_t done = 0;
-        going = !progress || progress->step(0, total);
-        if (going && perItem > 0)
-            going = drawer.drawItems([&] { return !progress || progress->step(done += perItem, total); });
+        if (options.fillCard) {
+            going = drawCardSheets([&pdf] { return pdf.newPage(); }, drawer, cards.places, options, progress);
+        } else {
+            std::int64_t items = 0;
+            for (const itemRec_t& item : document)
+                items += isOutputItem(item) ? 1 : 0;
+            const std::int64_t perItem = std::int64_t(cards.places.size());
+            const std::int64_t total = items * perItem;
+            std::int64_t done = 0;
+            going = !progress || progress->step(0, total);
+            if (going && perItem > 0)
+                going = drawer.drawItems([&] { return !progress || progress->step(done += perItem, total); });
+        }
         painter.end();
         result.warnings.insert(result.warnings.end(), drawer.warnings.begin(), drawer.warnings.end());
         result.costs = drawer.costs;

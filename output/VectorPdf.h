@@ -16,7 +16,10 @@
 
 #include <QString>
 
+class QPainter;
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,13 @@ struct VectorPdfOptions {
     std::string selection;
     // JPEG pictures whose drawing needs no change of their pixels go in as the file's own bytes.
     bool embedJpegs = true;
+    // Sheets whose cards each show contents of their own (a mail merge). When set, `sheetCount` is
+    // told how many cards a sheet holds and says how many pages to write; before each card is drawn,
+    // `fillCard(sheet, card)` (both from 0, cards row by row) makes the document show that card's
+    // contents, or returns false to leave the card empty. The pages are written one after the other,
+    // never all held at once; the selection is not used.
+    std::function<int(int cardsPerSheet)> sheetCount;
+    std::function<bool(int sheet, int card)> fillCard;
 };
 
 enum class VectorPdfStatus {
@@ -56,7 +66,16 @@ struct VectorPdfResult {
     bool ok() const { return status == VectorPdfStatus::Written; }
 };
 
-// Writes `document` as a one-page PDF of its paper size into `fileName` (beside it first, renamed over
+struct OutputLayout;
+
+// The sheets of `options.sheetCount` and `options.fillCard` drawn as vectors with `painter` on any
+// paged device laid out by `layout` (a printer, in its own pixels): `newPage` starts the next sheet
+// and returns false when the device failed. Status Cancelled when `progress` or `newPage` stopped it.
+VectorPdfResult drawCardSheetsOn(const ItemList& document, QPainter& painter, const OutputLayout& layout,
+                                 const std::function<bool()>& newPage, const VectorPdfOptions& options,
+                                 const OutputProgress* progress = nullptr);
+
+// Writes `document` (with `fillCard`, as many pages as `sheetCount` says) as a PDF of its paper size into `fileName` (beside it first, renamed over
 // it when complete).
 VectorPdfResult writeVectorPdf(const ItemList& document, const QString& fileName, const VectorPdfOptions& options = {},
                                const OutputProgress* progress = nullptr);

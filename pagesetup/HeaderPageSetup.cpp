@@ -18,6 +18,20 @@ constexpr int kPageValueTexts[12] = {
     textRightMargin, textBottomMargin, textRowGap,    textColumnGap,  textSpareA,     textSpareB,
 };
 
+// What a header text holds after its dimension texts (a document's mail merge): kept when the page
+// setup changes.
+std::u16string textAfterDimensions(const itemRec_t& header) {
+    const std::u16string text = getText(header);
+    std::size_t at = 0;
+    for (int n = 0; n < kDimensionTextCount; ++n) {
+        at = text.find(kLineSeparator, at);
+        if (at == std::u16string::npos)
+            return {};
+        ++at;
+    }
+    return text.substr(at);
+}
+
 std::u16string headerText(const miry_t& record) {
     std::u16string text;
     for (int n = 1; n <= kDimensionTextCount; ++n) {
@@ -77,7 +91,7 @@ void applyPageSetup(ItemList& document, const pageset_t& setup, DesignType desig
     h.designType = designType;
     h.pageSet1 = record.quickSelect;
     storeNumbers(h, record, unit);
-    setText(*header, headerText(record));
+    setText(*header, headerText(record) + textAfterDimensions(*header));
     setCanvasSize(h);
     changeUnit(h, unit, document.screen());
     h.gridSpacingX = gridDensities[unit - 1].x;

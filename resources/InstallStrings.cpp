@@ -74,6 +74,15 @@ std::string_view installText(Str id) {
     case int(installstr::OptionCollageUnits): return "The measuring unit of the page and lengths: mm (unless given), in or px.";
     case int(installstr::OptionTestSheet):
         return "Print the print alignment test sheet of the document's page setup instead of its page.";
+    case int(installstr::KlmrMergeSummary):
+        return "Mail merge: one card per record of a CSV, TSV or vCard file, into a PDF of every sheet or one "
+               "picture per record named from fields.";
+    case int(installstr::OptionStartCard):
+        return "Fill the first sheet from card N on (row by row), to use up a partly used sheet of labels.";
+    case int(installstr::OptionRows):
+        return "Only records A to B (counted from 1; A- to the last), to split a long job across machines.";
+    case int(installstr::OptionNoNames): return "The first row is a record too; the columns are \"Column 1\", \"Column 2\", ...";
+    case int(installstr::OptionMergeDpi): return "Resolution of the PDF's coordinates and effects, or of the pictures (300).";
     case int(installstr::KelmoraNameLine): return "Kelmora Photo Collage, a desktop design program";
     case int(installstr::KelmoraOptionOpen):
         return "Open the FILE given with it; the desktop starts the program as \"kelmora -open FILE\".";

@@ -65,6 +65,12 @@ constexpr Str OptionItemType{3254};
 constexpr Str OptionItemData{3255};
 constexpr Str OptionItemAt{3256};
 constexpr Str KlmrBarcodeTypesHeading{3257};
+// klmr merge.
+constexpr Str KlmrMergeSummary{3290};
+constexpr Str OptionStartCard{3291};
+constexpr Str OptionRows{3292};
+constexpr Str OptionNoNames{3293};
+constexpr Str OptionMergeDpi{3294};
 
 // kelmora.
 constexpr Str KelmoraNameLine{3240};

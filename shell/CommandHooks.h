@@ -32,6 +32,8 @@ struct MainCommandHooks {
     // Set by the picture commands: the insert-picture frame on the window's selected clip, "Edit this
     // clip" or "Insert new clip", with the caption (the picture's file) the host shows.
     std::function<void(EditContext& window, int page, const QString& caption)> openClipFrame;
+    // Set by the mail merge: File > Mail Merge on the window's document.
+    std::function<void(EditContext& window)> mailMerge;
     // Set by the fine-tune panels: after the font list is built.
     std::function<void()> fillFontList;
 };

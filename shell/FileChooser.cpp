@@ -84,6 +84,17 @@ int pictureFilterIndexOf(const QString& path) {
     return 0;
 }
 
+QString FileChooser::fileOfType(QWidget* parent, bool save, const QString& title, const QString& folder,
+                               const QString& filter) {
+    QFileDialog dialog(parent, title, dialogFolder(folder));
+    dialog.setNameFilter(filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
 QString FileChooser::pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
                                              int& filterIndex) {
     const QStringList filters = pictureOrDesignFilters();

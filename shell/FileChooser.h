@@ -36,6 +36,10 @@ public:
     // dialog and takes back what was chosen.
     virtual QString exportFileName(QWidget* parent, const QString& folder, int& filterIndex,
                                    ExportDialogChoices* choices);
+    // A file to open (`save` false) or to write, of the types `filter` lists (a mail merge's data file,
+    // its PDF and its pictures); empty when cancelled.
+    virtual QString fileOfType(QWidget* parent, bool save, const QString& title, const QString& folder,
+                               const QString& filter);
 };
 
 // QFileDialog with the title, filter, default extension and selected filter of the program.

@@ -81,6 +81,7 @@ public:
         openPresets << preset;
         return next();
     }
+    QString fileOfType(QWidget*, bool, const QString&, const QString&, const QString&) override { return next(); }
     // The Export dialog: keeps the folder and filter entry it was opened with, and hands back
     // `exportFilterChosen` as the entry the user picked (0 leaves it as it was).
     QStringList exportFolders;

@@ -1,0 +1,244 @@
+// A whole merge job: an address sheet of 25 records on a 3 x 7 label sheet from card 5, each label
+// read back out of the vector PDF; photos taken from a column, filling their clip without
+// stretching, and the ones that cannot be shown; picture names from fields, and the names refused.
+// The documents are made by `klmr new` and `klmr add` as a user's script makes them.
+
+#include "core/DocumentFile.h"
+#include "core/ItemKinds.h"
+#include "merge/MergeOutput.h"
+#include "output/OutputLayout.h"
+#include "output/PdfTools.h"
+#include "support/GuiApplication.h"
+#include "support/TestDocuments.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kelmora {
+namespace {
+
+void klmr(const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELMORA_LABEL_TEMPLATES"), QStringLiteral(KELMORA_TEST_DATA "/templates"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KLMR_BINARY), args);
+    process.waitForFinished(60000);
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+void writeText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+ItemList readBack(const QString& path) {
+    ItemList document(ScreenResolution{96.0, 96.0});
+    EXPECT_TRUE(readDocument(path.toStdString(), document).ok());
+    return document;
+}
+
+class MergeOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testdocs::ensureGuiApplication();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir_;
+};
+
+// Where card `index` (row by row from 0) of the sheet lies on a PDF page, in points.
+QRectF cardInPoints(const ItemList& document, int index) {
+    const QSizeF inches = *paperInches(document);
+    PrinterPage page;
+    page.dpiX = page.dpiY = 72;
+    page.physicalWidth = int(inches.width() * 72 + 0.5);
+    page.physicalHeight = int(inches.height() * 72 + 0.5);
+    const OutputLayout l = outputLayout(document, OutputMode::Print, document.screen(), page);
+    const int row = index / l.columns, column = index % l.columns;
+    return QRectF(l.originX + cardShiftX(l, column), l.originY + cardShiftY(l, row), l.cardWidth, l.cardHeight);
+}
+
+QStringList textIn(const QString& pdf, int page, const QRectF& area) {
+    const QString text = pdftest::runTool(
+        QStringLiteral("pdftotext"),
+        {"-f", QString::number(page), "-l", QString::number(page), "-r", "72", "-x", QString::number(int(area.x())),
+         "-y", QString::number(int(area.y())), "-W", QString::number(int(area.width())), "-H",
+         QString::number(int(area.height())), pdf, "-"});
+    return text.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("\\S")));
+}
+
+TEST_F(MergeOutput, AnAddressSheetFromCardFiveFillsTwoSheetsLabelByLabel) {
+    const QString doc = path("labels.klmr");
+    klmr({"new", doc, "--template", "Testco E-8"});
+    klmr({"add", doc, "text", "--x", "8", "--y", "30", "--size", "9", "--text", "${Name}\\n${Company}\\n${Street}\\n${City}"});
+    QByteArray csv = "Name,Company,Street,City\n";
+    for (int i = 1; i <= 25; ++i)
+        csv += QStringLiteral("Person %1,%2,%1 Main Street,Town %1\n").arg(i).arg(i % 3 ? "ACME" : "").toUtf8();
+    writeText(path("addresses.csv"), csv);
+
+    ItemList document = readBack(doc);
+    const std::vector<std::uint8_t> before = testdocs::bytesOf(document);
+    const MergeReadResult data = readMergeFile(path("addresses.csv"));
+    ASSERT_TRUE(data.ok());
+    const MergeJob job{*data.table, {}, dir_.path(), {}, 5};
+    const MergeOutcome outcome = mergeToVectorPdf(document, job, path("labels.pdf"));
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.warnings.isEmpty()) << outcome.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.pages, 2);
+    EXPECT_EQ(testdocs::bytesOf(document), before) << "the document is given back untouched";
+    EXPECT_TRUE(pdftest::runTool("pdfinfo", {path("labels.pdf")}).contains(QRegularExpression("Pages:\\s+2\\n")));
+
+    // Cards 1-4 of the first sheet stay empty; records 1-17 fill the rest, 18-25 the next sheet's first 8.
+    for (int page = 1; page <= 2; ++page)
+        for (int card = 0; card < 21; ++card) {
+            const int record = page == 1 ? card - 3 : 17 + card + 1;
+            SCOPED_TRACE(QStringLiteral("page %1, card %2").arg(page).arg(card + 1).toStdString());
+            QStringList expected;
+            if (record >= 1 && record <= 25) {
+                expected << QStringLiteral("Person %1").arg(record);
+                if (record % 3)
+                    expected << QStringLiteral("ACME");
+                expected << QStringLiteral("%1 Main Street").arg(record) << QStringLiteral("Town %1").arg(record);
+            }
+            EXPECT_EQ(textIn(path("labels.pdf"), page, cardInPoints(document, card)), expected);
+        }
+}
+
+TEST_F(MergeOutput, RangesOfRecordsAndAMissingColumn) {
+    const QString doc = path("badge.klmr");
+    klmr({"new", doc, "--template", "Testco B-10"});
+    klmr({"add", doc, "text", "--x", "10", "--y", "20", "--size", "12", "--text", "${Name} ${Title} ${Team}"});
+    writeText(path("people.csv"), "Name\nAnn\nBob\nCy\n");
+    ItemList document = readBack(doc);
+    const MergeTable table = *readMergeFile(path("people.csv")).table;
+    QString why;
+    const auto rows = recordRange(QStringLiteral("2-"), table.size(), &why);
+    ASSERT_TRUE(rows);
+    const MergeOutcome outcome = mergeToVectorPdf(document, {table, {}, dir_.path(), *rows, 1}, path("part.pdf"));
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.warnings, QStringList{"No column of the data file is named Title, Team; these fields show empty."});
+    const QString text = pdftest::runTool("pdftotext", {path("part.pdf"), "-"});
+    EXPECT_FALSE(text.contains("Ann"));
+    EXPECT_TRUE(text.contains("Bob") && text.contains("Cy"));
+
+    const struct {
+        const char* text;
+        bool ok;
+    } ranges[] = {{"1-3", true}, {"3", true}, {"2-9", true}, {"4-5", false}, {"3-2", false}, {"0-2", false}, {"a-b", false}, {"", false}};
+    for (const auto& r : ranges)
+        EXPECT_EQ(recordRange(QString::fromLatin1(r.text), table.size(), &why).has_value(), r.ok) << r.text;
+}
+
+// A picture of three upright stripes, red, green and blue: filling a square clip without stretching
+// shows only the green one.
+void writeStripes(const QString& file) {
+    QImage stripes(300, 100, QImage::Format_RGB32);
+    QPainter p(&stripes);
+    p.fillRect(0, 0, 100, 100, Qt::red);
+    p.fillRect(100, 0, 100, 100, Qt::green);
+    p.fillRect(200, 0, 100, 100, Qt::blue);
+    p.end();
+    ASSERT_TRUE(stripes.save(file));
+}
+
+TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
+    QDir(dir_.path()).mkpath("data/photos");
+    writeStripes(path("data/photos/stripes.png"));
+    writeStripes(path("outside.png"));
+    QImage logo(100, 100, QImage::Format_RGB32);
+    logo.fill(Qt::gray);
+    ASSERT_TRUE(logo.save(path("logo.png")));
+    const QString doc = path("badge.klmr");
+    klmr({"new", doc, "--template", "Testco B-10"});
+    // The placeholder photo's clip: a 30 mm square at (5, 5) mm.
+    klmr({"add", doc, "picture", "--picture", path("logo.png"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
+    klmr({"add", doc, "text", "--x", "40", "--y", "20", "--text", "${Name}"});
+    writeText(path("data/people.csv"),
+              "Name,Photo\nGreen,photos/stripes.png\nGone,photos/none.png\nOut,../outside.png\nBlank,\n");
+
+    ItemList document = readBack(doc);
+    std::int32_t pictureId = 0;
+    for (const itemRec_t& record : document)
+        if (record.body.kind == ikClip)
+            pictureId = record.body.pictureId;
+    ASSERT_NE(pictureId, 0);
+    const MergeTable table = *readMergeFile(path("data/people.csv")).table;
+    MergeSettings settings;
+    settings.pictures = {{pictureId, QStringLiteral("Photo")}};
+    const MergeJob job{table, settings, path("data"), {}, 1};
+
+    const MergeOutcome outcome = mergeToPictures(document, job, path("out/card-${Name}.png"), 96);
+    ASSERT_FALSE(outcome.ok) << "the output folder does not exist";
+    QDir(dir_.path()).mkpath("out");
+    const MergeOutcome pictures = mergeToPictures(document, job, path("out/card-${Name}.png"), 96);
+    ASSERT_TRUE(pictures.ok) << pictures.error.toStdString();
+    EXPECT_EQ(pictures.files, 4);
+    EXPECT_EQ(pictures.warnings,
+              (QStringList{"Record 2: the picture \"photos/none.png\" does not exist.",
+                           "Record 3: the picture \"../outside.png\" lies outside the data file's folder."}));
+
+    const auto colourAt = [](const QImage& card, double xMm, double yMm) {
+        return card.pixelColor(int(xMm / 25.4 * 96), int(yMm / 25.4 * 96));
+    };
+    const QImage green(path("out/card-Green.png"));
+    ASSERT_FALSE(green.isNull());
+    for (const double x : {7.0, 20.0, 33.0}) {
+        const QColor c = colourAt(green, x, 20);
+        EXPECT_TRUE(c.green() > 200 && c.red() < 60 && c.blue() < 60) << "at " << x << " mm: " << c.name().toStdString();
+    }
+    for (const char* empty : {"out/card-Gone.png", "out/card-Out.png", "out/card-Blank.png"}) {
+        const QImage card(path(empty));
+        EXPECT_EQ(colourAt(card, 20, 20), QColor(Qt::white)) << empty;
+    }
+
+    // The vector PDF takes the same photos.
+    const MergeOutcome pdf = mergeToVectorPdf(document, job, path("badges.pdf"));
+    ASSERT_TRUE(pdf.ok);
+    const QImage page = pdftest::pdfPage(path("badges.pdf"), 96, path("badges"));
+    const QColor c = page.pixelColor(cardInPoints(document, 0).topLeft().toPoint() * 96 / 72 + QPoint(30, 60));
+    EXPECT_TRUE(c.green() > 200 && c.red() < 60) << c.name().toStdString();
+}
+
+TEST_F(MergeOutput, FileNamesThatLeaveTheFolderOrRepeatAreRefusedBeforeAnythingIsWritten) {
+    const QString doc = path("badge.klmr");
+    klmr({"new", doc, "--template", "Testco B-10"});
+    klmr({"add", doc, "text", "--x", "10", "--y", "20", "--text", "${Name}"});
+    ItemList document = readBack(doc);
+    const struct {
+        const char* name;
+        QByteArray csv;
+        const char* pattern;
+        const char* says;
+    } cases[] = {
+        {"a value with a folder", "Name\nAnn\n../../evil\n", "card-${Name}.png", "outside the output folder"},
+        {"a value that is ..", "Name\nAnn\n..\n", "${Name}", "outside the output folder"},
+        {"an empty name", "Name\nAnn\n\"\"\n", "${Name}", "outside the output folder"},
+        {"a field in the folder", "Name\nAnn\n", "${Name}/card.png", "outside the output folder"},
+        {"two records, one name", "Name\nAnn\nAnn\n", "card-${Name}.png", "both be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir out;
+        const MergeTable table = *readCsvText(QString::fromUtf8(c.csv), u',').table;
+        const MergeOutcome outcome =
+            mergeToPictures(document, {table, {}, out.path(), {}, 1}, QDir(out.path()).filePath(QString::fromLatin1(c.pattern)));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.error.contains(QLatin1String(c.says))) << outcome.error.toStdString();
+        EXPECT_TRUE(QDir(out.path()).isEmpty()) << "nothing is written";
+    }
+}
+
+} // namespace
+} // namespace kelmora
