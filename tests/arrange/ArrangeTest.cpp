@@ -1,0 +1,200 @@
+#include "arrange/SelectionArrange.h"
+
+#include "core/History.h"
+#include "core/ListEditing.h"
+#include "core/ListQueries.h"
+#include "render/TextRenderer.h"
+
+#include "core/ListTestDocument.h"
+#include "support/GuiApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kelmora;
+using namespace kelmora::testdocs;
+
+namespace {
+
+TEST(ArrangeGeometry, DistributeTable) {
+    struct Case {
+        const char* what;
+        DistributeBy how;
+        std::vector<Rect> boxes;
+        std::vector<Point> expected;
+    };
+    const Case cases[] = {
+        {"gaps across, given out of order", DistributeBy::GapsAcross,
+         {{100, 0, 110, 10}, {0, 0, 20, 10}, {30, 5, 70, 9}},
+         {{0, 0}, {0, 0}, {10, 0}}}, // room 110, sizes 70: gaps of 20 put the middle box at 40..80
+        {"centres down", DistributeBy::CentresDown,
+         {{0, 0, 10, 10}, {0, 12, 10, 40}, {0, 90, 10, 110}},
+         {{0, 0}, {0, 26}, {0, 0}}}, // centres 5 and 100: the middle one at 52.5, a shift of 26.5 rounds to even
+        {"two boxes stay", DistributeBy::GapsAcross, {{0, 0, 10, 10}, {50, 0, 60, 10}}, {{0, 0}, {0, 0}}},
+        {"overlapping boxes get an equal overlap", DistributeBy::GapsAcross,
+         {{0, 0, 40, 1}, {10, 0, 50, 1}, {30, 0, 70, 1}},
+         {{0, 0}, {5, 0}, {0, 0}}}, // room 70, sizes 120: gaps of -25
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(distributeShifts(c.boxes, c.how), c.expected);
+    }
+}
+
+TEST(ArrangeGeometry, LongRowsDoNotGatherRounding) {
+    // 1001 boxes of width 3 over 3000 + 3 pixels: every gap is 0 exactly; the last box stays put.
+    std::vector<Rect> boxes;
+    for (int i = 0; i <= 1000; ++i)
+        boxes.push_back({i == 1000 ? 3000 : i, 0, (i == 1000 ? 3000 : i) + 3, 1});
+    const std::vector<Point> shifts = distributeShifts(boxes, DistributeBy::GapsAcross);
+    for (int i = 0; i <= 1000; ++i)
+        ASSERT_EQ(boxes[std::size_t(i)].left + shifts[std::size_t(i)].x, 3 * i) << i;
+}
+
+// A rectangle, a turned text, a group of two lines and a turned picture, all selected.
+class MixedSelection : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+
+    ItemList doc = newDocument(); // an 800 x 600 pixel page
+    std::int32_t rect = 0, text = 0, line1 = 0, line2 = 0, group = 0, clip = 0;
+
+    void SetUp() override {
+        rect = draw(doc, ikRectangle, {10, 10}, {50, 40})->body.sequence;
+        itemRec_t* t = draw(doc, ikText, {110, 140}, {150, 110}); // turned about 37 degrees
+        LayoutText(*t, doc.screen());
+        text = t->body.sequence;
+        itemRec_t* a = draw(doc, ikLine, {100, 200}, {140, 220});
+        itemRec_t* b = draw(doc, ikLine, {120, 230}, {160, 260});
+        line1 = a->body.sequence;
+        line2 = b->body.sequence;
+        select(doc, {a, b});
+        joinGroup(doc);
+        group = doc.last()->body.sequence;
+        itemRec_t* k = draw(doc, ikClip, {200, 100}, {260, 140});
+        k->body.rotation = kPi / 2; // its 60 x 40 frame stands 40 x 60 about the centre (230, 120)
+        clip = k->body.sequence;
+        selectAllItems();
+    }
+    void selectAllItems() {
+        deselectAll(doc);
+        for (itemRec_t& r : doc)
+            if (r.body.subState == subItem && !r.body.hidden && (isDrawable(r.body.kind) || r.body.kind == ikGroup))
+                doc.setSelected(r, true);
+    }
+    const itemRec_t& now(std::int32_t sequence) { return *current(doc, sequence); }
+    Rect boxNow(std::int32_t sequence) { return arrangeBoxOf(now(sequence)); }
+    // The boxes of the four units: rectangle, text, group, picture.
+    std::vector<Rect> unitBoxes() {
+        return {boxNow(rect), boxNow(text), unite(boxNow(line1), boxNow(line2)), boxNow(clip)};
+    }
+};
+
+TEST_F(MixedSelection, UnitsAreItemsGroupsAndTurnedFrames) {
+    const std::vector<ArrangeUnit> units = selectedUnits(doc);
+    ASSERT_EQ(units.size(), 4u);
+    EXPECT_EQ(units[0].box, (Rect{10, 10, 50, 40}));
+    EXPECT_EQ(units[2].box, (Rect{100, 200, 160, 260}));
+    EXPECT_EQ(units[2].items.size(), 3u); // both lines and the group record
+    EXPECT_EQ(units[3].box, (Rect{210, 90, 250, 150}));
+    // The turned text's box holds its turned line, so it is taller than the text's height alone.
+    EXPECT_GT(units[1].box.bottom - units[1].box.top, 30);
+}
+
+TEST_F(MixedSelection, AlignTable) {
+    struct Case {
+        const char* what;
+        AlignEdge edge;
+        AlignReference reference;
+        std::int32_t expected; // the edge (or, for centres, twice the centre) every unit ends at
+    };
+    const Case cases[] = {
+        {"left edges of the selection", AlignEdge::Left, AlignReference::Selection, 10},
+        {"right edges: the turned picture's right is 250, not its frame's 260", AlignEdge::Right,
+         AlignReference::Selection, 250},
+        {"centres on the first selected item", AlignEdge::Centre, AlignReference::FirstSelected, 60},
+        {"tops of the page", AlignEdge::Top, AlignReference::Page, 0},
+        {"bottoms of the selection", AlignEdge::Bottom, AlignReference::Selection, 260},
+        {"middles of the page", AlignEdge::Middle, AlignReference::Page, 600},
+    };
+    const Rect page{0, 0, 800, 600};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rect> before = unitBoxes();
+        const Point groupCentre{now(group).body.x1, now(group).body.y1};
+        ASSERT_TRUE(alignSelection(doc, c.edge, c.reference, page));
+        const std::vector<Rect> after = unitBoxes();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const Rect& r = after[i];
+            switch (c.edge) {
+            case AlignEdge::Left: EXPECT_EQ(r.left, c.expected) << i; break;
+            case AlignEdge::Right: EXPECT_EQ(r.right, c.expected) << i; break;
+            case AlignEdge::Top: EXPECT_EQ(r.top, c.expected) << i; break;
+            case AlignEdge::Bottom: EXPECT_EQ(r.bottom, c.expected) << i; break;
+            case AlignEdge::Centre: EXPECT_NEAR(r.left + r.right, c.expected, 1) << i; break;
+            case AlignEdge::Middle: EXPECT_NEAR(r.top + r.bottom, c.expected, 1) << i; break;
+            }
+            // Nothing changes size, and only along the one axis.
+            EXPECT_EQ(r.right - r.left, before[i].right - before[i].left) << i;
+            EXPECT_EQ(r.bottom - r.top, before[i].bottom - before[i].top) << i;
+            const bool across = c.edge == AlignEdge::Left || c.edge == AlignEdge::Centre || c.edge == AlignEdge::Right;
+            EXPECT_EQ(across ? r.top : r.left, across ? before[i].top : before[i].left) << i;
+        }
+        // The group moved as one: its record's centre went with its lines.
+        const Point moved{after[2].left - before[2].left, after[2].top - before[2].top};
+        EXPECT_EQ(now(group).body.x1, groupCentre.x + moved.x);
+        EXPECT_EQ(now(group).body.y1, groupCentre.y + moved.y);
+        EXPECT_TRUE(doc.indexesConsistent());
+
+        undo(doc); // one step takes it all back
+        EXPECT_EQ(unitBoxes(), before);
+        selectAllItems();
+    }
+}
+
+TEST_F(MixedSelection, DistributeGivesEqualGapsAndKeepsTheEnds) {
+    for (DistributeBy how : {DistributeBy::GapsAcross, DistributeBy::GapsDown, DistributeBy::CentresAcross,
+                             DistributeBy::CentresDown}) {
+        SCOPED_TRACE(int(how));
+        const std::vector<Rect> before = unitBoxes();
+        distributeSelection(doc, how);
+        std::vector<Rect> after = unitBoxes();
+        const bool across = how == DistributeBy::GapsAcross || how == DistributeBy::CentresAcross;
+        const bool gaps = how == DistributeBy::GapsAcross || how == DistributeBy::GapsDown;
+        const auto low = [&](const Rect& r) { return across ? r.left : r.top; };
+        const auto high = [&](const Rect& r) { return across ? r.right : r.bottom; };
+        std::vector<std::size_t> order{0, 1, 2, 3};
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return low(after[a]) + high(after[a]) < low(after[b]) + high(after[b]); });
+        std::vector<std::int32_t> spaces;
+        for (std::size_t k = 1; k < 4; ++k) {
+            const Rect& a = after[order[k - 1]];
+            const Rect& b = after[order[k]];
+            spaces.push_back(gaps ? low(b) - high(a) : (low(b) + high(b)) - (low(a) + high(a)));
+        }
+        for (std::int32_t space : spaces)
+            EXPECT_NEAR(space, spaces.front(), gaps ? 1 : 2);
+        EXPECT_EQ(after[order.front()], before[order.front()]);
+        EXPECT_EQ(after[order.back()], before[order.back()]);
+        undo(doc);
+        EXPECT_EQ(unitBoxes(), before);
+        selectAllItems();
+    }
+}
+
+TEST_F(MixedSelection, NothingToMoveMakesNoStep) {
+    const std::int32_t steps = nextStep(doc);
+    ASSERT_TRUE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}));
+    EXPECT_FALSE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {})); // lined up already
+    EXPECT_EQ(nextStep(doc), steps + 1);
+    deselectAll(doc);
+    EXPECT_FALSE(distributeSelection(doc, DistributeBy::GapsAcross));
+    // One item lines up with the page, never with itself.
+    doc.setSelected(*current(doc, rect), true);
+    EXPECT_FALSE(alignSelection(doc, AlignEdge::Right, AlignReference::Selection, {0, 0, 800, 600}));
+    ASSERT_TRUE(alignSelection(doc, AlignEdge::Right, AlignReference::Page, {0, 0, 800, 600}));
+    EXPECT_EQ(boxNow(rect).right, 800);
+}
+
+} // namespace
