@@ -1,3 +1,4 @@
+#include "arrange/PositionSize.h"
 #include "arrange/SelectionArrange.h"
 
 #include "core/History.h"
@@ -195,6 +196,82 @@ TEST_F(MixedSelection, NothingToMoveMakesNoStep) {
     EXPECT_FALSE(alignSelection(doc, AlignEdge::Right, AlignReference::Selection, {0, 0, 800, 600}));
     ASSERT_TRUE(alignSelection(doc, AlignEdge::Right, AlignReference::Page, {0, 0, 800, 600}));
     EXPECT_EQ(boxNow(rect).right, 800);
+}
+
+TEST(PositionSize, TypedLengthsWithAndWithoutUnits) {
+    struct Case {
+        const char* text;
+        std::int32_t documentUnits;
+        std::optional<double> pixels; // at 96 pixels per inch
+    };
+    const Case cases[] = {
+        {"12.5", 2, 12.5 * 96 / 25.4},
+        {"12,5 mm", 3, 12.5 * 96 / 25.4},
+        {"1/2\"", 2, 48.0},
+        {"1 1/2 in", 1, 144.0},
+        {"1/2", 3, 48.0},
+        {"30 mm", 3, 30 * 96 / 25.4},
+        {"3cm", 1, 30 * 96 / 25.4},
+        {"72 pt", 2, 96.0},
+        {"48 px", 2, 48.0},
+        {"-5", 1, -5.0},
+        {"", 2, std::nullopt},
+        {"mm", 2, std::nullopt},
+        {"twelve", 2, std::nullopt},
+        {"12 furlongs", 2, std::nullopt},
+        {"1/0\"", 2, std::nullopt},
+        {"1e300", 1, std::nullopt},
+        {"nan", 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> got = parseTypedLength(QString::fromUtf8(c.text), c.documentUnits, {}, true);
+        ASSERT_EQ(got.has_value(), c.pixels.has_value());
+        if (got)
+            EXPECT_NEAR(*got, *c.pixels, 1e-9);
+    }
+    EXPECT_EQ(lengthFieldText(12.5 * 96 / 25.4, 2, {}, true), "12.5 mm");
+    EXPECT_EQ(lengthFieldText(48, 3, {}, false), "0.5 in");
+    EXPECT_EQ(lengthFieldText(-0.2, 1, {}, true), "0 px");
+    EXPECT_EQ(parseTypedAngle(QStringLiteral("45\u00B0")), 45.0);
+    EXPECT_EQ(parseTypedAngle(QStringLiteral("left")), std::nullopt);
+}
+
+TEST_F(MixedSelection, MoveResizeAndTurnAreOneStepEach) {
+    SelectionGeometry geometry = selectionGeometry(doc);
+    ASSERT_TRUE(geometry.any);
+    EXPECT_EQ(geometry.box, (Rect{10, 10, 250, 260}));
+    EXPECT_FALSE(geometry.anglesApply); // not only pictures
+
+    ASSERT_TRUE(moveSelectionTo(doc, {100, 50}));
+    EXPECT_EQ(selectionGeometry(doc).box, (Rect{100, 50, 340, 300}));
+    EXPECT_EQ(boxNow(rect), (Rect{100, 50, 140, 80}));
+    EXPECT_FALSE(moveSelectionTo(doc, {100, 50})); // there already: no step
+
+    // Half the size about the top-left corner: the rectangle and the group's lines shrink with it.
+    const Point centre{now(group).body.x1, now(group).body.y1};
+    ASSERT_TRUE(resizeSelection(doc, 120, 125, doc.screen()));
+    EXPECT_EQ(boxNow(rect), (Rect{100, 50, 120, 65}));
+    EXPECT_EQ(boxNow(line1), (Rect{145, 145, 165, 155}));
+    EXPECT_EQ(now(group).body.x1, roundHalfEven(100 + (centre.x - 100) * 0.5));
+    EXPECT_EQ(now(group).body.y1, roundHalfEven(50 + (centre.y - 50) * 0.5));
+    EXPECT_LT(now(text).body.fontSize, 12);
+    EXPECT_FALSE(resizeSelection(doc, 0, 10, doc.screen())); // no size is refused, nothing happens
+
+    undo(doc);
+    EXPECT_EQ(boxNow(rect), (Rect{100, 50, 140, 80}));
+    undo(doc);
+    EXPECT_EQ(boxNow(rect), (Rect{10, 10, 50, 40}));
+
+    // The picture alone has an angle.
+    deselectAll(doc);
+    doc.setSelected(*current(doc, clip), true);
+    geometry = selectionGeometry(doc);
+    ASSERT_TRUE(geometry.anglesApply);
+    EXPECT_NEAR(*geometry.angleDegrees, 90.0, 1e-9);
+    ASSERT_TRUE(turnSelectedPictures(doc, -30));
+    EXPECT_NEAR(now(clip).body.rotation, 330 * kPi / 180, 1e-12);
+    EXPECT_FALSE(turnSelectedPictures(doc, 330));
 }
 
 } // namespace
