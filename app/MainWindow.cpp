@@ -31,6 +31,7 @@
 #include "settings/RecentFiles.h"
 #include "settings/RegistryStore.h"
 #include "finetune/FormatMenu.h"
+#include "arrange/StepCaptions.h"
 #include "settings/ScreenInfo.h"
 #include "shell/HostPage.h"
 #include "shell/HostPages.h"
@@ -449,6 +450,8 @@ void TForm1::commandsChanged() {
     const bool paste = open && TSandbox::canPaste();
     menu_->undo->setEnabled(undo);
     menu_->redo->setEnabled(redo);
+    menu_->undo->setText(undoCaption(open ? &window->document() : nullptr));
+    menu_->redo->setText(redoCaption(open ? &window->document() : nullptr));
     procs_->button(UndoButton)->setEnabled(undo);
     procs_->button(RedoButton)->setEnabled(redo);
     menu_->clearUndoRedo->setEnabled(open);
