@@ -2,7 +2,6 @@
 
 #include "arrange/SelectionArrange.h"
 #include "core/ListEditing.h"
-#include "edit/BringIntoPage.h"
 #include "resources/ArrangeStrings.h"
 #include "settings/QtText.h"
 #include "shell/EditContext.h"
@@ -20,7 +19,7 @@
 namespace kelmora {
 
 Rect alignPageOf(const EditContext& window) {
-    return pageRectOf(window.document());
+    return pageBoxOf(window.document());
 }
 
 namespace {

@@ -11,6 +11,14 @@
 
 namespace kelmora {
 
+Rect pageBoxOf(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    if (!header)
+        return {};
+    const HeaderBody& h = header->header;
+    return {0, 0, roundHalfEven(h.pageWidth * h.unitScaleX), roundHalfEven(h.pageHeight * h.unitScaleY)};
+}
+
 Rect arrangeBoxOf(const itemRec_t& item) {
     const ItemBody& b = item.body;
     Rect box{std::min(b.boxLeft, b.boxRight), std::min(b.boxTop, b.boxBottom), std::max(b.boxLeft, b.boxRight),

@@ -14,6 +14,10 @@
 
 namespace kelmora {
 
+// The page in document pixels, (0, 0) to the header's page size: for a card design the card, which
+// is what the canvas shows. Empty without a header.
+Rect pageBoxOf(const ItemList& document);
+
 // The box an item takes on the page, turned pictures by their turned frame.
 Rect arrangeBoxOf(const itemRec_t& item);
 

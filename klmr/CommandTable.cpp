@@ -1,5 +1,6 @@
 #include "klmr/CommandTable.h"
 
+#include "resources/ArrangeStrings.h"
 #include "resources/InstallStrings.h"
 
 #include <algorithm>
@@ -92,6 +93,18 @@ const std::vector<CommandSpec>& commandTable() {
           {"--fill", "RRGGBB", installstr::OptionItemFill},
           {"--picture", "FILE", installstr::OptionItemPicture, {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp"}},
           {"--round", "", installstr::OptionItemRound}}},
+        {"arrange", arrangestr::KlmrArrangeSummary,
+         {"FILE --align EDGE [--to selection|first|page] | --distribute HOW | --raise | --lower | --front | --back "
+          "[--items N,N...]"},
+         {kDocument},
+         {{"--align", "left|center|right|top|middle|bottom", arrangestr::OptionAlign},
+          {"--to", "selection|first|page", arrangestr::OptionAlignTo},
+          {"--distribute", "gaps-across|gaps-down|centers-across|centers-down", arrangestr::OptionDistribute},
+          {"--raise", "", arrangestr::OptionRaise},
+          {"--lower", "", arrangestr::OptionLower},
+          {"--front", "", arrangestr::OptionFront},
+          {"--back", "", arrangestr::OptionBack},
+          {"--items", "N,N...", arrangestr::OptionItems}}},
         {"help", installstr::KlmrHelpSummary, {"COMMAND"}, {{"COMMAND", {}}}, {}},
     };
     return table;

@@ -3,6 +3,7 @@
 // its manual page and its bash completion.
 
 #include "klmr/AddCommand.h"
+#include "klmr/ArrangeCommand.h"
 #include "klmr/CommandTable.h"
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
@@ -36,6 +37,7 @@ constexpr CommandRunner kRunners[] = {
     {"templates", kelmora::klmr::runTemplates},
     {"new", kelmora::klmr::runNew},
     {"add", kelmora::klmr::runAdd},
+    {"arrange", kelmora::klmr::runArrange},
 };
 
 int print(const std::string& text, std::FILE* to, int exitCode) {

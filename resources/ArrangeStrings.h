@@ -61,4 +61,19 @@ constexpr Str StepFormat{7153};
 constexpr Str StepGridlines{7154};
 constexpr Str StepPicture{7155};
 
+// klmr arrange.
+constexpr Str KlmrArrangeSummary{7160};
+constexpr Str OptionAlign{7161};
+constexpr Str OptionAlignTo{7162};
+constexpr Str OptionDistribute{7163};
+constexpr Str OptionRaise{7164};
+constexpr Str OptionLower{7165};
+constexpr Str OptionFront{7166};
+constexpr Str OptionBack{7167};
+constexpr Str OptionItems{7168};
+constexpr Str KlmrBadArrangeValue{7169};
+constexpr Str KlmrNoSuchItem{7170};
+constexpr Str KlmrArranged{7171};
+constexpr Str KlmrNothingMoved{7172};
+
 } // namespace kelmora::arrangestr

@@ -76,6 +76,19 @@ std::string_view arrangeText(Str id) {
     case int(StepFormat): return "Format";
     case int(StepGridlines): return "Gridlines";
     case int(StepPicture): return "Picture";
+    case int(KlmrArrangeSummary): return "Align, distribute or restack the items of a document (all, or those of --items), as one saved change.";
+    case int(OptionAlign): return "Line the items up: left, center, right, top, middle or bottom.";
+    case int(OptionAlignTo): return "What --align lines them up with: selection (the default), first or page.";
+    case int(OptionDistribute): return "Space three or more items evenly: gaps-across, gaps-down, centers-across or centers-down.";
+    case int(OptionRaise): return "Raise the items one step in the stack.";
+    case int(OptionLower): return "Lower the items one step in the stack.";
+    case int(OptionFront): return "Bring the items to the front.";
+    case int(OptionBack): return "Send the items to the back.";
+    case int(OptionItems): return "The items to arrange, by number in drawing order (1 is the bottom one), such as 1,3; all without it.";
+    case int(KlmrBadArrangeValue): return "not one of the values the option takes (klmr arrange --help lists them)";
+    case int(KlmrNoSuchItem): return "no item of that number (klmr info lists the items)";
+    case int(KlmrArranged): return "arranged";
+    case int(KlmrNothingMoved): return "nothing to move; the document is unchanged";
     default: return {};
     }
 }
