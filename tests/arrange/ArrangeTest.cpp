@@ -1,3 +1,4 @@
+#include "arrange/ItemSnap.h"
 #include "arrange/PositionSize.h"
 #include "arrange/SelectionArrange.h"
 
@@ -272,6 +273,36 @@ TEST_F(MixedSelection, MoveResizeAndTurnAreOneStepEach) {
     ASSERT_TRUE(turnSelectedPictures(doc, -30));
     EXPECT_NEAR(now(clip).body.rotation, 330 * kPi / 180, 1e-12);
     EXPECT_FALSE(turnSelectedPictures(doc, 330));
+}
+
+TEST(ItemSnap, EdgesAndCentresSnapToOtherItemsAndThePageCentre) {
+    ItemList doc = newDocument(); // an 800 x 600 pixel page
+    draw(doc, ikRectangle, {10, 10}, {50, 40});
+    itemRec_t* moving = draw(doc, ikRectangle, {300, 300}, {320, 330});
+    select(doc, {moving}); // what moves is never a target
+    const SnapTargets targets = itemSnapTargets(doc);
+    EXPECT_EQ(targets.xs, (std::vector<double>{10, 30, 50, 400}));
+    EXPECT_EQ(targets.ys, (std::vector<double>{10, 25, 40, 300}));
+    struct Case {
+        const char* what;
+        Rect box;
+        Point shift;
+        SnapGuides guides;
+    };
+    const Case cases[] = {
+        {"a left edge near a right edge", {53, 100, 73, 120}, {-3, 0}, {50.0, std::nullopt}},
+        {"a middle near a middle, the nearest of three", {100, 20, 120, 32}, {0, -1}, {std::nullopt, 25.0}},
+        {"centres on the page centre", {388, 290, 410, 312}, {1, -1}, {400.0, 300.0}},
+        {"too far on both axes", {60, 50, 70, 60}, {0, 0}, {}},
+        {"a point (a new item's corner)", {28, 42, 28, 42}, {2, -2}, {30.0, 40.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoxSnap snap = snapBoxToTargets(c.box, targets, 5);
+        EXPECT_EQ(snap.shift, c.shift);
+        EXPECT_EQ(snap.guides, c.guides);
+    }
+    EXPECT_DOUBLE_EQ(itemSnapTolerance(2.0), 2.5); // five screen pixels at 200 %
 }
 
 } // namespace

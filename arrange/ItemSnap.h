@@ -1,0 +1,42 @@
+#pragma once
+// Snapping to other items: while the selection is moved, or a new item drawn, an edge or centre that
+// comes within a few pixels of another item's edge or centre (or of the page's centre) lands on it,
+// and a guide line shows where. Pure functions here; the handle editor and the insert tools call them
+// beside the grid snap, and Tools > Snap > Snap to Items turns it off.
+
+#include "core/Geometry.h"
+#include "core/ItemList.h"
+
+#include <optional>
+#include <vector>
+
+namespace kelmora {
+
+// The edges and centres things may snap to, sorted: every visible drawn item that is not selected or
+// being edited, and the page's centre lines.
+struct SnapTargets {
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+SnapTargets itemSnapTargets(const ItemList& document);
+
+// Where the guide lines stand (document pixels), on the axes that snapped.
+struct SnapGuides {
+    std::optional<double> x;
+    std::optional<double> y;
+    bool any() const { return x.has_value() || y.has_value(); }
+    friend bool operator==(const SnapGuides&, const SnapGuides&) = default;
+};
+
+struct BoxSnap {
+    Point shift; // how far the box moves to snap
+    SnapGuides guides;
+};
+// The nearest target within `tolerance` document pixels of the box's left edge, centre or right edge
+// (and of its top, middle or bottom), on each axis; no shift on an axis where none is that near.
+BoxSnap snapBoxToTargets(const Rect& box, const SnapTargets& targets, double tolerance);
+
+// How near counts, in document pixels: a few screen pixels at the zoom.
+double itemSnapTolerance(double zoom);
+
+} // namespace kelmora
