@@ -31,6 +31,7 @@
 #include "settings/RecentFiles.h"
 #include "settings/RegistryStore.h"
 #include "finetune/FormatMenu.h"
+#include "arrange/ArrangeCommands.h"
 #include "arrange/StepCaptions.h"
 #include "settings/ScreenInfo.h"
 #include "shell/HostPage.h"
@@ -116,6 +117,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
 
     menu_ = new MainMenu(menuBar());
     formatMenu_ = installFormatMenu(menuBar(), menu_->tools->menuAction(), *this);
+    addSnapToItemsChoice(menu_->snap, *this);
     menu_->rebuildRecentFiles(params_->state.reopen);
     menu_->showHints(params_->state.hintFlags);
     QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);

@@ -4,6 +4,7 @@
 #include "core/ListEditing.h"
 #include "resources/ArrangeStrings.h"
 #include "settings/QtText.h"
+#include "settings/Params.h"
 #include "shell/EditContext.h"
 #include "shell/Workbench.h"
 
@@ -126,6 +127,21 @@ void addArrangeMenus(QMenu* menu, Workbench& workbench) {
         QObject::connect(action, &QAction::triggered, menu,
                          [bench, m] { runOnActive(*bench, [m](EditContext& w) { return stackWindow(w, m); }); });
     }
+}
+
+QAction* addSnapToItemsChoice(QMenu* snapMenu, Workbench& workbench) {
+    Workbench* bench = &workbench;
+    snapMenu->addSeparator();
+    QAction* action = snapMenu->addAction(uiText(arrangestr::SnapToItems));
+    action->setCheckable(true);
+    action->setToolTip(uiText(arrangestr::SnapToItemsHint));
+    action->setStatusTip(action->toolTip());
+    action->setChecked(workbench.params().state.snapItems != 0);
+    QObject::connect(snapMenu, &QMenu::aboutToShow, action,
+                     [bench, action] { action->setChecked(bench->params().state.snapItems != 0); });
+    QObject::connect(action, &QAction::toggled, action,
+                     [bench](bool on) { bench->params().state.snapItems = on ? 1 : 0; });
+    return action;
 }
 
 } // namespace kelmora

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -36,5 +37,7 @@ void runOnActive(Workbench& workbench, const std::function<bool(EditContext&)>& 
 
 // Adds Align, Distribute and the stacking moves to `menu` (the Format menu).
 void addArrangeMenus(QMenu* menu, Workbench& workbench);
+// Adds the "Snap to Items" switch (a setting, on by default) to the Tools > Snap menu.
+QAction* addSnapToItemsChoice(QMenu* snapMenu, Workbench& workbench);
 
 } // namespace kelmora

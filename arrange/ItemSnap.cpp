@@ -37,11 +37,11 @@ AxisSnap snapAxis(double low, double high, const std::vector<double>& targets, d
 
 } // namespace
 
-SnapTargets itemSnapTargets(const ItemList& document) {
+SnapTargets itemSnapTargets(const ItemList& document, bool selectionMoves) {
     SnapTargets targets;
     for (const itemRec_t& r : document) {
         const ItemBody& b = r.body;
-        if (b.subState != subItem || b.hidden || b.editing || b.selected || !isDrawable(b.kind))
+        if (b.subState != subItem || b.hidden || b.editing || (selectionMoves && b.selected) || !isDrawable(b.kind))
             continue;
         const Rect box = arrangeBoxOf(r);
         targets.xs.insert(targets.xs.end(), {double(box.left), (double(box.left) + box.right) / 2, double(box.right)});

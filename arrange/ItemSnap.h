@@ -12,13 +12,13 @@
 
 namespace kelmora {
 
-// The edges and centres things may snap to, sorted: every visible drawn item that is not selected or
-// being edited, and the page's centre lines.
+// The edges and centres things may snap to, sorted: every visible drawn item that is not being edited
+// (nor selected, when the selection is what moves), and the page's centre lines.
 struct SnapTargets {
     std::vector<double> xs;
     std::vector<double> ys;
 };
-SnapTargets itemSnapTargets(const ItemList& document);
+SnapTargets itemSnapTargets(const ItemList& document, bool selectionMoves = true);
 
 // Where the guide lines stand (document pixels), on the axes that snapped.
 struct SnapGuides {

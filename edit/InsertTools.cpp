@@ -1,5 +1,7 @@
 #include "edit/InsertTools.h"
 
+#include "arrange/SelectionArrange.h"
+
 #include "guidance/GuidancePages.h"
 
 #include "core/Clipboard.h"
@@ -16,6 +18,9 @@
 #include "render/ItemPainters.h"
 #include "render/PaintPipeline.h"
 #include "render/ShapeGeometry.h"
+
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <chrono>
@@ -132,7 +137,22 @@ void InsertTool::enterTool(int mode) {
 }
 
 Point InsertTool::snapped(Point doc) const {
-    return snapPoint(const_cast<EditContext&>(context_).document(), doc, context_.view().zoom);
+    EditContext& context = const_cast<EditContext&>(context_);
+    const ItemList& document = context.document();
+    Point at = snapPoint(document, doc, context_.view().zoom);
+    SnapGuides guides;
+    if (context_.params().state.snapItems) {
+        // A corner or end of the new item lands on the edges and centres of the others.
+        const BoxSnap snap = snapBoxToTargets({at.x, at.y, at.x, at.y}, itemSnapTargets(document, false),
+                                              itemSnapTolerance(context_.view().zoom));
+        at = plus(at, snap.shift);
+        guides = snap.guides;
+    }
+    if (guides != itemGuides_) {
+        itemGuides_ = guides;
+        context.updateOverlay();
+    }
+    return at;
 }
 
 void InsertTool::mousePress(QPoint canvasPixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -202,7 +222,23 @@ void InsertTool::mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::Ke
     click(snapped(context_.toDocument(canvasPixel)), modifiers);
 }
 
-void InsertTool::paintOverlay(QPainter&, QRect) {}
+void InsertTool::paintOverlay(QPainter& painter, QRect) {
+    if (!engaged() || !itemGuides_.any())
+        return;
+    const Rect page = pageBoxOf(context_.document());
+    painter.save();
+    QPen pen(toQColor(kGuideColour), 1, Qt::DotLine);
+    painter.setPen(pen);
+    if (itemGuides_.x) {
+        const std::int32_t x = roundHalfEven(*itemGuides_.x);
+        painter.drawLine(context_.toCanvas({x, page.top}), context_.toCanvas({x, page.bottom}));
+    }
+    if (itemGuides_.y) {
+        const std::int32_t y = roundHalfEven(*itemGuides_.y);
+        painter.drawLine(context_.toCanvas({page.left, y}), context_.toCanvas({page.right, y}));
+    }
+    painter.restore();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The click sequences

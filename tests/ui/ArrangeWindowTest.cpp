@@ -3,9 +3,12 @@
 
 #include "UiTestSupport.h"
 
+#include "RenderDocuments.h"
+
 #include "app/DocumentView.h"
 #include "app/MainMenu.h"
 #include "app/PaintSurface.h"
+#include "app/Sandbox.h"
 #include "arrange/ArrangeCommands.h"
 #include "arrange/PositionSize.h"
 #include "arrange/PositionSizeBox.h"
@@ -219,6 +222,46 @@ TEST(ArrangeWindow, PositionAndSizeFieldsTakeTypedLengthsWithUnits) {
     menu.undo->trigger();
     a.select({rect, circle}, modes::MixedSelection);
     EXPECT_EQ(selectionGeometry(a.doc()).box, before);
+}
+
+TEST(ArrangeWindow, ADraggedPictureSnapsToTheEdgesOfAnotherUnlessSnappingToItemsIsOff) {
+    rendertest::ensureGui();
+    ArrangeFixture a;
+    HeaderBody& h = a.doc().header()->header;
+    h.snapH = h.snapV = 0; // no grid snap: only the items pull
+    rendertest::addPicture(a.doc(), 7, u"harbour.bmp", rendertest::samplePhoto(160, 120));
+    const std::int32_t still = rendertest::addClip(a.doc(), {50, 50}, {150, 100}, clipWhole, 0.0, 7).body.sequence;
+    const std::int32_t moving = rendertest::addClip(a.doc(), {200, 200}, {260, 240}, clipWhole, 0.0, 7).body.sequence;
+    a.window->documentView().documentReplaced();
+    a.window->documentView().finishProgressiveRepaint();
+    PaintSurface* surface = a.window->documentView().surface();
+    const auto canvas = [&](Point p) { return a.window->documentView().toCanvas(p); };
+    // A press on the picture selects it and arms a move; the drag ends 3 pixels right of the other
+    // picture's right edge and 2 below its top.
+    const auto drag = [&](Point from, QPoint by) {
+        const QPoint press = canvas(from);
+        QTest::mouseMove(surface, press);
+        QTest::mousePress(surface, Qt::LeftButton, {}, press);
+        QTest::mouseMove(surface, press + by / 2);
+        QTest::mouseMove(surface, press + by);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, press + by);
+    };
+    drag({230, 220}, {-47, -148});
+    EXPECT_EQ(arrangeBoxOf(*a.now(moving)), (Rect{150, 50, 210, 90}));
+    EXPECT_EQ(arrangeBoxOf(*a.now(still)), (Rect{50, 50, 150, 100}));
+
+    // Tools > Snap > Snap to Items off: the same drag lands where the mouse let go, and the setting stays.
+    QAction* snapToItems = nullptr;
+    for (QAction* action : a.f.window->menu().snap->actions())
+        if (action->text() == uiText(arrangestr::SnapToItems))
+            snapToItems = action;
+    ASSERT_NE(snapToItems, nullptr);
+    EXPECT_TRUE(snapToItems->isChecked());
+    snapToItems->trigger();
+    EXPECT_EQ(a.f.window->params().state.snapItems, 0);
+    a.f.window->menu().undo->trigger();
+    drag({230, 220}, {-47, -148});
+    EXPECT_EQ(arrangeBoxOf(*a.now(moving)), (Rect{153, 52, 213, 92}));
 }
 
 } // namespace
