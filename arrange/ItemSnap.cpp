@@ -57,11 +57,24 @@ SnapTargets itemSnapTargets(const ItemList& document, bool selectionMoves) {
     return targets;
 }
 
-BoxSnap snapBoxToTargets(const Rect& box, const SnapTargets& targets, double tolerance) {
-    const AxisSnap x = snapAxis(box.left, box.right, targets.xs, tolerance);
-    const AxisSnap y = snapAxis(box.top, box.bottom, targets.ys, tolerance);
+BoxSnap snapBoxToTargets(const Rect& box, const SnapTargets& targets, double tolerance, bool acrossX,
+                         bool acrossY) {
+    const AxisSnap x = acrossX ? snapAxis(box.left, box.right, targets.xs, tolerance) : AxisSnap{};
+    const AxisSnap y = acrossY ? snapAxis(box.top, box.bottom, targets.ys, tolerance) : AxisSnap{};
     // A centre between two pixels snaps to the nearer whole shift.
     return {{roundHalfEven(x.shift), roundHalfEven(y.shift)}, {x.guide, y.guide}};
+}
+
+ItemSnapAxes itemSnapAxes(const ItemList& document) {
+    const itemRec_t* header = document.header();
+    const itemRec_t* gridlines = findKind(document, ikGridlines);
+    if (!header || !gridlines)
+        return {};
+    const auto anyLine = [](const GridAnchorList& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const GridAnchor& g) { return !g.deleted; });
+    };
+    // The gridlines of x positions snap x (snapH), those of y positions snap y (snapV).
+    return {!(header->header.snapH && anyLine(gridlines->gridX)), !(header->header.snapV && anyLine(gridlines->gridY))};
 }
 
 double itemSnapTolerance(double zoom) {

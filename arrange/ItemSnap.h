@@ -33,8 +33,18 @@ struct BoxSnap {
     SnapGuides guides;
 };
 // The nearest target within `tolerance` document pixels of the box's left edge, centre or right edge
-// (and of its top, middle or bottom), on each axis; no shift on an axis where none is that near.
-BoxSnap snapBoxToTargets(const Rect& box, const SnapTargets& targets, double tolerance);
+// (and of its top, middle or bottom), on each axis; no shift on an axis where none is that near, nor
+// on one that is not to snap (`acrossX`, `acrossY`: where the grid snaps, the grid has the say).
+BoxSnap snapBoxToTargets(const Rect& box, const SnapTargets& targets, double tolerance, bool acrossX = true,
+                         bool acrossY = true);
+
+// Which axes snap to items in `document`: those its grid does not snap (the grid's snap is on for
+// an axis with gridlines to snap to).
+struct ItemSnapAxes {
+    bool x = true;
+    bool y = true;
+};
+ItemSnapAxes itemSnapAxes(const ItemList& document);
 
 // How near counts, in document pixels: a few screen pixels at the zoom.
 double itemSnapTolerance(double zoom);

@@ -188,7 +188,9 @@ void HandleEditor::snapToItems(Point raw) {
     const Point delta = minus(pictureAlone ? raw : snapped(raw), originDoc_);
     const Rect moved{startBox_.left + delta.x, startBox_.top + delta.y, startBox_.right + delta.x,
                      startBox_.bottom + delta.y};
-    const BoxSnap snap = snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().zoom));
+    const ItemSnapAxes axes = itemSnapAxes(context_.document());
+    const BoxSnap snap =
+        snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().zoom), axes.x, axes.y);
     itemShift_ = snap.shift;
     const Rect page = pageBoxOf(context_.document());
     if (snap.guides.x) {

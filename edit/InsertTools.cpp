@@ -143,8 +143,9 @@ Point InsertTool::snapped(Point doc) const {
     SnapGuides guides;
     if (context_.params().state.snapItems) {
         // A corner or end of the new item lands on the edges and centres of the others.
+        const ItemSnapAxes axes = itemSnapAxes(document);
         const BoxSnap snap = snapBoxToTargets({at.x, at.y, at.x, at.y}, itemSnapTargets(document, false),
-                                              itemSnapTolerance(context_.view().zoom));
+                                              itemSnapTolerance(context_.view().zoom), axes.x, axes.y);
         at = plus(at, snap.shift);
         guides = snap.guides;
     }

@@ -303,6 +303,17 @@ TEST(ItemSnap, EdgesAndCentresSnapToOtherItemsAndThePageCentre) {
         EXPECT_EQ(snap.guides, c.guides);
     }
     EXPECT_DOUBLE_EQ(itemSnapTolerance(2.0), 2.5); // five screen pixels at 200 %
+
+    // Where the grid snaps, the grid has the say: items snap only the other axis.
+    HeaderBody& h = doc.header()->header;
+    h.snapH = 1;
+    h.snapV = 0;
+    const ItemSnapAxes axes = itemSnapAxes(doc);
+    EXPECT_FALSE(axes.x);
+    EXPECT_TRUE(axes.y);
+    const BoxSnap snap = snapBoxToTargets({388, 290, 410, 312}, targets, 5, axes.x, axes.y);
+    EXPECT_EQ(snap.shift, (Point{0, -1}));
+    EXPECT_EQ(snap.guides, (SnapGuides{std::nullopt, 300.0}));
 }
 
 } // namespace

@@ -94,7 +94,7 @@ expect_completion() {
   [[ $got == "$expected" ]] || fail "completing '$*' gave '$got', not '$expected'"
 }
 expect_completion "export " klmr ex
-expect_completion "--help --version add export help info new print render templates " klmr ""
+expect_completion "--help --version add arrange export help info new print render templates " klmr ""
 expect_completion "--smooth " klmr export a.klmr --sm
 expect_completion "a.klmr sub " klmr export ""
 expect_completion "b.png c.pdf sub " klmr export a.klmr ""

@@ -225,8 +225,8 @@ TEST(ArrangeWindow, PositionAndSizeFieldsTakeTypedLengthsWithUnits) {
 }
 
 TEST(ArrangeWindow, ADraggedPictureSnapsToTheEdgesOfAnotherUnlessSnappingToItemsIsOff) {
-    rendertest::ensureGui();
     ArrangeFixture a;
+    rendertest::ensureGui();
     HeaderBody& h = a.doc().header()->header;
     h.snapH = h.snapV = 0; // no grid snap: only the items pull
     rendertest::addPicture(a.doc(), 7, u"harbour.bmp", rendertest::samplePhoto(160, 120));
