@@ -5,7 +5,6 @@
 #include "core/ListQueries.h"
 
 #include <cstring>
-#include <vector>
 
 namespace kelmora {
 
@@ -14,25 +13,25 @@ namespace {
 constexpr std::int32_t kUndoable = 1;
 constexpr std::int32_t kUndone = 2;
 
-// The records of the step that `from` belongs to, in `state`. A step's records are appended together,
-// so they stand side by side; the only records after the newest undoable step are undone ones, which
-// the walk back passes over.
-std::vector<const itemRec_t*> stepRecords(const itemRec_t* from, std::int32_t state, bool backwards) {
-    std::vector<const itemRec_t*> records;
+// Visits the records of the step that `from` belongs to, in `state`, until `visit` says stop. A step's
+// records are appended together, so they stand side by side; the only records after the newest
+// undoable step are undone ones, which the walk back passes over.
+template <typename Visit>
+void forStepRecords(const itemRec_t* from, std::int32_t state, bool backwards, Visit visit) {
     const std::int32_t step = from->body.step;
     for (const itemRec_t* r = from; r; r = backwards ? r->prev : r->next) {
         const ItemBody& b = r->body;
         if (b.subState != subItem)
             continue;
         if (b.historyState == state && b.step == step) {
-            records.push_back(r);
+            if (!visit(*r))
+                return;
             continue;
         }
         if (backwards && b.historyState == kUndone)
             continue;
-        break;
+        return;
     }
-    return records;
 }
 
 bool samePoints(const itemRec_t& a, const itemRec_t& b, Point by) {
@@ -74,22 +73,23 @@ StepKind changeOf(const itemRec_t& old, const itemRec_t& c) {
     return StepKind::Format;
 }
 
-StepKind kindOf(const ItemList& list, const std::vector<const itemRec_t*>& records) {
-    if (records.empty())
-        return StepKind::None;
-    // What the step made or unmade says most; then the first change found among its copies.
+// The first record that says what the step did names it: a step's records all do the same (a Join's
+// copies change their group as its new group record does), so a large step is not walked to the end;
+// only copies that changed nothing a name tells of look further.
+StepKind kindOf(const ItemList& list, const itemRec_t* from, std::int32_t state, bool backwards) {
     StepKind found = StepKind::None;
-    for (const itemRec_t* r : records) {
-        const itemRec_t* old = r->body.replaces ? findSequence(list, r->body.replaces) : nullptr;
-        if (r->body.kind == ikGridlines)
-            return StepKind::Gridlines;
-        if (!old)
-            return r->body.kind == ikGroup ? StepKind::Join : StepKind::Insert;
-        if (r->body.kind == ikDiscarded)
-            return old->body.kind == ikGroup ? StepKind::Split : StepKind::Delete;
-        if (found == StepKind::None || found == StepKind::Format)
-            found = changeOf(*old, *r);
-    }
+    forStepRecords(from, state, backwards, [&](const itemRec_t& r) {
+        const itemRec_t* old = r.body.replaces ? findSequence(list, r.body.replaces) : nullptr;
+        if (r.body.kind == ikGridlines)
+            found = StepKind::Gridlines;
+        else if (!old)
+            found = r.body.kind == ikGroup ? StepKind::Join : StepKind::Insert;
+        else if (r.body.kind == ikDiscarded)
+            found = old->body.kind == ikGroup ? StepKind::Split : StepKind::Delete;
+        else
+            found = changeOf(*old, r);
+        return found == StepKind::Format;
+    });
     return found;
 }
 
@@ -97,12 +97,12 @@ StepKind kindOf(const ItemList& list, const std::vector<const itemRec_t*>& recor
 
 StepKind undoStepKind(const ItemList& list) {
     const itemRec_t* last = lastUndoable(list);
-    return last ? kindOf(list, stepRecords(last, kUndoable, true)) : StepKind::None;
+    return last ? kindOf(list, last, kUndoable, true) : StepKind::None;
 }
 
 StepKind redoStepKind(const ItemList& list) {
     const itemRec_t* next = nextRedoable(list);
-    return next ? kindOf(list, stepRecords(next, kUndone, false)) : StepKind::None;
+    return next ? kindOf(list, next, kUndone, false) : StepKind::None;
 }
 
 } // namespace kelmora
