@@ -6,9 +6,8 @@
 
 #include "core/EditHooks.h"
 #include "core/Geometry.h"
+#include "arrange/TypedLength.h"
 #include "core/ItemList.h"
-
-#include <QString>
 
 #include <optional>
 
@@ -23,17 +22,6 @@ struct SelectionGeometry {
     bool anglesApply = false;
 };
 SelectionGeometry selectionGeometry(ItemList& document);
-
-// A typed length in document pixels along one axis. Without a unit it is in the document's unit
-// (1 pixels, 2 millimetres, 3 inches); "mm", "cm", "in", "\"", "pt" and "px" name another. Nothing
-// for a text that is no length, or one beyond a million pixels.
-std::optional<double> parseTypedLength(const QString& text, std::int32_t documentUnits,
-                                       const ScreenResolution& screen, bool horizontal);
-// A typed angle in degrees (an optional "°" after it).
-std::optional<double> parseTypedAngle(const QString& text);
-// Document pixels as the fields show them: in the document's unit with its short name ("12.5 mm",
-// "0.5 in", "48 px").
-QString lengthFieldText(double pixels, std::int32_t documentUnits, const ScreenResolution& screen, bool horizontal);
 
 // The selection moves so that its box's top-left corner is `topLeft`.
 bool moveSelectionTo(ItemList& document, Point topLeft, const EditHooks& hooks = {});
