@@ -49,7 +49,9 @@ std::optional<double> parseTypedLength(const QString& typed, std::int32_t docume
     if (!measured.ok || !std::isfinite(measured.value))
         return std::nullopt;
     const double pixels = measured.value * factor * pixelsPerUnit(units, screen, horizontal);
-    if (!std::isfinite(pixels) || std::abs(pixels) > kLargestLength)
+    // A pixel of slack: the largest length, shown in inches or millimetres and rounded there, must
+    // read back.
+    if (!std::isfinite(pixels) || std::abs(pixels) > kLargestLength + 1.0)
         return std::nullopt;
     return pixels;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::optional<double> pixels = parseTypedLength(text, units, screen, horizontal);
             if (!pixels)
                 continue;
-            if (!std::isfinite(*pixels) || std::abs(*pixels) > 1e6)
+            if (!std::isfinite(*pixels) || std::abs(*pixels) > 1e6 + 1)
                 std::abort();
             // What the field shows of that length reads back, within its rounding.
             const QString shown = lengthFieldText(*pixels, units, screen, horizontal);

@@ -222,6 +222,8 @@ TEST(PositionSize, TypedLengthsWithAndWithoutUnits) {
         {"12 furlongs", 2, std::nullopt},
         {"1/0\"", 2, std::nullopt},
         {"1e300", 1, std::nullopt},
+        {"1000000.5 px", 3, 1000000.5}, // the largest length, shown rounded, reads back
+        {"1000001.5 px", 3, std::nullopt},
         {"nan", 1, std::nullopt},
     };
     for (const Case& c : cases) {
