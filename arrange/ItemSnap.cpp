@@ -81,4 +81,25 @@ double itemSnapTolerance(double zoom) {
     return zoom > 0 ? kScreenPixels / zoom : kScreenPixels;
 }
 
+Point snapPointToItems(const ItemList& document, Point point, double zoom, SnapGuides& guides) {
+    const ItemSnapAxes axes = itemSnapAxes(document);
+    const BoxSnap snap = snapBoxToTargets({point.x, point.y, point.x, point.y}, itemSnapTargets(document, false),
+                                          itemSnapTolerance(zoom), axes.x, axes.y);
+    guides = snap.guides;
+    return {point.x + snap.shift.x, point.y + snap.shift.y};
+}
+
+std::vector<std::pair<Point, Point>> guideLines(const SnapGuides& guides, const Rect& page) {
+    std::vector<std::pair<Point, Point>> lines;
+    if (guides.x) {
+        const std::int32_t x = roundHalfEven(*guides.x);
+        lines.push_back({{x, page.top}, {x, page.bottom}});
+    }
+    if (guides.y) {
+        const std::int32_t y = roundHalfEven(*guides.y);
+        lines.push_back({{page.left, y}, {page.right, y}});
+    }
+    return lines;
+}
+
 } // namespace kelmora

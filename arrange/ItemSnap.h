@@ -8,6 +8,7 @@
 #include "core/ItemList.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelmora {
@@ -48,5 +49,11 @@ ItemSnapAxes itemSnapAxes(const ItemList& document);
 
 // How near counts, in document pixels: a few screen pixels at the zoom.
 double itemSnapTolerance(double zoom);
+
+// A point of an item being drawn (a corner, an end) snapped to the edges and centres of every other
+// item, on the axes the grid leaves to them; `guides` says where it snapped.
+Point snapPointToItems(const ItemList& document, Point point, double zoom, SnapGuides& guides);
+// The guide lines across the page, as pairs of document points.
+std::vector<std::pair<Point, Point>> guideLines(const SnapGuides& guides, const Rect& page);
 
 } // namespace kelmora

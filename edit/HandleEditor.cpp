@@ -192,15 +192,8 @@ void HandleEditor::snapToItems(Point raw) {
     const BoxSnap snap =
         snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().zoom), axes.x, axes.y);
     itemShift_ = snap.shift;
-    const Rect page = pageBoxOf(context_.document());
-    if (snap.guides.x) {
-        const std::int32_t x = roundHalfEven(*snap.guides.x);
-        guides_.push_back({{x, page.top}, {x, page.bottom}});
-    }
-    if (snap.guides.y) {
-        const std::int32_t y = roundHalfEven(*snap.guides.y);
-        guides_.push_back({{page.left, y}, {page.right, y}});
-    }
+    for (const auto& line : guideLines(snap.guides, pageBoxOf(context_.document())))
+        guides_.push_back(line);
 }
 
 void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {

@@ -137,21 +137,14 @@ void InsertTool::enterTool(int mode) {
 }
 
 Point InsertTool::snapped(Point doc) const {
-    EditContext& context = const_cast<EditContext&>(context_);
-    const ItemList& document = context.document();
+    const ItemList& document = const_cast<EditContext&>(context_).document();
     Point at = snapPoint(document, doc, context_.view().zoom);
     SnapGuides guides;
-    if (context_.params().state.snapItems) {
-        // A corner or end of the new item lands on the edges and centres of the others.
-        const ItemSnapAxes axes = itemSnapAxes(document);
-        const BoxSnap snap = snapBoxToTargets({at.x, at.y, at.x, at.y}, itemSnapTargets(document, false),
-                                              itemSnapTolerance(context_.view().zoom), axes.x, axes.y);
-        at = plus(at, snap.shift);
-        guides = snap.guides;
-    }
+    if (context_.params().state.snapItems)
+        at = snapPointToItems(document, at, context_.view().zoom, guides);
     if (guides != itemGuides_) {
         itemGuides_ = guides;
-        context.updateOverlay();
+        const_cast<EditContext&>(context_).updateOverlay();
     }
     return at;
 }
@@ -224,20 +217,12 @@ void InsertTool::mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::Ke
 }
 
 void InsertTool::paintOverlay(QPainter& painter, QRect) {
-    if (!engaged() || !itemGuides_.any())
+    if (!engaged())
         return;
-    const Rect page = pageBoxOf(context_.document());
     painter.save();
-    QPen pen(toQColor(kGuideColour), 1, Qt::DotLine);
-    painter.setPen(pen);
-    if (itemGuides_.x) {
-        const std::int32_t x = roundHalfEven(*itemGuides_.x);
-        painter.drawLine(context_.toCanvas({x, page.top}), context_.toCanvas({x, page.bottom}));
-    }
-    if (itemGuides_.y) {
-        const std::int32_t y = roundHalfEven(*itemGuides_.y);
-        painter.drawLine(context_.toCanvas({page.left, y}), context_.toCanvas({page.right, y}));
-    }
+    painter.setPen(QPen(toQColor(kGuideColour), 1, Qt::DotLine));
+    for (const auto& [from, to] : guideLines(itemGuides_, pageBoxOf(context_.document())))
+        painter.drawLine(context_.toCanvas(from), context_.toCanvas(to));
     painter.restore();
 }
 
