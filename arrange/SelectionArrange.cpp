@@ -4,6 +4,7 @@
 #include "core/ItemRecord.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
+#include "edit/InsertToolsGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,34 @@ Rect pageBoxOf(const ItemList& document) {
     return {0, 0, roundHalfEven(h.pageWidth * h.unitScaleX), roundHalfEven(h.pageHeight * h.unitScaleY)};
 }
 
+namespace {
+
+// What a shape covers: its points without the growth its stored box keeps for the pen and the
+// markers (so that a rectangle lines up with a photo by its outline), an ellipse by its turned axes.
+Rect shapeExtent(const itemRec_t& item) {
+    const PointList& p = item.points;
+    if (item.body.kind == ikEllipse && p.size() >= 3) {
+        const EllipseAxes axes = ellipseAxes(p[0].vertex, p[1].vertex, p[2].vertex);
+        const double turn = angleOf(p[0].vertex, p[1].vertex);
+        const double c = std::cos(turn), s = std::sin(turn);
+        const double halfX = std::sqrt(axes.a * axes.a * c * c + axes.b * axes.b * s * s);
+        const double halfY = std::sqrt(axes.a * axes.a * s * s + axes.b * axes.b * c * c);
+        const Point centre = p[0].vertex;
+        return {roundHalfEven(centre.x - halfX), roundHalfEven(centre.y - halfY), roundHalfEven(centre.x + halfX),
+                roundHalfEven(centre.y + halfY)};
+    }
+    const Rect r = editBox(item, BoxGrowth{0, 0});
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+}
+
+} // namespace
+
 Rect arrangeBoxOf(const itemRec_t& item) {
     const ItemBody& b = item.body;
     Rect box{std::min(b.boxLeft, b.boxRight), std::min(b.boxTop, b.boxBottom), std::max(b.boxLeft, b.boxRight),
              std::max(b.boxTop, b.boxBottom)};
+    if (isShape(b.kind) && !item.points.empty())
+        return shapeExtent(item);
     if (b.kind != ikClip || b.clipShape == clipRound || b.rotation == 0.0 || !std::isfinite(b.rotation))
         return box;
     // A turned picture: the frame turns about its centre (counter-clockwise with y pointing down, as

@@ -18,7 +18,8 @@ namespace kelmora {
 // is what the canvas shows. Empty without a header.
 Rect pageBoxOf(const ItemList& document);
 
-// The box an item takes on the page, turned pictures by their turned frame.
+// The box an item takes on the page: shapes by their outline (without the growth of their stored box
+// for the pen and the markers), turned pictures by their turned frame, texts and lines by their box.
 Rect arrangeBoxOf(const itemRec_t& item);
 
 struct ArrangeUnit {

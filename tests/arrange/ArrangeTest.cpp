@@ -5,6 +5,7 @@
 #include "core/History.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
+#include "edit/InsertToolsGeometry.h"
 #include "render/TextRenderer.h"
 
 #include "core/ListTestDocument.h"
@@ -197,6 +198,25 @@ TEST_F(MixedSelection, NothingToMoveMakesNoStep) {
     EXPECT_FALSE(alignSelection(doc, AlignEdge::Right, AlignReference::Selection, {0, 0, 800, 600}));
     ASSERT_TRUE(alignSelection(doc, AlignEdge::Right, AlignReference::Page, {0, 0, 800, 600}));
     EXPECT_EQ(boxNow(rect).right, 800);
+}
+
+TEST(SelectionArrange, ShapesLineUpByTheirOutlineNotByTheBoxGrownForTheirMarkers) {
+    ItemList doc = newDocument();
+    itemRec_t* rect = draw(doc, ikRectangle, {100, 100}, {200, 150});
+    rect->points = {nodeAt({100, 100}), nodeAt({200, 100}), nodeAt({200, 150}), nodeAt({100, 150})};
+    rect->body.boxLeft = 96, rect->body.boxTop = 96, rect->body.boxRight = 204, rect->body.boxBottom = 154;
+    // An ellipse 80 wide and 40 high, whose stored box is a square around its larger half axis.
+    itemRec_t* ellipse = draw(doc, ikEllipse, {258, 258}, {342, 342});
+    ellipse->points = {nodeAt({300, 300}), nodeAt({340, 300}), nodeAt({300, 320})};
+    itemRec_t* photo = draw(doc, ikClip, {20, 20}, {60, 60});
+    EXPECT_EQ(arrangeBoxOf(*rect), (Rect{100, 100, 200, 150}));
+    EXPECT_EQ(arrangeBoxOf(*ellipse), (Rect{260, 280, 340, 320}));
+
+    select(doc, {rect, ellipse, photo});
+    ASSERT_TRUE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}));
+    EXPECT_EQ(current(doc, rect->body.sequence)->points[0].vertex, (Point{20, 100}));
+    EXPECT_EQ(current(doc, ellipse->body.sequence)->points[0].vertex, (Point{60, 300}));
+    EXPECT_EQ(current(doc, photo->body.sequence)->body.x1, 20);
 }
 
 TEST(PositionSize, TypedLengthsWithAndWithoutUnits) {
