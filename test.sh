@@ -13,7 +13,7 @@ cmake --build "$BUILD_DIR" -j "$(nproc)"
 # decoders with the sanitizers.
 # It runs before ctest so that ctest's summary stays the last thing printed.
 status=0
-for target in document_reader jpeg gif bmp ico emf wmf png svg heif label_templates barcode_record merge_data; do
+for target in document_reader jpeg gif bmp ico emf wmf png svg heif label_templates barcode_record merge_data typed_lengths; do
   replay_log="$BUILD_DIR/fuzz-replay-$target.log"
   if bash scripts/fuzz.sh "$target" replay >"$replay_log" 2>&1; then
     echo "Fuzz corpus replay: $target, $(grep -m1 -o '[0-9]* files found' "$replay_log" || echo '?'), no failure"

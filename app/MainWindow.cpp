@@ -34,6 +34,8 @@
 #include "settings/RecentFiles.h"
 #include "settings/RegistryStore.h"
 #include "finetune/FormatMenu.h"
+#include "arrange/ArrangeCommands.h"
+#include "arrange/StepCaptions.h"
 #include "settings/ScreenInfo.h"
 #include "shell/HostPage.h"
 #include "shell/HostPages.h"
@@ -118,6 +120,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
 
     menu_ = new MainMenu(menuBar());
     formatMenu_ = installFormatMenu(menuBar(), menu_->tools->menuAction(), *this);
+    addSnapToItemsChoice(menu_->snap, *this);
     menu_->rebuildRecentFiles(params_->state.reopen);
     menu_->showHints(params_->state.hintFlags);
     QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);
@@ -455,6 +458,8 @@ void TForm1::commandsChanged() {
     const bool paste = open && TSandbox::canPaste();
     menu_->undo->setEnabled(undo);
     menu_->redo->setEnabled(redo);
+    menu_->undo->setText(undoCaption(open ? &window->document() : nullptr));
+    menu_->redo->setText(redoCaption(open ? &window->document() : nullptr));
     procs_->button(UndoButton)->setEnabled(undo);
     procs_->button(RedoButton)->setEnabled(redo);
     menu_->clearUndoRedo->setEnabled(open);

@@ -135,6 +135,74 @@ void bringToFront(ItemList& list, const EditHooks& hooks) {
     moveInStack(list, StackMove::ToFront, hooks);
 }
 
+namespace {
+
+// The drawn items (visible texts, lines, shapes and pictures with a place in the stack), bottom first.
+std::vector<itemRec_t*> drawnItemsInStack(ItemList& list) {
+    std::vector<itemRec_t*> stack;
+    for (itemRec_t& r : list) {
+        const ItemBody& b = r.body;
+        if (b.subState == subItem && !b.hidden && b.stackOrder > 0 && isDrawable(b.kind))
+            stack.push_back(&r);
+    }
+    std::sort(stack.begin(), stack.end(),
+              [](const itemRec_t* a, const itemRec_t* b) { return a->body.stackOrder < b->body.stackOrder; });
+    return stack;
+}
+
+bool moveOneStep(ItemList& list, bool up, const EditHooks& hooks) {
+    const std::vector<itemRec_t*> stack = drawnItemsInStack(list);
+    std::vector<itemRec_t*> order = stack;
+    const auto chosen = [](const itemRec_t* r) { return isSelectedItem(*r); };
+    // Each selected item passes the unselected one next to it; walking against the direction of the
+    // move lets a run of selected items pass the same neighbour one after the other.
+    const std::size_t n = order.size();
+    if (up) {
+        for (std::size_t i = n > 1 ? n - 1 : 0; i-- > 0;)
+            if (chosen(order[i]) && !chosen(order[i + 1]))
+                std::swap(order[i], order[i + 1]);
+    } else {
+        for (std::size_t i = 1; i < n; ++i)
+            if (chosen(order[i]) && !chosen(order[i - 1]))
+                std::swap(order[i], order[i - 1]);
+    }
+    // The places stay those the drawn items held (deletion markers keep theirs in between).
+    std::unordered_map<const itemRec_t*, std::int32_t> newPlace;
+    for (std::size_t i = 0; i < n; ++i)
+        if (order[i] != stack[i])
+            newPlace[order[i]] = stack[i]->body.stackOrder;
+    if (newPlace.empty())
+        return false;
+
+    hooks.callEndEdit();
+    discardRedo(list, hooks);
+    const std::int32_t step = nextStep(list);
+    // In list order, as every other step makes its copies.
+    std::vector<itemRec_t*> moving;
+    for (itemRec_t& r : list)
+        if (newPlace.count(&r))
+            moving.push_back(&r);
+    for (itemRec_t* old : moving) {
+        const bool wasSelected = isSelectedItem(*old);
+        itemRec_t* copy = copyItem(list, old);
+        replaceWithCopy(list, *old, *copy, step, wasSelected);
+        list.setStackOrder(*copy, newPlace[old]);
+    }
+    hooks.callCommandsChanged();
+    hooks.callRepaint();
+    return true;
+}
+
+} // namespace
+
+bool raiseOneStep(ItemList& list, const EditHooks& hooks) {
+    return moveOneStep(list, true, hooks);
+}
+
+bool lowerOneStep(ItemList& list, const EditHooks& hooks) {
+    return moveOneStep(list, false, hooks);
+}
+
 void joinGroup(ItemList& list, const EditHooks& hooks) {
     // With nothing but group records selected there is nothing to join, and no step is made.
     if (firstSelectedStep(list) < 0)

@@ -28,6 +28,13 @@ void replaceSelected(ItemList& list, bool repaint, const EditHooks& hooks = {}, 
 
 void sendToBack(ItemList& list, const EditHooks& hooks = {});
 void bringToFront(ItemList& list, const EditHooks& hooks = {});
+// Raise One Step and Lower One Step: every selected item changes places with the next unselected
+// item above (or below) it among the drawn items, a run of selected items moving as one. Every item
+// that changes place is replaced by a copy at its new place in one edit step, so undo shows the old
+// records at their old places again and the order comes back exactly. False, and no step, when
+// nothing would move (the selection is already at the top, or the bottom).
+bool raiseOneStep(ItemList& list, const EditHooks& hooks = {});
+bool lowerOneStep(ItemList& list, const EditHooks& hooks = {});
 
 // Join makes one group of the selected items (merging selected groups into it); Split dissolves the
 // groups of the selected items.

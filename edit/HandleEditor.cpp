@@ -1,5 +1,7 @@
 #include "edit/HandleEditor.h"
 
+#include "arrange/SelectionArrange.h"
+
 #include "core/Clipboard.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
@@ -126,6 +128,18 @@ bool HandleEditor::begin(int markerCode, QPoint canvas) {
     originCanvas_ = canvas;
     originDoc_ = docOf(canvas);
     gridlines_ = visibleGridlines(document);
+    snapItems_ = context_.params().state.snapItems != 0 && isMoveDrag();
+    if (snapItems_) {
+        itemTargets_ = itemSnapTargets(document);
+        bool first = true;
+        for (const Lifted& l : lifted_)
+            if (l.item->body.kind != ikGroup) {
+                const Rect box = arrangeBoxOf(*l.item);
+                startBox_ = first ? box : unite(startBox_, box);
+                first = false;
+            }
+    }
+    itemShift_ = {};
     active_ = true;
     captureBackground();
     context_.documentEdited();
@@ -158,11 +172,36 @@ void HandleEditor::updateBox(itemRec_t& item) const {
     }
 }
 
+bool HandleEditor::isMoveDrag() const {
+    if (singleKind_ == 0)
+        return true; // several items: every marker moves them all
+    const itemRec_t& item = *lifted_.front().item;
+    return dragCode_ == kMarkerMove || (dragCode_ == kMarkerLineMove && (isStraight(item) || item.body.kind == ikGroup));
+}
+
+void HandleEditor::snapToItems(Point raw) {
+    itemShift_ = {};
+    if (!snapItems_)
+        return;
+    // A picture alone follows the mouse with its centre; everything else the grid-snapped mouse.
+    const bool pictureAlone = singleKind_ == ikClip && dragCode_ == kMarkerMove;
+    const Point delta = minus(pictureAlone ? raw : snapped(raw), originDoc_);
+    const Rect moved{startBox_.left + delta.x, startBox_.top + delta.y, startBox_.right + delta.x,
+                     startBox_.bottom + delta.y};
+    const ItemSnapAxes axes = itemSnapAxes(context_.document());
+    const BoxSnap snap =
+        snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().zoom), axes.x, axes.y);
+    itemShift_ = snap.shift;
+    for (const auto& line : guideLines(snap.guides, pageBoxOf(context_.document())))
+        guides_.push_back(line);
+}
+
 void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
     ItemList& document = context_.document();
     const Point raw = docOf(canvas);
     const Point mouse = snapped(raw);
-    const Point delta = minus(mouse, originDoc_);
+    // Only a move snaps to items: itemShift_ is none for every other drag.
+    const Point delta = plus(minus(mouse, originDoc_), itemShift_);
     const SnapFunction snap = [this](Point p) { return snapped(p); };
     ItemBody& b = item.body;
     const int code = dragCode_;
@@ -191,7 +230,7 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
             const Point c0{b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2};
             const Point c =
                 snapPictureCentre(document, item, plus(c0, minus(raw, originDoc_)), context_.view().zoom);
-            moveFromStart(item, minus(c, c0));
+            moveFromStart(item, plus(minus(c, c0), itemShift_));
         } else {
             moveFromStart(item, delta);
         }
@@ -304,6 +343,7 @@ void HandleEditor::step(QPoint canvas) {
     // Last move's guides go with the items' old place.
     QRect restore = guideRect_;
     guides_.clear();
+    snapToItems(docOf(canvas));
     for (Lifted& l : lifted_) {
         restore |= l.area;
         applyStep(*l.item, canvas);

@@ -9,6 +9,7 @@
 // and deleting (Ctrl-D) or inserting (Ctrl-I) a point of a spline or curve.
 
 #include "core/ItemRecord.h"
+#include "arrange/ItemSnap.h"
 #include "edit/CanvasTool.h"
 #include "shell/EditContext.h"
 #include "edit/SaveUnder.h"
@@ -103,6 +104,10 @@ private:
     // a curve's polygon, a text's box.
     void collectGuides(const itemRec_t& item);
     QRect drawGuides();
+    // Snapping to items while the selection moves: the shift that brings the moved box's nearest edge
+    // or centre onto another item's (itemShift_), with its guide lines across the page.
+    bool isMoveDrag() const;
+    void snapToItems(Point raw);
 
     EditContext& context_;
     InsertTool* insertTool_ = nullptr;
@@ -117,6 +122,10 @@ private:
     std::vector<std::pair<Point, Point>> guides_;
     QRect guideRect_;
     std::vector<Lifted> lifted_;
+    bool snapItems_ = false;
+    SnapTargets itemTargets_;
+    Rect startBox_;
+    Point itemShift_;
     SaveUnder background_;
     QRect lastMoveRect_;
 };

@@ -1,5 +1,7 @@
 #include "edit/InsertTools.h"
 
+#include "arrange/SelectionArrange.h"
+
 #include "guidance/GuidancePages.h"
 
 #include "core/Clipboard.h"
@@ -16,6 +18,9 @@
 #include "render/ItemPainters.h"
 #include "render/PaintPipeline.h"
 #include "render/ShapeGeometry.h"
+
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <chrono>
@@ -132,7 +137,16 @@ void InsertTool::enterTool(int mode) {
 }
 
 Point InsertTool::snapped(Point doc) const {
-    return snapPoint(const_cast<EditContext&>(context_).document(), doc, context_.view().zoom);
+    const ItemList& document = const_cast<EditContext&>(context_).document();
+    Point at = snapPoint(document, doc, context_.view().zoom);
+    SnapGuides guides;
+    if (context_.params().state.snapItems)
+        at = snapPointToItems(document, at, context_.view().zoom, guides);
+    if (guides != itemGuides_) {
+        itemGuides_ = guides;
+        const_cast<EditContext&>(context_).updateOverlay();
+    }
+    return at;
 }
 
 void InsertTool::mousePress(QPoint canvasPixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -202,7 +216,15 @@ void InsertTool::mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::Ke
     click(snapped(context_.toDocument(canvasPixel)), modifiers);
 }
 
-void InsertTool::paintOverlay(QPainter&, QRect) {}
+void InsertTool::paintOverlay(QPainter& painter, QRect) {
+    if (!engaged())
+        return;
+    painter.save();
+    painter.setPen(QPen(toQColor(kGuideColour), 1, Qt::DotLine));
+    for (const auto& [from, to] : guideLines(itemGuides_, pageBoxOf(context_.document())))
+        painter.drawLine(context_.toCanvas(from), context_.toCanvas(to));
+    painter.restore();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The click sequences

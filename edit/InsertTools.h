@@ -10,6 +10,7 @@
 
 #include "core/ItemRecord.h"
 #include "core/Modes.h"
+#include "arrange/ItemSnap.h"
 #include "edit/CanvasTool.h"
 #include "edit/SaveUnder.h"
 
@@ -67,7 +68,8 @@ public:
     void mouseRelease(QPoint canvasPixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
     // Backspace, Enter, C and Esc while a creation is in progress; true when the key was used.
     bool keyPress(int key, Qt::KeyboardModifiers modifiers) override;
-    // Previews are drawn on the canvas itself, over their save-under copies: nothing to add here.
+    // Previews are drawn on the canvas itself, over their save-under copies; the overlay shows the
+    // guide lines of a point snapped to another item.
     void paintOverlay(QPainter& painter, QRect exposed) override;
     // The hold timer fired (200 ms after the press). The tool also checks its clock on the next
     // mouse event, so a late timer changes nothing.
@@ -152,6 +154,8 @@ private:
     QTimer holdTimer_; // Timer1: a press held still becomes the first click
     SaveUnder preview_;
     SaveUnder guide_;
+    // Where the last snapped point met another item's edge or centre: the guide lines of the overlay.
+    mutable SnapGuides itemGuides_;
     std::optional<Reedit> reedit_;
 };
 

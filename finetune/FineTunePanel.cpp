@@ -1,5 +1,7 @@
 #include "finetune/FineTunePanel.h"
 
+#include "arrange/PositionSizeBox.h"
+
 #include "customize/CustomListWidgets.h"
 #include "shell/EditContext.h"
 #include "shell/Workbench.h"
@@ -106,6 +108,8 @@ void FineTunePanel::rebuild(int mode) {
     if (EditContext* document = showsItems(mode_) ? target_.workbench.activeDocument() : nullptr)
         summary_ = summariseSelection(document->document());
     build();
+    for (PositionSizeBox* box : findChildren<PositionSizeBox*>())
+        box->refresh();
     building_ = false;
 }
 

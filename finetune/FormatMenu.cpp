@@ -1,5 +1,7 @@
 #include "finetune/FormatMenu.h"
 
+#include "arrange/ArrangeCommands.h"
+
 #include "core/Modes.h"
 #include "shell/Workbench.h"
 
@@ -152,6 +154,9 @@ FormatMenu::FormatMenu(Workbench& workbench, QWidget* parent)
     applyTextSettings = addAction(uiText(Str::FormatApplyTextSettings));
     connect(applyTextSettings, &QAction::triggered, this,
             [this] { run([](SetterScope& s) { return applyCurrentTextSettings(s); }); });
+
+    addSeparator();
+    addArrangeMenus(this, workbench);
 
     connect(this, &QMenu::aboutToShow, this, &FormatMenu::showTextChecks);
 }

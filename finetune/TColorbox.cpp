@@ -1,5 +1,7 @@
 #include "finetune/TColorbox.h"
 
+#include "arrange/PositionSizeBox.h"
+
 #include "core/ListQueries.h"
 #include "customize/CustomListWidgets.h"
 #include "shell/EditContext.h"
@@ -113,6 +115,7 @@ TColorbox::TColorbox(FineTuneShared& target, QWidget* parent)
     effectsEdit->setWordWrap(true);
     form(1)->addRow(effectsEdit);
     form(1)->addRow(newLink_);
+    column()->addWidget(new PositionSizeBox(target_.workbench, this));
     column()->addStretch(1);
 
     connect(frame_, &CustomListBox::chosen, this, [this](int row) {

@@ -1,5 +1,7 @@
 #include "finetune/TLinebox.h"
 
+#include "arrange/PositionSizeBox.h"
+
 #include "customize/CustomListWidgets.h"
 #include "shell/EditContext.h"
 #include "finetune/PropertySetters.h"
@@ -44,6 +46,7 @@ TLinebox::TLinebox(FineTuneShared& target, QWidget* parent)
     form(0)->addRow(guide_);
     addRow(1, Str::FtSurface, surface_);
     addRow(1, Str::FtShadow, shadow_);
+    column()->addWidget(new PositionSizeBox(target_.workbench, this));
     column()->addStretch(1);
 
     connect(colour_, &CustomListBox::chosen, this, &TLinebox::colourChosen);

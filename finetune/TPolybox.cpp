@@ -1,5 +1,7 @@
 #include "finetune/TPolybox.h"
 
+#include "arrange/PositionSizeBox.h"
+
 #include "core/ItemKinds.h"
 #include "customize/CustomListWidgets.h"
 #include "shell/EditContext.h"
@@ -82,6 +84,7 @@ TPolybox::TPolybox(FineTuneShared& target, QWidget* parent)
     shapeLabel_ = addRow(0, Str::FtShape, shape_);
     addRow(1, Str::FtSurface, surface_);
     addRow(1, Str::FtShadow, shadow_);
+    column()->addWidget(new PositionSizeBox(target_.workbench, this));
     column()->addStretch(1);
 
     connect(colour_, &CustomListBox::chosen, this, [this](int row) {

@@ -1,5 +1,7 @@
 #include "finetune/TTextbox.h"
 
+#include "arrange/PositionSizeBox.h"
+
 #include "customize/CustomListWidgets.h"
 #include "shell/EditContext.h"
 #include "finetune/PropertySetters.h"
@@ -96,6 +98,7 @@ TTextbox::TTextbox(FineTuneShared& target, QWidget* parent)
     addRow(0, Str::FtAngle, angle_);
     addRow(1, Str::FtSurface, surface_);
     addRow(1, Str::FtShadow, shadow_);
+    column()->addWidget(new PositionSizeBox(target_.workbench, this));
     column()->addStretch(1);
     fillFontNames();
 

@@ -1,5 +1,7 @@
 #include "finetune/TUnibox.h"
 
+#include "arrange/PositionSizeBox.h"
+
 #include "customize/CustomListWidgets.h"
 #include "shell/EditContext.h"
 #include "finetune/PropertySetters.h"
@@ -41,6 +43,7 @@ TUnibox::TUnibox(FineTuneShared& target, QWidget* parent)
         link->setTextFormat(Qt::RichText);
         column()->addWidget(link);
     }
+    column()->addWidget(new PositionSizeBox(target_.workbench, this));
     column()->addStretch(1);
 
     connect(colour_, &CustomListBox::chosen, this, [this](int row) {

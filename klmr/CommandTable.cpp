@@ -1,5 +1,6 @@
 #include "klmr/CommandTable.h"
 
+#include "resources/ArrangeStrings.h"
 #include "resources/InstallStrings.h"
 
 #include <algorithm>
@@ -114,6 +115,18 @@ const std::vector<CommandSpec>& commandTable() {
           {"--no-names", "", installstr::OptionNoNames},
           {"--dpi", "N", installstr::OptionMergeDpi},
           kForce}},
+        {"arrange", arrangestr::KlmrArrangeSummary,
+         {"FILE --align EDGE [--to selection|first|page] | --distribute HOW | --raise | --lower | --front | --back "
+          "[--items N,N...]"},
+         {kDocument},
+         {{"--align", "left|center|right|top|middle|bottom", arrangestr::OptionAlign},
+          {"--to", "selection|first|page", arrangestr::OptionAlignTo},
+          {"--distribute", "gaps-across|gaps-down|centers-across|centers-down", arrangestr::OptionDistribute},
+          {"--raise", "", arrangestr::OptionRaise},
+          {"--lower", "", arrangestr::OptionLower},
+          {"--front", "", arrangestr::OptionFront},
+          {"--back", "", arrangestr::OptionBack},
+          {"--items", "N,N...", arrangestr::OptionItems}}},
         {"help", installstr::KlmrHelpSummary, {"COMMAND"}, {{"COMMAND", {}}}, {}},
     };
     return table;

@@ -4,6 +4,7 @@
 
 #include "klmr/AddCommand.h"
 #include "klmr/CollageCommand.h"
+#include "klmr/ArrangeCommand.h"
 #include "klmr/CommandTable.h"
 #include "klmr/ExportCommand.h"
 #include "klmr/InfoCommand.h"
@@ -40,6 +41,7 @@ constexpr CommandRunner kRunners[] = {
     {"add", kelmora::klmr::runAdd},
     {"collage", kelmora::klmr::runCollage},
     {"merge", kelmora::klmr::runMerge},
+    {"arrange", kelmora::klmr::runArrange},
 };
 
 int print(const std::string& text, std::FILE* to, int exitCode) {

@@ -1,4 +1,5 @@
 #include "resources/StringTable.h"
+#include "resources/ArrangeStrings.h"
 #include "resources/PictureStrings.h"
 
 namespace kelmora {
@@ -23,6 +24,75 @@ std::string_view pictureText(Str id) {
     }
 }
 
+// The texts numbered in ArrangeStrings.h.
+std::string_view arrangeText(Str id) {
+    using namespace arrangestr;
+    switch (int(id)) {
+    case int(MenuAlign): return "Align";
+    case int(AlignLeft): return "Left Edges";
+    case int(AlignCentre): return "Centers";
+    case int(AlignRight): return "Right Edges";
+    case int(AlignTop): return "Tops";
+    case int(AlignMiddle): return "Middles";
+    case int(AlignBottom): return "Bottoms";
+    case int(MenuRelativeTo): return "Relative To";
+    case int(RelativeToSelection): return "Selection";
+    case int(RelativeToFirst): return "First Selected Item";
+    case int(RelativeToPage): return "Page";
+    case int(MenuDistribute): return "Distribute";
+    case int(DistributeGapsAcross): return "Equal Gaps Across";
+    case int(DistributeGapsDown): return "Equal Gaps Down";
+    case int(DistributeCentresAcross): return "Centers Evenly Across";
+    case int(DistributeCentresDown): return "Centers Evenly Down";
+    case int(BringToFront): return "Bring to Front";
+    case int(RaiseOneStep): return "Raise One Step";
+    case int(LowerOneStep): return "Lower One Step";
+    case int(SendToBack): return "Send to Back";
+    case int(FieldX): return "X";
+    case int(FieldY): return "Y";
+    case int(FieldWidth): return "W";
+    case int(FieldHeight): return "H";
+    case int(FieldAngle): return "Angle";
+    case int(KeepProportions): return "Keep proportions";
+    case int(PositionAndSize): return "Position and size";
+    case int(NotALength): return "Type a length such as 12.5, 1/2\" or 30 mm.";
+    case int(NotAnAngle): return "Type an angle in degrees, such as 45.";
+    case int(SizeTooSmall): return "The width and the height must be above zero.";
+    case int(SnapToItems): return "Snap to Items";
+    case int(SnapToItemsHint): return "Edges and centers snap to other items and to the page center.";
+    case int(UndoNamed): return "Undo %1";
+    case int(RedoNamed): return "Redo %1";
+    case int(StepMove): return "Move";
+    case int(StepResize): return "Resize";
+    case int(StepRotate): return "Rotate";
+    case int(StepColour): return "Color";
+    case int(StepInsert): return "Insert";
+    case int(StepDelete): return "Delete";
+    case int(StepOrder): return "Order";
+    case int(StepGroup): return "Join";
+    case int(StepUngroup): return "Split";
+    case int(StepTyping): return "Typing";
+    case int(StepFont): return "Font";
+    case int(StepFormat): return "Format";
+    case int(StepGridlines): return "Gridlines";
+    case int(StepPicture): return "Picture";
+    case int(KlmrArrangeSummary): return "Align, distribute or restack the items of a document (all, or those of --items), as one saved change.";
+    case int(OptionAlign): return "Line the items up: left, center, right, top, middle or bottom.";
+    case int(OptionAlignTo): return "What --align lines them up with: selection (the default), first or page.";
+    case int(OptionDistribute): return "Space three or more items evenly: gaps-across, gaps-down, centers-across or centers-down.";
+    case int(OptionRaise): return "Raise the items one step in the stack.";
+    case int(OptionLower): return "Lower the items one step in the stack.";
+    case int(OptionFront): return "Bring the items to the front.";
+    case int(OptionBack): return "Send the items to the back.";
+    case int(OptionItems): return "The items to arrange, by number in drawing order (1 is the bottom one), such as 1,3; all without it.";
+    case int(KlmrBadArrangeValue): return "not one of the values the option takes (klmr arrange --help lists them)";
+    case int(KlmrNoSuchItem): return "no item of that number (klmr info lists the items)";
+    case int(KlmrArranged): return "arranged";
+    case int(KlmrNothingMoved): return "nothing to move; the document is unchanged";
+    default: return {};
+    }
+}
+
 } // namespace
 
 // In InstallStrings.cpp.
@@ -30,6 +100,8 @@ std::string_view installText(Str id);
 
 std::string_view str(Str id) {
     if (const std::string_view text = pictureText(id); !text.empty())
+        return text;
+    if (const std::string_view text = arrangeText(id); !text.empty())
         return text;
     if (const std::string_view text = installText(id); !text.empty())
         return text;

@@ -116,6 +116,8 @@ struct currentState_t {
     // The Export dialog's last choices: pixels per inch (72..1200) and one card (1) or the sheet (0).
     std::int32_t expppi = 96;
     std::int32_t expcard = 0;
+    // Moving and drawing snap to the edges and centres of other items (1) or not (0).
+    std::int32_t snapItems = 1;
 
     // New text.
     std::int32_t tcolor = 0;

@@ -194,6 +194,11 @@ void visitExportChoices(SettingsVisitor& v, currentState_t& s) {
     v.integer(name("expcard"), s.expcard, between(0, 1));
 }
 
+// Tools > Snap > Snap to Items.
+void visitSnapToItems(SettingsVisitor& v, currentState_t& s) {
+    v.integer(name("snapitems"), s.snapItems, between(0, 1));
+}
+
 class Loader : public SettingsVisitor {
 public:
     explicit Loader(const RegistryStore& store) : store_(store) {}
@@ -290,6 +295,7 @@ void loadSettings(currentState_t& state, const RegistryStore& store) {
     v.number(name("polywidth"), state.polywidth);
     visitReopenAndFolders(v, state);
     visitExportChoices(v, state);
+    visitSnapToItems(v, state);
 }
 
 void saveSettings(const currentState_t& state, RegistryStore& store, QChar decimalSeparator) {
@@ -306,6 +312,7 @@ void saveSettings(const currentState_t& state, RegistryStore& store, QChar decim
     v.number(name("polywidth"), s.polywidth);
     visitReopenAndFolders(v, s);
     visitExportChoices(v, s);
+    visitSnapToItems(v, s);
 }
 
 } // namespace kelmora

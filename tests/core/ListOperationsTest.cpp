@@ -1,5 +1,8 @@
 #include "ListTestDocument.h"
 
+#include "core/Clipboard.h"
+#include "core/DocumentFile.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelmora;
@@ -117,6 +120,88 @@ TEST(ListOperations, SendToBackAndBringToFront) {
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(five.stackOf(i), c.expected[i]) << "after redo " << i;
     }
+}
+
+TEST(ListOperations, RaiseAndLowerOneStep) {
+    struct Case {
+        const char* what;
+        bool up;
+        std::vector<std::size_t> selected;
+        std::vector<std::int32_t> expected; // stack positions of items 0..4 afterwards; empty: no step
+    };
+    const Case cases[] = {
+        {"middle up", true, {2}, {1, 2, 4, 3, 5}},
+        {"middle down", false, {2}, {1, 3, 2, 4, 5}},
+        {"a run moves as one", true, {1, 2}, {1, 3, 4, 2, 5}},
+        {"apart, each passes its neighbour", false, {1, 4}, {2, 1, 3, 5, 4}},
+        {"top up", true, {4}, {}},
+        {"bottom run down", false, {0, 1}, {}},
+        {"the top stays, the one below it rises to meet it", true, {2, 4}, {1, 2, 4, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FiveItems five;
+        deselectAll(five.doc);
+        for (std::size_t i : c.selected)
+            five.doc.setSelected(*five.items[i], true);
+        const std::int32_t steps = nextStep(five.doc);
+        const bool moved = c.up ? raiseOneStep(five.doc) : lowerOneStep(five.doc);
+        ASSERT_EQ(moved, !c.expected.empty());
+        if (!moved) {
+            EXPECT_EQ(nextStep(five.doc), steps); // nothing to do makes no step
+            continue;
+        }
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(five.stackOf(i), c.expected[i]) << i;
+        EXPECT_EQ(nextStep(five.doc), steps + 1);
+        EXPECT_EQ(countSelected(five.doc, false), std::int32_t(c.selected.size())); // the neighbours stay unselected
+        EXPECT_TRUE(isPermutationOfOneToN(visibleStack(five.doc)));
+        EXPECT_TRUE(five.doc.indexesConsistent());
+
+        undo(five.doc);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(five.stackOf(i), std::int32_t(i + 1)) << "after undo " << i;
+        redo(five.doc);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(five.stackOf(i), c.expected[i]) << "after redo " << i;
+        EXPECT_TRUE(five.doc.indexesConsistent());
+    }
+}
+
+TEST(ListOperations, OneStepMovesSkipDeletedItemsAndSurviveSaving) {
+    FiveItems five;
+    // Item 3 is deleted: its marker keeps place 4, so item 2 rising passes item 4 in one step.
+    select(five.doc, {five.items[3]});
+    ASSERT_TRUE(cutSelection(five.doc));
+    select(five.doc, {five.items[2]});
+    ASSERT_TRUE(raiseOneStep(five.doc));
+    EXPECT_EQ(five.stackOf(2), 5);
+    EXPECT_EQ(five.stackOf(4), 3);
+    // A stacking move before it and one after it undo in turn.
+    select(five.doc, {current(five.doc, five.items[0]->body.sequence)});
+    ASSERT_TRUE(raiseOneStep(five.doc));
+    EXPECT_EQ(five.stackOf(0), 2);
+    EXPECT_EQ(five.stackOf(1), 1);
+
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(writeDocumentBytes(five.doc, bytes).ok());
+    ItemList reopened;
+    ASSERT_TRUE(readDocumentBytes(bytes, reopened).ok());
+    // The drawn items come back bottom to top as they were: items 1, 0, 4, 2 by their left edges.
+    std::vector<std::pair<std::int32_t, std::int32_t>> byPlace;
+    for (const itemRec_t& r : reopened)
+        if (r.body.subState == subItem && !r.body.hidden && isDrawable(r.body.kind))
+            byPlace.push_back({r.body.stackOrder, r.body.x1});
+    std::sort(byPlace.begin(), byPlace.end());
+    std::vector<std::int32_t> lefts;
+    for (const auto& [place, left] : byPlace)
+        lefts.push_back(left);
+    EXPECT_EQ(lefts, (std::vector<std::int32_t>{10, 0, 40, 20}));
+
+    undo(five.doc);
+    undo(five.doc);
+    for (std::size_t i : {0, 1, 2, 4})
+        EXPECT_EQ(five.stackOf(i), std::int32_t(i + 1)) << i;
 }
 
 TEST(ListOperations, JoinSplitAndGroupIds) {

@@ -37,6 +37,8 @@ class EditHost : public QWidget, public testdocs::CanvasContext {
 public:
     explicit EditHost(std::int32_t units = 1, double gridSpacing = 100)
         : CanvasContext(pageWithGridlines(units, gridSpacing)) {
+        // The tools' points land exactly where the tests click, not on the items drawn before.
+        settings().state.snapItems = 0;
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
         resize(canvas_.tile.width(), canvas_.tile.height());

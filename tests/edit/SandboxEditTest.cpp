@@ -28,6 +28,8 @@ protected:
         window = f.documents().newDocument();
         ASSERT_NE(window, nullptr);
         uitest::makePixelCanvas(window, 800, 600);
+        // The tools' points land exactly where the test clicks, not on the items drawn before.
+        f.window->params().state.snapItems = 0;
     }
 
     QWidget* surface() { return window->documentView().surface(); }

@@ -94,7 +94,7 @@ expect_completion() {
   [[ $got == "$expected" ]] || fail "completing '$*' gave '$got', not '$expected'"
 }
 expect_completion "export " klmr ex
-expect_completion "--help --version add collage export help info merge new print render templates " klmr ""
+expect_completion "--help --version add arrange collage export help info merge new print render templates " klmr ""
 expect_completion "--rows " klmr merge a.klmr b.csv c.pdf --ro
 expect_completion "--smooth " klmr export a.klmr --sm
 expect_completion "a.klmr sub " klmr export ""

@@ -140,6 +140,7 @@ TEST(Settings, ValuesOfTheWrongTypeOrOutOfRangeAreIgnored) {
         {"lineColor", "5"}, {"units", "2"},   {"grid", "63"},    {"toptions", "1"}, {"shpict", "1"},
         {"tfont", 5},       {"lineWidth", 2}, {"hints", 0},      {"reopen1", 7},    {"gridx3", 1},
         {"canvas33", 11},   {"docdir", 1},    {"2pgsetc5", "3"}, {"3pgsetf1", 8},
+        {"snapitems", 2},   {"snapitems", "0"},
     };
     for (const auto& [name, value] : cases)
         EXPECT_EQ(loadedFrom({{name, value}}), defaults) << name;
@@ -273,7 +274,7 @@ currentState_t usedState(currentState_t s) {
     s.tangle = 450, s.tangletab = 2, s.tdir = 90;
     s.polycolor = 0x00FF00, s.polyfill = -2, s.polytab = 6, s.polysides = 7;
     s.polyshape = 2, s.polystate = 1, s.bpolyshape = 3, s.bpolystate = 1;
-    s.picndx = 7, s.expndx = 2, s.expppi = 300, s.expcard = 1, s.clframe = 1, s.clshadw = 1, s.frcolor = 0xABCDEF;
+    s.picndx = 7, s.expndx = 2, s.expppi = 300, s.expcard = 1, s.snapItems = 0, s.clframe = 1, s.clshadw = 1, s.frcolor = 0xABCDEF;
     s.shpict = {1, 2, 3}, s.shtext = {4, 5, 6}, s.shpoly = {255, 0, 128};
     s.lgtdir = 3, s.frplas = 1, s.liplas = 2, s.txplas = 254, s.poplas = 255;
     s.pspage = 10;
