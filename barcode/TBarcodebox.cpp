@@ -1,5 +1,7 @@
 #include "barcode/TBarcodebox.h"
 
+#include "arrange/PositionSizeBox.h"
+
 #include "barcode/BarcodeData.h"
 #include "barcode/BarcodeSetters.h"
 #include "barcode/BarcodeSymbol.h"
@@ -63,6 +65,7 @@ TBarcodebox::TBarcodebox(FineTuneShared& target, QWidget* parent)
     form->addRow(uiText(Str::BarcodeBars), bars_);
     form->addRow(uiText(Str::BarcodeBackground), background_);
     column()->addLayout(form);
+    column()->addWidget(new PositionSizeBox(target_.workbench, this));
     column()->addStretch(1);
 
     connect(type_, &QComboBox::activated, this, [this](int row) {

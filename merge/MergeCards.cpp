@@ -81,7 +81,8 @@ MergeCards::MergeCards(ItemList& document, const MergeTable& table, const MergeS
     std::set<std::int32_t> usedIds;
     for (itemRec_t& item : document_) {
         usedIds.insert(item.body.pictureId);
-        if (!isShownItem(item) || item.body.kind != ikText || !item.text)
+        // Barcodes hold their data as a text: its fields are the record's values too.
+        if (!isShownItem(item) || (item.body.kind != ikText && item.body.kind != ikBarcode) || !item.text)
             continue;
         const QString text = QString::fromStdU16String(getText(item));
         if (!hasFields(text))
@@ -134,8 +135,12 @@ void MergeCards::show(qsizetype row) {
     changed_ = true;
     for (TextField& field : texts_) {
         std::memcpy(static_cast<void*>(&field.item->body), &field.body, sizeof(ItemBody));
-        const QString expanded =
-            inRange ? expandTextLines(QString::fromStdU16String(field.text), QChar(kLineSeparator), record) : QString();
+        const QString text = QString::fromStdU16String(field.text);
+        if (field.item->body.kind == ikBarcode) {
+            setText(*field.item, (inRange ? expandFields(text, record) : QString()).toStdU16String());
+            continue;
+        }
+        const QString expanded = inRange ? expandTextLines(text, QChar(kLineSeparator), record) : QString();
         setText(*field.item, expanded.toStdU16String());
         LayoutText(*field.item, document_.screen());
     }

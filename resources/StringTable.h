@@ -1027,12 +1027,12 @@ enum class Str : int {
     MergeWritten = 6857,
     MergeNotFound = 6858,
     MergeDataReread = 6859,
-    MergePictureNameHint = 6860,
-    MenuMailMerge = 6861,
-    MergeNoRecordChosen = 6862,
-    MergePrint = 6863,
-    MergePrinted = 6864,
-    MergeNotPrinted = 6865,
+    MergePictureNameHint = 6960,
+    MenuMailMerge = 6961,
+    MergeNoRecordChosen = 6962,
+    MergePrint = 6963,
+    MergePrinted = 6964,
+    MergeNotPrinted = 6965,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

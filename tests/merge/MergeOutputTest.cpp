@@ -211,6 +211,26 @@ TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
     EXPECT_TRUE(c.green() > 200 && c.red() < 60) << c.name().toStdString();
 }
 
+// A barcode's data may hold fields: each record's card carries its own code, read back by an
+// independent decoder from the pictures and from the vector PDF.
+TEST_F(MergeOutput, ABarcodeTakesEachRecordsValue) {
+    const QString doc = path("asset.klmr");
+    klmr({"new", doc, "--template", "Testco B-10"});
+    klmr({"add", doc, "barcode", "--type", "qr", "--data", "ITEM ${Code}", "--at", "5,5", "--size", "40,40"});
+    writeText(path("assets.csv"), "Code;Room\nA-100;North\nB-200;South\n");
+    klmr({"merge", doc, path("assets.csv"), path("asset-${Code}.png")});
+    klmr({"merge", doc, path("assets.csv"), path("assets.pdf")});
+    const auto decoded = [](const QString& picture) {
+        return pdftest::runTool(QStringLiteral("zbarimg"), {"-q", "--raw", picture}).trimmed();
+    };
+    EXPECT_EQ(decoded(path("asset-A-100.png")), QStringLiteral("ITEM A-100"));
+    EXPECT_EQ(decoded(path("asset-B-200.png")), QStringLiteral("ITEM B-200"));
+    pdftest::runTool(QStringLiteral("pdftoppm"), {"-r", "200", "-png", "-singlefile", path("assets.pdf"), path("sheet")});
+    const QStringList codes = decoded(path("sheet.png")).split(u'\n');
+    EXPECT_TRUE(codes.contains(QStringLiteral("ITEM A-100"))) << codes.join(u'|').toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("ITEM B-200"))) << codes.join(u'|').toStdString();
+}
+
 TEST_F(MergeOutput, FileNamesThatLeaveTheFolderOrRepeatAreRefusedBeforeAnythingIsWritten) {
     const QString doc = path("badge.klmr");
     klmr({"new", doc, "--template", "Testco B-10"});
