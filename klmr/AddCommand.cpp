@@ -306,15 +306,8 @@ void addBarcode(ItemList& document, const Options& o, Point topLeft, Point size)
 
 int runAdd(const std::vector<std::string>& args) {
     Options o;
-    switch (parse(args, o)) {
-    case 0:
-        break;
-    case 2:
-        printCommandUsage(kCommand);
-        return 2;
-    default:
-        return 1;
-    }
+    if (const std::optional<int> exit = parseExit(parse(args, o), kCommand))
+        return *exit;
     const auto app = startGui(); // fonts and picture decoding
     ItemList document(ScreenResolution{96.0, 96.0});
     if (!loadDocument(kCommand, o.file, false, document))

@@ -143,15 +143,8 @@ bool selectItems(ItemList& document, const std::optional<std::vector<int>>& numb
 
 int runArrange(const std::vector<std::string>& args) {
     Options o;
-    switch (parse(args, o)) {
-    case 0:
-        break;
-    case 2:
-        printCommandUsage(kCommand);
-        return 2;
-    default:
-        return 1;
-    }
+    if (const std::optional<int> exit = parseExit(parse(args, o), kCommand))
+        return *exit;
     ItemList document(ScreenResolution{96.0, 96.0});
     if (!loadDocument(kCommand, o.file, false, document))
         return 1;

@@ -1,4 +1,5 @@
 #include "klmr/CommandSupport.h"
+#include "klmr/CommandTable.h"
 
 #include "resources/StringTable.h"
 #include "settings/FileNames.h"
@@ -82,6 +83,16 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high) {
     if (value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+std::optional<int> parseExit(int parsed, std::string_view command) {
+    if (parsed == 0)
+        return std::nullopt;
+    if (parsed == 2) {
+        printCommandUsage(command);
+        return 2;
+    }
+    return 1;
 }
 
 } // namespace kelmora::klmr

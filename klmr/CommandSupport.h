@@ -18,6 +18,10 @@ namespace kelmora::klmr {
 // Prints "klmr COMMAND: WHAT: MESSAGE" (or without WHAT when it is empty) on stderr; returns 1.
 int fail(std::string_view command, const std::string& what, std::string_view message);
 
+// What a command ends with when its arguments were parsed to `parsed`: nothing for 0 (go on), 2 after
+// printing the command's usage for 2, 1 for anything else (the parser said what was wrong).
+std::optional<int> parseExit(int parsed, std::string_view command);
+
 // The reason a document could not be read, from the string table.
 std::string readFailure(const ReadResult& result);
 

@@ -87,15 +87,8 @@ void printWarnings(const QStringList& warnings) {
 
 int runMerge(const std::vector<std::string>& args) {
     Options o;
-    switch (parse(args, o)) {
-    case 0:
-        break;
-    case 2:
-        printCommandUsage(kCommand);
-        return 2;
-    default:
-        return 1;
-    }
+    if (const std::optional<int> exit = parseExit(parse(args, o), kCommand))
+        return *exit;
     const std::optional<QString> out = outputName(kCommand, o.out);
     if (!out)
         return 1;
