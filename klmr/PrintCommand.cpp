@@ -98,7 +98,7 @@ std::optional<PrintOffset> parseOffset(const std::string& text, const ItemList& 
     if (!rightOk || !downOk)
         return std::nullopt;
     const PrintOffset offset{offsetFromUnit(right, document, true), offsetFromUnit(down, document, false)};
-    if (!(std::abs(offset.rightMm) <= kLargestPrintOffsetMm) || !(std::abs(offset.downMm) <= kLargestPrintOffsetMm))
+    if (!isUsableOffset(offset.rightMm) || !isUsableOffset(offset.downMm))
         return std::nullopt;
     return offset;
 }

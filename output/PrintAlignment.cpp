@@ -22,10 +22,6 @@ QString offsetText(PrintOffset offset) {
     return QString::number(offset.rightMm, 'f', 3) + QLatin1Char(';') + QString::number(offset.downMm, 'f', 3);
 }
 
-bool usableOffset(double mm) {
-    return std::isfinite(mm) && std::abs(mm) <= kLargestPrintOffsetMm;
-}
-
 // Millimetres per unit of the document along one axis.
 double mmPerUnit(const ItemList& document, bool horizontal) {
     const itemRec_t* header = document.header();
@@ -73,6 +69,10 @@ void paintCross(QPainter& painter, QPointF centre, double halfX, double halfY) {
 
 } // namespace
 
+bool isUsableOffset(double mm) {
+    return std::isfinite(mm) && std::abs(mm) <= kLargestPrintOffsetMm;
+}
+
 QString printAlignmentKey() {
     return registryKey(QStringLiteral("PrintAlignment"));
 }
@@ -86,13 +86,13 @@ PrintOffset printOffset(const RegistryStore& store, const QString& printerName) 
         return {};
     bool rightOk = false, downOk = false;
     const PrintOffset offset{parts[0].toDouble(&rightOk), parts[1].toDouble(&downOk)};
-    if (!rightOk || !downOk || !usableOffset(offset.rightMm) || !usableOffset(offset.downMm))
+    if (!rightOk || !downOk || !isUsableOffset(offset.rightMm) || !isUsableOffset(offset.downMm))
         return {};
     return offset;
 }
 
 bool setPrintOffset(RegistryStore& store, const QString& printerName, PrintOffset offset) {
-    if (!usableOffset(offset.rightMm) || !usableOffset(offset.downMm))
+    if (!isUsableOffset(offset.rightMm) || !isUsableOffset(offset.downMm))
         return false;
     if (offset.isZero())
         return !store.exists(printAlignmentKey(), printerName) || store.deleteValue(printAlignmentKey(), printerName);

@@ -26,6 +26,9 @@ struct PrintOffset {
 // No printer is this far off; a larger value is a typing slip and is refused.
 constexpr double kLargestPrintOffsetMm = 50.0;
 
+// Whether a distance in millimetres is a usable offset: finite and at most kLargestPrintOffsetMm.
+bool isUsableOffset(double mm);
+
 // The key under which the offsets are kept, one value per printer name.
 QString printAlignmentKey();
 

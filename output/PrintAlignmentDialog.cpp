@@ -125,11 +125,10 @@ std::optional<PrintOffset> PrintAlignmentDialog::typedOffset() {
     const Measurement right = parseMeasurement(right_->text(), unit);
     const Measurement down = parseMeasurement(down_->text(), unit);
     const PrintOffset offset{offsetFromUnit(right.value, document_, true), offsetFromUnit(down.value, document_, false)};
-    const auto fits = [](double mm) { return std::isfinite(mm) && std::abs(mm) <= kLargestPrintOffsetMm; };
-    if (!right.ok || !down.ok || !fits(offset.rightMm) || !fits(offset.downMm)) {
+    if (!right.ok || !down.ok || !isUsableOffset(offset.rightMm) || !isUsableOffset(offset.downMm)) {
         problem_->setText(uiText(Str::AlignmentBadValue));
         problem_->show();
-        (right.ok && fits(offset.rightMm) ? down_ : right_)->setFocus();
+        (right.ok && isUsableOffset(offset.rightMm) ? down_ : right_)->setFocus();
         return std::nullopt;
     }
     problem_->hide();
