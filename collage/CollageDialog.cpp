@@ -3,6 +3,7 @@
 #include "core/DesignTypeCodes.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
+#include "output/ProgressDialog.h"
 #include "pagesetup/NewFiles.h"
 #include "pictures/InsertPicturePage.h"
 #include "settings/Params.h"
@@ -16,14 +17,17 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -33,20 +37,6 @@
 namespace kelmora {
 
 namespace {
-
-constexpr int kThumbnailSide = 240;
-
-// A small picture of the photo for the arrangement: JPEGs are decoded at a reduced size by the
-// reader's own scaling, upright by their EXIF orientation.
-QImage thumbnail(const QString& path, QSize upright) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = upright.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
-    // The reader scales before it turns: a photo turned upright is asked for at its stored shape.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    reader.setScaledSize(turned ? size.transposed() : size);
-    return reader.read();
-}
 
 } // namespace
 
@@ -215,9 +205,14 @@ CollageDialog::~CollageDialog() {
 
 void CollageDialog::addPhotos(const QStringList& filesAndFolders) {
     cancelReading();
+    // The thumbnails already made stay; only the new photos are read in full.
+    QHash<QString, QImage> made;
     QStringList paths;
-    for (const CollagePhoto& photo : photos_)
-        paths << photo.path;
+    for (std::size_t i = 0; i < photos_.size(); ++i) {
+        paths << photos_[i].path;
+        if (i < thumbnails_.size() && !thumbnails_[i].isNull())
+            made.insert(photos_[i].path, thumbnails_[i]);
+    }
     paths = collageFiles(paths + filesAndFolders);
     auto reading = std::make_shared<Reading>();
     reading_ = reading;
@@ -227,35 +222,51 @@ void CollageDialog::addPhotos(const QStringList& filesAndFolders) {
     cancel_->show();
     status_->setText(uiText(Str::CollageReading));
     insert_->setEnabled(false);
+    readingSizes_ = true;
+    const double previewArea = double(preview_->width()) * preview_->height();
     QPointer<CollageDialog> dialog(this);
-    QThreadPool::globalInstance()->start([dialog, reading, paths] {
-        std::vector<QImage> thumbnails;
+    const auto onDialog = [dialog, reading](auto&& step) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [dialog, reading, step = std::forward<decltype(step)>(step)] {
+                if (dialog && dialog->reading_ == reading && !reading->cancelled)
+                    step(*dialog);
+            },
+            Qt::QueuedConnection);
+    };
+    QThreadPool::globalInstance()->start([reading, paths, made, previewArea, onDialog] {
+        // First the sizes from the headers: the arrangement is shown at once, in grey.
         CollagePhotos read = readCollagePhotos(paths, [&](int done, int total) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [dialog, reading, done, total] {
-                    if (dialog && dialog->reading_ == reading)
-                        dialog->progress_->setValue(std::min(done, total));
-                },
-                Qt::QueuedConnection);
+            onDialog([done, total](CollageDialog& d) { d.progress_->setValue(std::min(done, total)); });
             return !reading->cancelled;
         });
-        for (const CollagePhoto& photo : read.photos) {
+        std::vector<QImage> kept(read.photos.size());
+        for (std::size_t i = 0; i < read.photos.size(); ++i)
+            kept[i] = made.value(read.photos[i].path);
+        if (!reading->cancelled)
+            onDialog([read, kept](CollageDialog& d) { d.photosArranged(read, kept); });
+        // Then the thumbnails, on every core, each shown as soon as it is made.
+        const int side = collageThumbnailSide(previewArea, read.photos.size());
+        std::vector<std::size_t> missing;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].isNull())
+                missing.push_back(i);
+        std::atomic<int> done{int(kept.size() - missing.size())};
+        const int total = int(kept.size());
+        QtConcurrent::blockingMap(missing, [&](std::size_t i) {
             if (reading->cancelled)
-                break;
-            thumbnails.push_back(thumbnail(photo.path, photo.upright));
-        }
+                return;
+            QImage thumbnail = collageThumbnail(read.photos[i].path, read.photos[i].upright, side);
+            const int now = ++done;
+            onDialog([i, thumbnail = std::move(thumbnail), now, total](CollageDialog& d) {
+                d.thumbnailMade(i, thumbnail, now, total);
+            });
+        });
         {
             const std::lock_guard lock(reading->done);
             reading->finished = true;
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [dialog, reading, read = std::move(read), thumbnails = std::move(thumbnails)] {
-                if (dialog && dialog->reading_ == reading && !reading->cancelled)
-                    dialog->readingDone(read, thumbnails);
-            },
-            Qt::QueuedConnection);
+        onDialog([](CollageDialog& d) { d.readingEnded(); });
     });
 }
 
@@ -275,23 +286,38 @@ void CollageDialog::cancelReading() {
     if (reading_)
         reading_->cancelled = true;
     reading_.reset();
+    readingSizes_ = false;
     progress_->hide();
     cancel_->hide();
     arrange();
 }
 
-void CollageDialog::readingDone(const CollagePhotos& read, const std::vector<QImage>& thumbnails) {
-    reading_.reset();
-    progress_->hide();
-    cancel_->hide();
+void CollageDialog::photosArranged(const CollagePhotos& read, const std::vector<QImage>& thumbnails) {
     photos_ = read.photos;
     thumbnails_ = thumbnails;
     unreadable_ = read.unreadable;
+    // The photos can be inserted while their thumbnails are still being made.
+    readingSizes_ = false;
     arrange();
+    progress_->setRange(0, int(photos_.size()));
     if (!unreadable_.isEmpty())
         messageAsker().ask(uiText(Str::CollageTitle), uiText(Str::CollageLeftOutNamed).arg(unreadable_.join(QStringLiteral(", "))),
                            QMessageBox::Warning, QMessageBox::Ok);
     emit photosRead();
+}
+
+void CollageDialog::thumbnailMade(std::size_t photo, const QImage& thumbnail, int done, int total) {
+    if (photo < thumbnails_.size())
+        thumbnails_[photo] = thumbnail;
+    progress_->setValue(std::min(done, total));
+    preview_->update();
+}
+
+void CollageDialog::readingEnded() {
+    reading_.reset();
+    progress_->hide();
+    cancel_->hide();
+    arrange();
 }
 
 CollageStyle CollageDialog::style() const {
@@ -307,8 +333,8 @@ void CollageDialog::arrange() {
     fewer_->setText(uiText(columns ? Str::CollageFewerColumns : Str::CollageFewerRows));
     for (QPushButton* button : {shuffle_, more_, fewer_})
         button->setEnabled(!layout_.empty());
-    insert_->setEnabled(!layout_.empty() && !reading_);
-    if (!reading_)
+    insert_->setEnabled(!layout_.empty() && !readingSizes_);
+    if (!readingSizes_)
         status_->setText(uiText(Str::CollagePhotoCount).arg(photos_.size()));
     preview_->update();
 }
@@ -367,8 +393,16 @@ void openCollage(Workbench& workbench, EditContext* window) {
     EditContext* target = window ? window : workbench.newDocument();
     if (!target)
         return;
+    // Hundreds of camera photos take seconds to prove and place: the bar shows that they are coming.
+    QProgressDialog placing(uiText(Str::CollagePlacing), QString(), 0, int(dialog.layout().placements.size()),
+                            workbench.dialogParent(target));
+    placing.setWindowModality(Qt::WindowModal);
+    placing.setMinimumDuration(kProgressDelayMs);
     const QStringList failed = insertCollage(target->document(), dialog.photos(), dialog.layout(), dialog.style(),
-                                             openDocumentLists(workbench));
+                                             openDocumentLists(workbench), [&placing](int done, int) {
+                                                 placing.setValue(done);
+                                             });
+    placing.reset();
     if (!failed.isEmpty())
         messageAsker().ask(uiText(Str::CollageTitle),
                            uiText(Str::CollageLeftOutNamed).arg(failed.join(QStringLiteral(", "))),

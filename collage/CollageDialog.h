@@ -33,9 +33,10 @@ public:
     CollageDialog(const ItemList& document, QWidget* parent = nullptr);
     ~CollageDialog() override;
 
-    // Reads the photos in the background; the arrangement follows once they are read.
+    // Reads the photos in the background: the arrangement is shown once their sizes are read, and each
+    // photo's thumbnail as soon as it is made.
     void addPhotos(const QStringList& filesAndFolders);
-    // Waits for the reading to end (the tests).
+    // Waits for the reading and the thumbnails to end (the tests).
     void waitForPhotos();
     void cancelReading();
 
@@ -57,7 +58,9 @@ signals:
 
 private:
     struct Reading;
-    void readingDone(const CollagePhotos& read, const std::vector<QImage>& thumbnails);
+    void photosArranged(const CollagePhotos& read, const std::vector<QImage>& thumbnails);
+    void thumbnailMade(std::size_t photo, const QImage& thumbnail, int done, int total);
+    void readingEnded();
     void arrange();
     void chooseFiles(bool folder);
     void chooseBorderColour();
@@ -71,6 +74,7 @@ private:
     int densityShift_ = 0;
     std::int32_t borderColour_ = 0xFFFFFF;
     std::shared_ptr<Reading> reading_;
+    bool readingSizes_ = false; // until the photos' sizes are read, there is nothing to insert
 
     CollagePreview* preview_ = nullptr;
     QLabel* status_ = nullptr;

@@ -4,12 +4,15 @@
 #include "core/History.h"
 #include "core/ListQueries.h"
 #include "output/OutputLayout.h"
+#include "pictures/EmbeddedThumbnail.h"
 #include "pictures/PictureCodecs.h"
 #include "pictures/PictureFrame.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTransform>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +100,31 @@ CollagePhotos readCollagePhotos(const QStringList& paths, const std::function<bo
     return read;
 }
 
+QImage collageThumbnail(const QString& path, QSize upright, int side) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImageIOHandler::Transformations turns = reader.transformation();
+    const bool turned = turns & QImageIOHandler::TransformationRotate90;
+    const QSize stored = turned ? upright.transposed() : upright;
+    if (reader.format() == "jpeg") {
+        QImage embedded = embeddedThumbnail(path, stored);
+        if (!embedded.isNull() && std::max(embedded.width(), embedded.height()) >= side) {
+            embedded = embedded.mirrored(turns & QImageIOHandler::TransformationMirror,
+                                         turns & QImageIOHandler::TransformationFlip);
+            return turned ? embedded.transformed(QTransform().rotate(90)) : embedded;
+        }
+    }
+    // The reader scales before it turns: a photo turned upright is asked for at its stored shape.
+    const QSize size = upright.scaled(side, side, Qt::KeepAspectRatio);
+    reader.setScaledSize(turned ? size.transposed() : size);
+    return reader.read();
+}
+
+int collageThumbnailSide(double previewArea, std::size_t count) {
+    const double share = std::sqrt(std::max(0.0, previewArea) / double(std::max<std::size_t>(count, 1)));
+    return std::clamp(int(std::ceil(2.0 * share)), 64, 480);
+}
+
 CollageRequest collageRequest(const ItemList& document, const std::vector<CollagePhoto>& photos,
                               const CollageStyle& style, std::uint32_t seed, int densityShift) {
     CollageRequest request;
@@ -115,56 +143,89 @@ CollageRequest collageRequest(const ItemList& document, const std::vector<Collag
     return request;
 }
 
+namespace {
+
+// Photos are made ready this many at a time on every core, then inserted in order: the batch bounds
+// the memory of the proven files waiting for the document.
+constexpr int kPhotosReadyAtOnce = 8;
+
+// One photo made ready off the document: decoded small (the frame needs the picture's size and
+// turns; the document keeps the file), zoomed so that its crop is as wide as its frame, the crop
+// outlined, and the file proven as the picture source will keep it.
+struct ReadyPhoto {
+    const CollagePlacement* placement = nullptr;
+    const CollagePhoto* photo = nullptr;
+    PictureFrame frame;
+    bool ready = false;
+};
+
+void makeReady(ReadyPhoto& ready) {
+    const CollagePlacement& placement = *ready.placement;
+    PictureFrame& frame = ready.frame;
+    if (frame.openFile(ready.photo->path, QSize(64, 64), QSize(0, 0), true) != PictureStatus::decoded || frame.empty())
+        return;
+    const QSize full = frame.orientedFullSize();
+    const CollageRect& c = placement.crop;
+    const CollageRect& f = placement.frame;
+    const std::int32_t width = std::int32_t(std::lround(f.right())) - std::int32_t(std::lround(f.x));
+    const Point from{std::int32_t(std::lround(c.x * full.width())), std::int32_t(std::lround(c.y * full.height()))};
+    const Point to{std::int32_t(std::lround(c.right() * full.width())),
+                   std::int32_t(std::lround(c.bottom() * full.height()))};
+    // A JPEG is decoded again at the reduction this zoom needs, seldom more than an eighth of a
+    // camera's photo.
+    if (to.x > from.x)
+        frame.setZoom(double(width) / (to.x - from.x));
+    frame.addClip(false, from, to);
+    ready.ready = frame.prepareStoredPicture();
+}
+
+} // namespace
+
 QStringList insertCollage(ItemList& document, const std::vector<CollagePhoto>& photos, const CollageLayout& layout,
-                          const CollageStyle& style, const std::vector<const ItemList*>& openDocuments) {
+                          const CollageStyle& style, const std::vector<const ItemList*>& openDocuments,
+                          const std::function<void(int done, int total)>& placed) {
     QStringList failed;
     ClipEffects effects;
     effects.framed = style.borderWidthMm > 0.0;
     effects.frameWidthMm = style.borderWidthMm;
     effects.frameColour = style.borderColour;
     std::mt19937 random(std::random_device{}());
+    std::vector<const ItemList*> open = openDocuments;
+    open.push_back(&document);
     std::vector<itemRec_t*> clips;
     std::int32_t step = 0;
-    for (const CollagePlacement& placement : layout.placements) {
-        const CollagePhoto& photo = photos[std::size_t(placement.photo)];
-        // Decoded small: the frame needs the picture's size and turns, the document keeps the file.
-        PictureFrame frame;
-        if (frame.openFile(photo.path, QSize(64, 64), QSize(0, 0)) != PictureStatus::decoded || frame.empty()) {
-            failed << QFileInfo(photo.path).fileName();
-            continue;
+    const std::size_t count = layout.placements.size();
+    for (std::size_t first = 0; first < count; first += kPhotosReadyAtOnce) {
+        std::vector<ReadyPhoto> batch(std::min<std::size_t>(kPhotosReadyAtOnce, count - first));
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i].placement = &layout.placements[first + i];
+            batch[i].photo = &photos[std::size_t(batch[i].placement->photo)];
         }
-        const QSize full = frame.orientedFullSize();
-        const CollageRect& c = placement.crop;
-        const CollageRect& f = placement.frame;
-        const std::int32_t left = std::int32_t(std::lround(f.x)), top = std::int32_t(std::lround(f.y));
-        const std::int32_t width = std::int32_t(std::lround(f.right())) - left;
-        const Point from{std::int32_t(std::lround(c.x * full.width())), std::int32_t(std::lround(c.y * full.height()))};
-        const Point to{std::int32_t(std::lround(c.right() * full.width())),
-                       std::int32_t(std::lround(c.bottom() * full.height()))};
-        // The zoom that makes the crop as wide as its frame: a JPEG is decoded again at the reduction
-        // that size needs, seldom more than an eighth of a camera's photo.
-        if (to.x > from.x)
-            frame.setZoom(double(width) / (to.x - from.x));
-        frame.addClip(false, from, to);
-        std::vector<itemRec_t*> placed;
-        std::vector<const ItemList*> open = openDocuments;
-        open.push_back(&document);
-        if (frame.insert(document, newPictureId(open, random), effects, &placed) != InsertOutcome::inserted ||
-            placed.empty()) {
-            failed << QFileInfo(photo.path).fileName();
-            continue;
+        QtConcurrent::blockingMap(batch, makeReady);
+        for (ReadyPhoto& ready : batch) {
+            std::vector<itemRec_t*> made;
+            if (!ready.ready ||
+                ready.frame.insert(document, newPictureId(open, random), effects, &made) != InsertOutcome::inserted ||
+                made.empty()) {
+                failed << QFileInfo(ready.photo->path).fileName();
+                continue;
+            }
+            itemRec_t& clip = *made.front();
+            // All the clips are one step of the history, the first one's.
+            if (clips.empty())
+                step = clip.body.step;
+            clip.body.step = step;
+            // The zoom gave the frame's size to within a pixel of rounding; the box takes the frame's
+            // own edges, so that every gap is the spacing exactly.
+            const CollageRect& f = ready.placement->frame;
+            setDefiningPoints(clip, {std::int32_t(std::lround(f.x)), std::int32_t(std::lround(f.y))},
+                              {std::int32_t(std::lround(f.right())), std::int32_t(std::lround(f.bottom()))},
+                              document.screen());
+            document.reindex(clip);
+            clips.push_back(&clip);
         }
-        itemRec_t& clip = *placed.front();
-        // All the clips are one step of the history, the first one's.
-        if (clips.empty())
-            step = clip.body.step;
-        clip.body.step = step;
-        // The zoom gave the frame's size to within a pixel of rounding; the box takes the frame's own
-        // edges, so that every gap is the spacing exactly.
-        const std::int32_t right = std::int32_t(std::lround(f.right())), bottom = std::int32_t(std::lround(f.bottom()));
-        setDefiningPoints(clip, {left, top}, {right, bottom}, document.screen());
-        document.reindex(clip);
-        clips.push_back(&clip);
+        if (placed)
+            placed(int(first + batch.size()), int(count));
     }
     document.deselectAll();
     for (itemRec_t* clip : clips)

@@ -6,6 +6,7 @@
 #include "collage/CollageLayout.h"
 #include "core/ItemList.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,15 @@ QStringList collageFiles(const QStringList& filesAndFolders);
 CollagePhotos readCollagePhotos(const QStringList& paths,
                                 const std::function<bool(int done, int total)>& progress = {});
 
+// A small upright picture of the photo whose long side is at least `side` pixels where the photo has
+// them: the thumbnail the camera embedded in it when that is large enough, else the photo decoded at
+// a reduced size by the reader's own scaling. Null when the photo does not decode.
+QImage collageThumbnail(const QString& path, QSize upright, int side);
+
+// The long side of the thumbnails a preview of `previewArea` square pixels needs for `count` photos:
+// about the side of one photo's share of it, twice over for sharpness, from 64 to 480 pixels.
+int collageThumbnailSide(double previewArea, std::size_t count);
+
 // How the collage looks, lengths in the document's unit.
 struct CollageStyle {
     double spacing = 0.0;
@@ -54,7 +64,9 @@ CollageRequest collageRequest(const ItemList& document, const std::vector<Collag
 // it per frame, selected, as one undo step. The photos that could not be stored any more are named in
 // the answer; the others are inserted.
 // `openDocuments` are the program's other documents, whose picture numbers the new pictures avoid.
+// `placed` hears (done, total) after each few photos.
 QStringList insertCollage(ItemList& document, const std::vector<CollagePhoto>& photos, const CollageLayout& layout,
-                          const CollageStyle& style, const std::vector<const ItemList*>& openDocuments = {});
+                          const CollageStyle& style, const std::vector<const ItemList*>& openDocuments = {},
+                          const std::function<void(int done, int total)>& placed = {});
 
 } // namespace kelmora

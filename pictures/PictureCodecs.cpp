@@ -117,13 +117,14 @@ bool decodePictureBytes(ByteSpan bytes, std::int32_t format, int reduction, QIma
     }
 }
 
-PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format) {
+PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format,
+                                std::vector<std::uint8_t>* fileBytes) {
     decoded = QImage();
     const std::int32_t fileFormat = pictureFormatOfPath(path);
     if (fileFormat == 0)
         return PictureStatus::notPicture;
     const int wanted = fileFormat == pfJpeg ? std::clamp(reduction, kReductionFull, kReductionEighth) : 0;
-    const std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
+    std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
     SvgCheck check = SvgCheck::ok;
     const bool read = bytes && (fileFormat == pfSvg ? decodeSvg(*bytes, decoded, &check)
                                                     : decodePictureBytes(*bytes, fileFormat, wanted, decoded));
@@ -131,6 +132,8 @@ PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& dec
         return check == SvgCheck::tooComplex ? PictureStatus::tooComplex : PictureStatus::notValid;
     reduction = wanted;
     format = fileFormat;
+    if (fileBytes)
+        *fileBytes = std::move(*bytes);
     return PictureStatus::decoded;
 }
 
@@ -141,26 +144,28 @@ std::string_view pictureWarning(PictureStatus status) {
 }
 
 PictureStatus decodeNewPicture(const QString& path, QSize viewSize, QSize scrollBars, int& reduction,
-                               QImage& decoded, std::int32_t& format, double& zoom) {
+                               QImage& decoded, std::int32_t& format, double& zoom,
+                               std::vector<std::uint8_t>* fileBytes) {
     int wanted = kReductionEighth;
     std::int32_t fileFormat = 0;
     QImage picture;
-    const PictureStatus status = decodePictureFile(path, wanted, picture, fileFormat);
+    std::vector<std::uint8_t> bytes;
+    const PictureStatus status = decodePictureFile(path, wanted, picture, fileFormat, &bytes);
     if (status != PictureStatus::decoded)
         return status;
     if (fileFormat == pfJpeg) {
         wanted = firstReduction(viewSize.width(), viewSize.height(), scrollBars.width(), scrollBars.height(),
                                 picture.size());
-        if (wanted != kReductionEighth) {
-            const PictureStatus again = decodePictureFile(path, wanted, picture, fileFormat);
-            if (again != PictureStatus::decoded)
-                return again;
-        }
+        // Decoded again from the same bytes, not the file: what is shown is what is kept.
+        if (wanted != kReductionEighth && !decodePictureBytes(bytes, pfJpeg, wanted, picture))
+            return PictureStatus::notValid;
     }
     reduction = wanted;
     decoded = std::move(picture);
     format = fileFormat;
     zoom = zoomOfReduction(wanted);
+    if (fileBytes)
+        *fileBytes = std::move(bytes);
     return PictureStatus::decoded;
 }
 
@@ -259,25 +264,30 @@ std::optional<std::vector<std::uint8_t>> storedBytes(const QImage& picture, std:
 
 } // namespace
 
-bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
-                  const PictureSourceInfo& info) {
+std::optional<std::vector<std::uint8_t>> storedPictureBytes(std::int32_t format, const QString& path) {
     if ((format < pfGif || format > kLastStoredFormat) && format != pfTiff && format != pfWebp && format != pfHeif)
-        return false;
+        return std::nullopt;
     std::optional<std::vector<std::uint8_t>> bytes = readPictureFile(path);
+    // A JPEG decoded at an eighth still reads every coded byte, so it proves the file as well as a
+    // full decoding does, at a fraction of the time (a camera's photo is mostly its coded data).
+    const int proofReduction = format == pfJpeg ? kReductionEighth : kReductionFull;
     QImage check;
-    if (!bytes || !decodePictureBytes(*bytes, format, kReductionFull, check))
-        return false;
+    if (!bytes || !decodePictureBytes(*bytes, format, proofReduction, check))
+        return std::nullopt;
     // A TIFF or WebP file is kept as the PNG of what it decoded to, a HEIF file as a JPEG of it: formats
     // every reader of ours decodes.
-    if (storedPictureFormat(format) != format && !(bytes = storedBytes(check, storedPictureFormat(format))))
-        return false;
-    check = QImage(); // only the proof that the bytes decode is needed; free it before storing
+    if (storedPictureFormat(format) != format)
+        return storedBytes(check, storedPictureFormat(format));
+    return bytes;
+}
 
+void attachStoredPicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
+                         std::vector<std::uint8_t> bytes, const PictureSourceInfo& info) {
     if (record.body.kind != ikPicture)
         list.setKind(record, ikPicture);
     list.setSubState(record, subPicture);
     list.setHistoryState(record, 0);
-    record.stream = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    record.stream = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     setText(record, path.toStdU16String());
     ItemBody& body = record.body;
     body.clipShape = storedPictureFormat(format);
@@ -285,6 +295,14 @@ bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const 
     body.x2 = body.boxRight = body.boxWidth = info.shownWidth;
     body.y2 = body.boxBottom = body.boxHeight = info.shownHeight;
     record.picture.scale = info.zoom;
+}
+
+bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
+                  const PictureSourceInfo& info) {
+    std::optional<std::vector<std::uint8_t>> bytes = storedPictureBytes(format, path);
+    if (!bytes)
+        return false;
+    attachStoredPicture(list, record, format, path, std::move(*bytes), info);
     return true;
 }
 

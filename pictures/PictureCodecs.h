@@ -13,8 +13,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string_view>
+#include <vector>
 #include <vector>
 
 namespace kelmora {
@@ -64,7 +66,9 @@ bool isPictureFile(const QString& path);
 // Decodes the file by its extension. JPEG files are decoded at `reduction`, which they leave as it
 // is; every other format decodes at full size and sets `reduction` to 0. On success `format` is the
 // file's format code; on failure `decoded` is null and `reduction` and `format` are unchanged.
-PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format);
+// `fileBytes`, when given, receives the bytes that were decoded.
+PictureStatus decodePictureFile(const QString& path, int& reduction, QImage& decoded, std::int32_t& format,
+                                std::vector<std::uint8_t>* fileBytes = nullptr);
 
 // The warning a status gives the user: "This is not a valid file." for notValid, "This drawing is too
 // complex to show." for tooComplex, nothing otherwise.
@@ -91,8 +95,10 @@ bool redecodeForZoom(int currentReduction, int zoomPercent);
 // reduction firstReduction picks for the view (`viewSize` and `scrollBars` as the frame has them)
 // unless that is 1/8 still. Other formats decode at full size. `zoom` becomes the zoom at which the
 // decoding shows 1:1 (zoomOfReduction; 1.0 for other formats). On failure nothing is changed.
+// `fileBytes`, when given, receives the file's bytes: what was decoded.
 PictureStatus decodeNewPicture(const QString& path, QSize viewSize, QSize scrollBars, int& reduction,
-                               QImage& decoded, std::int32_t& format, double& zoom);
+                               QImage& decoded, std::int32_t& format, double& zoom,
+                               std::vector<std::uint8_t>* fileBytes = nullptr);
 
 // A new zoom for a JPEG shown from a decoding at `reduction`: when the zoom wants a finer reduction,
 // the file is decoded again at it and true returned. Otherwise, or when the file no longer decodes,
@@ -116,6 +122,12 @@ struct PictureSourceInfo {
 // that does not decode.
 bool storePicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
                   const PictureSourceInfo& info);
+
+// The two halves of storePicture. The first reads and proves the file and touches no document, so
+// many photos can be made ready at once on other threads; the second gives the record those bytes.
+std::optional<std::vector<std::uint8_t>> storedPictureBytes(std::int32_t format, const QString& path);
+void attachStoredPicture(ItemList& list, itemRec_t& record, std::int32_t format, const QString& path,
+                         std::vector<std::uint8_t> bytes, const PictureSourceInfo& info);
 
 // The last selected picture item of the document whose picture source is there (what "Edit this
 // clip" and "Insert new clip" act on), or null.

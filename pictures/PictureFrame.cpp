@@ -119,16 +119,21 @@ void ClipHistory::redo() {
     future_.pop_back();
 }
 
-PictureStatus PictureFrame::openFile(const QString& path, QSize viewSize, QSize scrollBars) {
+PictureStatus PictureFrame::openFile(const QString& path, QSize viewSize, QSize scrollBars, bool keepFileBytes) {
     *this = PictureFrame();
     path_ = path;
     double zoom = 1.0;
-    const PictureStatus status =
-        decodeNewPicture(path, viewSize, scrollBars, reduction_, decoded_, format_, zoom);
+    std::vector<std::uint8_t> bytes;
+    const PictureStatus status = decodeNewPicture(path, viewSize, scrollBars, reduction_, decoded_, format_, zoom,
+                                                  keepFileBytes ? &bytes : nullptr);
     if (status != PictureStatus::decoded) {
         decoded_ = QImage();
         return status;
     }
+    // The bytes just decoded are the picture source's own when the format is kept as it is (a JPEG
+    // decoded at an eighth has had every byte read, as the proof at Insert would).
+    if (keepFileBytes && format_ >= pfGif && format_ <= kLastStoredFormat)
+        prepared_ = std::move(bytes);
     full_ = format_ == pfJpeg ? jpegFullSize(decoded_) : decoded_.size();
     // A photo shows as the camera meant it; the turn becomes the clip's own, the file stays as it is.
     const PhotoOrientation upright = orientationForExif(exifOrientationOfFile(path, format_));
@@ -335,6 +340,14 @@ void PictureFrame::placeItem(itemRec_t& item, const FrameClip* clip, Point at, c
     b.rotation = 0.0;
 }
 
+bool PictureFrame::prepareStoredPicture() {
+    if (mode_ != FrameMode::newPicture || empty())
+        return false;
+    if (!prepared_)
+        prepared_ = storedPictureBytes(format_, path_);
+    return prepared_.has_value();
+}
+
 InsertOutcome PictureFrame::insert(ItemList& document, std::int32_t pictureId, const ClipEffects& effects,
                                    std::vector<itemRec_t*>* placed) {
     if (empty())
@@ -355,10 +368,12 @@ InsertOutcome PictureFrame::insert(ItemList& document, std::int32_t pictureId, c
     if (mode_ == FrameMode::newPicture) {
         itemRec_t* source = createItem(document, ikPicture);
         const PictureSourceInfo info{pictureId, scaled(zoom_, full.width()), scaled(zoom_, full.height()), zoom_};
-        if (!storePicture(document, *source, format_, path_, info)) {
+        if (!prepared_ && !prepareStoredPicture()) {
             freeItem(document, source);
             return InsertOutcome::pictureNotStored;
         }
+        attachStoredPicture(document, *source, format_, path_, std::move(*prepared_), info);
+        prepared_.reset();
     }
 
     deselectAll(document);

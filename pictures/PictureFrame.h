@@ -97,7 +97,10 @@ class PictureFrame {
 public:
     // New picture: the first decoding (at the reduction that suits a view of `viewSize`), zoom as it
     // gives, no turn, mirror or flip, no clips. On failure the frame is empty.
-    PictureStatus openFile(const QString& path, QSize viewSize, QSize scrollBars);
+    // `keepFileBytes`: Insert stores the bytes decoded now, as they were shown, and needs neither the
+    // file nor a decoding again (the collage places hundreds of photos so); without it, Insert reads
+    // the file again and inserts nothing when it no longer decodes.
+    PictureStatus openFile(const QString& path, QSize viewSize, QSize scrollBars, bool keepFileBytes = false);
     // Edit clip and new clip: the picture of `clip` decoded from its source, with the clip's zoom,
     // turn, mirror and flip. Edit clip also outlines the clip itself (a whole picture gets no
     // outline). False, with the frame empty, when `clip` is no picture item or its source is missing
@@ -140,6 +143,10 @@ public:
     // Adds a clip from two picture points (ordered corners; round: centre and circle point).
     void addClip(bool round, Point start, Point end);
 
+    // New picture: reads and proves the file as the picture source will keep it, ahead of `insert`
+    // and on any thread (the collage makes many frames ready at once). False when it does not decode.
+    bool prepareStoredPicture();
+
     // "Insert" into `document`. New picture: a new picture source with id `pictureId`; edit clip and
     // new clip: the source of the clip the frame was opened on, which must still be there. Every item
     // made or changed is one undo step and ends up selected.
@@ -170,6 +177,7 @@ private:
     ClipHistory history_;
     std::int32_t clipSequence_ = 0;
     std::int32_t pictureId_ = 0;
+    std::optional<std::vector<std::uint8_t>> prepared_;
 };
 
 // A placed picture larger than `area` (document pixels) made smaller to fit it, keeping its shape and

@@ -992,6 +992,7 @@ std::string_view str(Str id) {
     case Str::CollagePhotoCount: return "%1 photos";
     case Str::CollageLeftOutNamed: return "Left out, as they cannot be read as pictures: %1";
     case Str::CollageInsert: return "Insert";
+    case Str::CollagePlacing: return "Placing the photos...";
     case Str::PrintBadOffset:
         return "The offset must be two numbers X,Y in the document's unit, at most 50 mm either way.";
     case Str::KlmrBadBarcodeType: return "not a barcode type; klmr add --help lists them";

@@ -949,6 +949,7 @@ enum class Str : int {
     CollagePhotoCount = 6709,
     CollageLeftOutNamed = 6710,
     CollageInsert = 6711,
+    CollagePlacing = 6712,
     // Barcodes.
     BarcodeUnknownType = 6860,
     BarcodeNoData = 6861,

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev libgif-dev zlib1g-dev libemf2svg-dev libuemf-dev libwmf-dev
-  libheif-dev libheif-examples
+  libheif-dev libheif-examples libexif-dev
   libzint-dev zbar-tools libzxing-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth x11-utils xdotool

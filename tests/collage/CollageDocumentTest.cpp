@@ -7,6 +7,7 @@
 #include "core/History.h"
 #include "core/ListQueries.h"
 
+#include "PhotoCollage.h"
 #include "RenderDocuments.h"
 #include "SamplePictures.h"
 #include "support/GuiApplication.h"
@@ -135,4 +136,93 @@ TEST(CollageDocument, KlmrCollageWritesTheSameArrangementForTheSameSeed) {
         EXPECT_EQ(run(never, wrong).first, 1) << wrong.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(never));
     }
+}
+
+// The window's thumbnails: the one the camera embedded when it is large enough for the preview and
+// has the photo's shape, turned as the photo is; otherwise the photo itself, decoded small. The
+// embedded thumbnail is blue and the photo red, so the colour tells which was taken.
+TEST(CollageDocument, ThumbnailsComeFromTheCamerasEmbeddedOneWhenItIsLargeEnough) {
+    testdocs::ensureGuiApplication();
+    QTemporaryDir dir;
+    const QImage red = photo(800, 600, 0xFFD02020);
+    QImage halves(160, 120, QImage::Format_RGB32);
+    halves.fill(0xFF2040D0);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 80; x < 160; ++x)
+            halves.setPixel(x, y, 0xFFE0E020); // right half yellow
+    const QByteArray jpeg = rendertest::jpegBytes(red, 90);
+    const QByteArray wide = rendertest::jpegBytes(photo(960, 540, 0xFFD02020), 90);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize upright;
+        int side;
+        QSize wantedSize;
+        QRgb top, bottomOrRight;
+    } cases[] = {
+        {"embedded.jpg", rendertest::withEmbeddedThumbnail(jpeg, halves), {800, 600}, 100, {160, 120}, 0xFF2040D0, 0xFFE0E020},
+        {"too-small.jpg", rendertest::withEmbeddedThumbnail(jpeg, halves), {800, 600}, 400, {400, 300}, 0xFFD02020, 0xFFD02020},
+        // A 16:9 photo letterboxed into a 4:3 thumbnail.
+        {"letterboxed.jpg", rendertest::withEmbeddedThumbnail(wide, halves), {960, 540}, 100, {100, 56}, 0xFFD02020, 0xFFD02020},
+        // Orientation 6 stands the photo up by turning it clockwise: its left half (blue) comes on top.
+        {"turned.jpg", rendertest::withEmbeddedThumbnail(jpeg, halves, 6), {600, 800}, 100, {120, 160}, 0xFF2040D0, 0xFFE0E020},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const CollagePhotos read = readCollagePhotos({file.fileName()});
+        ASSERT_EQ(read.photos.size(), 1u);
+        EXPECT_EQ(read.photos[0].upright, c.upright);
+        const QImage thumbnail = collageThumbnail(file.fileName(), c.upright, c.side);
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_NEAR(thumbnail.width(), c.wantedSize.width(), 1);
+        EXPECT_NEAR(thumbnail.height(), c.wantedSize.height(), 1);
+        const bool tall = thumbnail.height() > thumbnail.width();
+        const QRgb first = thumbnail.pixel(thumbnail.width() / 4, thumbnail.height() / 4);
+        const QRgb second = tall ? thumbnail.pixel(thumbnail.width() / 4, 3 * thumbnail.height() / 4)
+                                 : thumbnail.pixel(3 * thumbnail.width() / 4, thumbnail.height() / 4);
+        for (const auto& [got, wanted] : {std::pair{first, c.top}, std::pair{second, c.bottomOrRight}}) {
+            EXPECT_NEAR(qRed(got), qRed(wanted), 24);
+            EXPECT_NEAR(qGreen(got), qGreen(wanted), 24);
+            EXPECT_NEAR(qBlue(got), qBlue(wanted), 24);
+        }
+    }
+}
+
+// A photo whose header reads but whose data stops half way is arranged, then left out and named when
+// the collage is inserted; the document keeps each other photo's own file bytes.
+TEST(CollageDocument, APhotoThatStopsHalfWayIsNamedAtInsertAndTheOthersKeepTheirBytes) {
+    testdocs::ensureGuiApplication();
+    QTemporaryDir dir;
+    const QByteArray whole = rendertest::jpegBytes(rendertest::grainyPhoto(QSize(640, 480)), 90);
+    QFile good(dir.filePath("a-good.jpg")), cut(dir.filePath("b-cut.jpg"));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly) && cut.open(QIODevice::WriteOnly));
+    good.write(whole);
+    cut.write(whole.left(whole.size() / 2));
+    good.close();
+    cut.close();
+    const CollagePhotos read = readCollagePhotos(collageFiles({dir.path()}));
+    ASSERT_EQ(read.photos.size(), 2u) << "both headers read";
+
+    ItemList document = rendertest::pageDocument(
+        {designIllustrations, unitMillimeters, {{textPaperWidth, "210"}, {textPaperHeight, "297"}}});
+    const CollageStyle style{3.0, 5.0, 0.0, 0};
+    const CollageLayout layout = arrangeCollage(collageRequest(document, read.photos, style, 1, 0));
+    std::vector<int> heard;
+    EXPECT_EQ(insertCollage(document, read.photos, layout, style, {}, [&](int done, int) { heard.push_back(done); }),
+              QStringList{"b-cut.jpg"});
+    EXPECT_EQ(heard.back(), 2);
+    ASSERT_EQ(visible(document, ikClip).size(), 1u);
+    std::vector<const itemRec_t*> sources;
+    for (const itemRec_t& r : document)
+        if (r.body.kind == ikPicture)
+            sources.push_back(&r);
+    ASSERT_EQ(sources.size(), 1u);
+    ASSERT_TRUE(sources[0]->stream);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sources[0]->stream->data()), qsizetype(sources[0]->stream->size())),
+              whole)
+        << "the picture source is the file's own bytes";
 }

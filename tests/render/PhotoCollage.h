@@ -19,6 +19,10 @@ QImage grainyPhoto(QSize size, std::uint32_t seed = 12345);
 // `photo` as the JPEG bytes a camera would give (Qt's encoder at `quality`, 4:2:0).
 QByteArray jpegBytes(const QImage& photo, int quality);
 
+// `jpeg` with an EXIF segment right after its start marker, as cameras and phones write one: the
+// `orientation` tag (1 to 8; 0 writes none) and `thumbnail` embedded as a small JPEG of its own.
+QByteArray withEmbeddedThumbnail(const QByteArray& jpeg, const QImage& thumbnail, int orientation = 0);
+
 // An A4 page in pixels (794 x 1123) with `count` photos of `photoSize` in four columns, each a JPEG
 // picture source of its own (the same scene at a different quality, so the bytes differ) drawn whole
 // into a frame of `place` pixels.
