@@ -557,7 +557,7 @@ void TSandbox::dropEvent(QDropEvent* event) {
         frame->mdiArea()->setActiveSubWindow(frame);
     const bool several = std::count_if(files.begin(), files.end(), isPictureFile) > 1;
     // The pictures land on the drop point, each a little below and right of the one before.
-    const Point dropped = toDocument(view_->surface()->mapFrom(this, event->position().toPoint()));
+    const Point dropped = toDocument(view_->canvasPixelAt(view_->surface()->mapFrom(this, event->position().toPoint())));
     int placedCount = 0;
     for (const QString& path : files) {
         if (!several || !isPictureFile(path)) {

@@ -220,7 +220,7 @@ void InsertTool::paintOverlay(QPainter& painter, QRect) {
     if (!engaged())
         return;
     painter.save();
-    painter.setPen(QPen(toQColor(kGuideColour), 1, Qt::DotLine));
+    painter.setPen(QPen(toQColor(kGuideColour), context_.view().screenPixels(1), Qt::DotLine));
     for (const auto& [from, to] : guideLines(itemGuides_, pageBoxOf(context_.document())))
         painter.drawLine(context_.toCanvas(from), context_.toCanvas(to));
     painter.restore();
