@@ -3,6 +3,7 @@
 #include "app/ZoomSteps.h"
 
 #include "app/PaintSurface.h"
+#include "render/SmoothScreen.h"
 #include "settings/QtText.h"
 #include "core/ItemRecord.h"
 
@@ -434,9 +435,28 @@ void DocumentView::documentReplaced() {
     startProgressiveRepaint();
 }
 
+void DocumentView::setSmoothScreen(bool smooth) {
+    if (smooth == smooth_)
+        return;
+    smooth_ = smooth;
+    if (laidOut_)
+        repaintAll(true);
+}
+
+void DocumentView::smoothWholeTile() {
+    if (!smooth_)
+        return;
+    smoothRepaint(*pipeline_, tile_.image.rect(), true);
+    if (pipeline_->hooks().releaseViewCaches)
+        pipeline_->hooks().releaseViewCaches(document_);
+}
+
 void DocumentView::repaintAll(bool refreshMarkers) {
     cancelProgressiveRepaint();
-    pipeline_->RepaintAll(true);
+    if (smooth_)
+        smoothWholeTile();
+    else
+        pipeline_->RepaintAll(true);
     surface_->update();
     viewport_->update();
     if (refreshMarkers)
@@ -447,6 +467,12 @@ void DocumentView::repaintDocumentRect(const Rect& rect) {
     const QPoint a = toCanvas({rect.left, rect.top});
     const QPoint b = toCanvas({rect.right, rect.bottom});
     QRect canvasRect = QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
+    if (smooth_) {
+        // The rectangle drawn anew, items included: the items reaching past it keep their pixels.
+        smoothRepaint(*pipeline_, canvasRect, true);
+        surface_->showCanvas(canvasRect.adjusted(-2, -2, 2, 2));
+        return;
+    }
     pipeline_->PaintPageBackground(canvasRect);
     pipeline_->PaintGridlines(canvasRect);
     const Rect grown = pipeline_->RepaintRect(rect);
@@ -496,6 +522,8 @@ void DocumentView::progressiveSteps() {
         return;
     }
     pass_.reset();
+    smoothWholeTile();
+    surface_->update();
     markerTimer_.start();
 }
 
@@ -507,6 +535,7 @@ void DocumentView::finishProgressiveRepaint() {
     while (!pass_->done())
         pass_->step();
     pass_.reset();
+    smoothWholeTile();
     surface_->update();
     markerTimer_.start();
 }

@@ -99,6 +99,10 @@ public:
     void showCanvas(const QRect& canvasRect);
     // Repaints the overlay only.
     void updateOverlay();
+    // View > Smooth Screen: the canvas anti-aliased as the Smooth export draws (off: pixel-exact).
+    // Switching repaints.
+    void setSmoothScreen(bool smooth);
+    bool smoothScreen() const { return smooth_; }
 
     // The quick first pass now, then item by item from Timer7 on.
     void startProgressiveRepaint();
@@ -159,6 +163,8 @@ private:
     void redrawRulers();
     void scrolled(Qt::Orientation orientation);
     void progressiveSteps();
+    // The whole tile drawn anew when Smooth Screen is on (after the item-by-item pass).
+    void smoothWholeTile();
 
     // The canvas end, if any, under the ruler pixel `along` (ruler coordinates, scroll taken off).
     RulerEnd canvasEndAt(Qt::Orientation orientation, int along) const;
@@ -193,6 +199,7 @@ private:
     int dragValue_ = 0;    // the length or offset the drag has reached
     bool laidOut_ = false;
     double ratio_ = 1.0;
+    bool smooth_ = false;
 };
 
 } // namespace kelmora

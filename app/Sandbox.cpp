@@ -70,6 +70,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
     view_ = std::make_unique<DocumentView>(document_, standardPaintHooks(), this);
+    view_->setSmoothScreen(windows.host().params().state.smoothScreen != 0);
     new WheelNavigator(*view_, [this](double zoom) {
         setZoom(zoom);
         host().zoomChanged(zoom);

@@ -4,7 +4,9 @@
 
 #include "app/DocumentView.h"
 #include "app/PaintSurface.h"
+#include "app/MainMenu.h"
 #include "app/Sandbox.h"
+#include "settings/SettingsIO.h"
 #include "edit/CanvasEditor.h"
 #include "render/PaintPipeline.h"
 
@@ -13,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -204,6 +207,77 @@ TEST(HighDensityCanvas, MovingToAnotherScreenRedrawsAtItsRatio) {
         EXPECT_EQ(markers->front().centre, start);
         document.deselectAll();
     }
+}
+
+// The largest difference of a colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+QAction* smoothScreenItem(TForm1& window) {
+    for (QAction* action : window.menu().zoom->actions())
+        if (action->text() == QStringLiteral("Smooth Screen"))
+            return action;
+    return nullptr;
+}
+
+// View > Smooth Screen (in the Zoom menu): off at first; on, the canvas is smoothed as the Smooth export
+// smooths a page, a partial repaint smooths exactly as the whole tile does (no seams), and the
+// choice is kept in the settings for the next start.
+TEST(SmoothScreen, SmoothsTheCanvasSeamlesslyAndIsKept) {
+    ScreenWindow window("double");
+    {
+        QAction* item = smoothScreenItem(*window.program.window);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_FALSE(item->isChecked());
+        auto documents = rendertest::referenceDocuments();
+        window.show(std::move(documents[4].document), 1.0); // texts at several angles
+        DocumentView& view = window.view();
+        EXPECT_FALSE(view.smoothScreen());
+        const QImage exact = view.tile().image.copy();
+
+        item->trigger();
+        EXPECT_TRUE(view.smoothScreen());
+        EXPECT_EQ(window.program.window->params().state.smoothScreen, 1);
+        view.finishProgressiveRepaint();
+        const QImage smooth = view.tile().image.copy();
+        ASSERT_EQ(smooth.size(), exact.size());
+        int changed = 0;
+        for (int y = 0; y < smooth.height(); ++y)
+            for (int x = 0; x < smooth.width(); ++x)
+                changed += smooth.pixel(x, y) != exact.pixel(x, y);
+        EXPECT_GT(changed, 1000);
+        EXPECT_LT(changed, smooth.width() * smooth.height() / 4);
+
+        // A partial repaint over damaged pixels puts back what the whole tile had, at the rectangle's
+        // edges and at the bands' edges (every 256 rows) too. Turned texts come out a shade different
+        // when drawn from another origin, as on the exact canvas; a reduction that shifted the
+        // picture by a pixel would differ by far more.
+        const QRect damaged(37, 200, 613, 400);
+        {
+            QImage& tile = view.tile().image;
+            for (int y = damaged.top(); y <= damaged.bottom(); ++y)
+                for (int x = damaged.left(); x <= damaged.right(); ++x)
+                    tile.setPixel(x, y, 0xFFFF0000);
+        }
+        const Point a = view.toDocument(damaged.topLeft() - QPoint(2, 2));
+        const Point b = view.toDocument(damaged.bottomRight() + QPoint(2, 2));
+        view.repaintDocumentRect({a.x, a.y, b.x, b.y});
+        EXPECT_LE(largestDifference(view.tile().image, smooth), 12);
+    }
+    // The next start reads it back.
+    window.program.window->params().saveSettings();
+    currentState_t state;
+    loadSettings(state, window.program.store);
+    EXPECT_EQ(state.smoothScreen, 1);
 }
 
 } // namespace
