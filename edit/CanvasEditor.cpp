@@ -353,7 +353,7 @@ bool CanvasEditor::selectionKey(int key, Qt::KeyboardModifiers modifiers) {
     if (isHandleDrag(state_) || state_ == EditState::AreaSelection)
         return false;
     if (const NudgeDirection d = arrowDirection(key); d.any()) {
-        const int step = nudgeStep(context_.view().zoom, modifiers & Qt::ShiftModifier);
+        const int step = nudgeStep(context_.view().screenZoom(), modifiers & Qt::ShiftModifier);
         if (!nudger_.nudge(d.dx * step, d.dy * step))
             return false;
         refreshMarkers();
