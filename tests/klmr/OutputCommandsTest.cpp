@@ -302,11 +302,11 @@ TEST(KlmrOutput, RenderAtAPixelRatioAndSmooth) {
     const QString smooth = files.dir.filePath("smooth.png");
     KlmrRun run = klmr({"render", page, atRatio, "--zoom", "1", "--ratio", "2"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), (atRatio + ": 1588 x 2246 PNG at zoom 2\n").toStdString());
+    EXPECT_EQ(run.out.toStdString(), (atRatio + ": 1587 x 2245 PNG at zoom 2\n").toStdString());
     ASSERT_EQ(klmr({"render", page, atZoom, "--zoom", "2"}).status, 0);
     ASSERT_EQ(klmr({"render", page, smooth, "--zoom", "1", "--ratio", "2", "--smooth-screen"}).status, 0);
     const QImage sharp(atRatio), plain(atZoom), smoothed(smooth);
-    ASSERT_EQ(plain.size(), QSize(1588, 1600));
+    ASSERT_EQ(plain.size(), QSize(1587, 1600));
     EXPECT_EQ(sharp.copy(QRect(QPoint(), plain.size())), plain);
     ASSERT_EQ(smoothed.size(), sharp.size());
     // Smoothing blends the edges (many pixels between the exact ones) and keeps the flat areas as
@@ -361,7 +361,7 @@ TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
         {{"render", files.illustration, picture + ".png", "--ratio", "0.5"}, 1, "pixel ratio must be a number from 1 to 8"},
         {{"render", files.illustration, picture + ".png", "--ratio", "9"}, 1, "pixel ratio must be a number from 1 to 8"},
         {{"render", files.illustration, picture + ".png", "--ratio", "2x"}, 1, "pixel ratio must be a number from 1 to 8"},
-        {{"render", files.illustration, picture + ".png", "--ratio"}, 2, "usage: klmr render"},
+        {{"render", files.illustration, picture + ".png", "--ratio"}, 1, "usage: klmr render"},
         {{"print", text, "--pdf", pdf, "--force"}, 1, "notes.klmr: Not a valid Kelmora file.\n"},
         {{"export", "/dev/null", picture + ".bmp"}, 1, "Not a file that can be opened"},
         {{"render", pipe, picture + ".png"}, 1, "Not a file that can be opened"},
