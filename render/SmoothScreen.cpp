@@ -9,7 +9,7 @@ namespace kelmora {
 namespace {
 
 // Rows of canvas pixels drawn at once.
-constexpr int kBandRows = 256;
+constexpr int kBandRows = 512;
 // Canvas pixels drawn past each side of a band: the Triangle filter of a 2:1 reduction reads one
 // canvas pixel (two of the supersampled ones) on each side, so two keep the band's own pixels as a
 // reduction of the whole tile makes them.

@@ -209,7 +209,7 @@ TEST(HighDensityCanvas, MovingToAnotherScreenRedrawsAtItsRatio) {
     }
 }
 
-// The largest difference of a colour channel between two images of one size.
+// The largest difference of a colour channel between two images of one size (0: the same pixels).
 int largestDifference(const QImage& a, const QImage& b) {
     int largest = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -239,7 +239,8 @@ TEST(SmoothScreen, SmoothsTheCanvasSeamlesslyAndIsKept) {
         EXPECT_TRUE(item->isCheckable());
         EXPECT_FALSE(item->isChecked());
         auto documents = rendertest::referenceDocuments();
-        window.show(std::move(documents[4].document), 1.0); // texts at several angles
+        window.show(std::move(documents[1].document), 2.0); // filled shapes, 960 canvas rows
+        ASSERT_GT(window.view().tile().height(), 600);
         DocumentView& view = window.view();
         EXPECT_FALSE(view.smoothScreen());
         const QImage exact = view.tile().image.copy();
@@ -257,10 +258,8 @@ TEST(SmoothScreen, SmoothsTheCanvasSeamlesslyAndIsKept) {
         EXPECT_GT(changed, 1000);
         EXPECT_LT(changed, smooth.width() * smooth.height() / 4);
 
-        // A partial repaint over damaged pixels puts back what the whole tile had, at the rectangle's
-        // edges and at the bands' edges (every 256 rows) too. Turned texts come out a shade different
-        // when drawn from another origin, as on the exact canvas; a reduction that shifted the
-        // picture by a pixel would differ by far more.
+        // A partial repaint over damaged pixels puts back exactly what the whole tile had, at the
+        // rectangle's edges and across the bands' edges (every 512 rows) too.
         const QRect damaged(37, 200, 613, 400);
         {
             QImage& tile = view.tile().image;
@@ -271,7 +270,7 @@ TEST(SmoothScreen, SmoothsTheCanvasSeamlesslyAndIsKept) {
         const Point a = view.toDocument(damaged.topLeft() - QPoint(2, 2));
         const Point b = view.toDocument(damaged.bottomRight() + QPoint(2, 2));
         view.repaintDocumentRect({a.x, a.y, b.x, b.y});
-        EXPECT_LE(largestDifference(view.tile().image, smooth), 12);
+        EXPECT_EQ(largestDifference(view.tile().image, smooth), 0);
     }
     // The next start reads it back.
     window.program.window->params().saveSettings();
