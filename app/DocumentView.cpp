@@ -6,6 +6,7 @@
 #include "render/SmoothScreen.h"
 #include "settings/QtText.h"
 #include "core/ItemRecord.h"
+#include "shell/ScreenPixmap.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -685,7 +686,7 @@ void DocumentView::showReadout(Qt::Orientation orientation, int pixels, QPoint v
     const double value = perUnit > 0 ? pixels / perUnit : 0.0;
     const QString text = uiText(h ? Str::DocRulerWidth : Str::DocRulerHeight) +
                          QString::fromStdString(lengthText(hb.units, value));
-    QPixmap picture(kReadoutWidth, kReadoutHeight);
+    QPixmap picture = screenPixmap(QSize(kReadoutWidth, kReadoutHeight));
     QPainter painter(&picture);
     QLinearGradient background(0, 0, 0, kReadoutHeight);
     background.setColorAt(0, QColor(0x4A, 0x6F, 0x9F));
