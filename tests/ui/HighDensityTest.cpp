@@ -209,6 +209,44 @@ TEST(HighDensityCanvas, MovingToAnotherScreenRedrawsAtItsRatio) {
     }
 }
 
+// The editing engine works in canvas pixels at any ratio: on a screen of ratio 2 a press picks the
+// item under the mouse, and the same drag in logical pixels moves it as far as at ratio 1.
+QPoint dragOnScreen(const QString& screen) {
+    ScreenWindow window(screen);
+    TSandbox& sandbox = *window.program.document;
+    ItemList& document = sandbox.document();
+    if (itemRec_t* header = document.header())
+        header->header.snapH = header->header.snapV = 0;
+    itemRec_t& box = rendertest::addShape(document, ikRectangle, {{100, 100}, {200, 100}, {200, 160}, {100, 160}},
+                                          0x000000, 0x00FF00, 0);
+    sandbox.documentLoaded();
+    window.view().finishProgressiveRepaint();
+    const QPoint before(box.body.boxLeft, box.body.boxTop);
+    QWidget* surface = window.view().surface();
+    // The box's middle, in the surface's logical pixels.
+    const QPoint middle = window.view().surfacePointOf(window.view().toCanvas({150, 130}));
+    QTest::mouseMove(surface, middle);
+    QTest::mousePress(surface, Qt::LeftButton, {}, middle);
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(surface, middle + QPoint(10 * step, 5 * step));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, middle + QPoint(30, 15));
+    ScreenWindow::settle();
+    std::vector<const itemRec_t*> live;
+    for (const itemRec_t& item : document)
+        if (item.body.kind == ikRectangle && item.body.subState == subItem && !item.body.hidden)
+            live.push_back(&item);
+    EXPECT_EQ(live.size(), 1u) << screen.toStdString();
+    return live.empty() ? QPoint() : QPoint(live[0]->body.boxLeft, live[0]->body.boxTop) - before;
+}
+
+TEST(HighDensityCanvas, ClicksAndDragsEditAsAtRatioOne) {
+    const QPoint plain = dragOnScreen("single");
+    EXPECT_GT(plain.x(), 20);
+    EXPECT_GT(plain.y(), 5);
+    EXPECT_EQ(dragOnScreen("double"), plain);
+    EXPECT_EQ(dragOnScreen("fractional"), plain);
+}
+
 // The largest difference of a colour channel between two images of one size (0: the same pixels).
 int largestDifference(const QImage& a, const QImage& b) {
     int largest = 0;
