@@ -3,8 +3,10 @@
 #include "app/ZoomSteps.h"
 
 #include "app/PaintSurface.h"
+#include "render/SmoothScreen.h"
 #include "settings/QtText.h"
 #include "core/ItemRecord.h"
+#include "shell/ScreenPixmap.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -45,12 +47,14 @@ protected:
         if (view_.hooks.paintOffPage) {
             painter.save();
             painter.translate(view_.surface()->pos());
+            view_.surface()->toCanvasPixels(painter);
             view_.hooks.paintOffPage(painter);
             painter.restore();
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
-        const QPoint onCanvas = event->position().toPoint() - view_.surface()->pos();
+        const QPointF onSurface = event->position() - QPointF(view_.surface()->pos());
+        const QPoint onCanvas = view_.surface()->toCanvas(onSurface).toPoint();
         toCanvas_ = view_.hooks.claimsOffPagePress && view_.hooks.claimsOffPagePress(onCanvas);
         if (toCanvas_)
             forward(event);
@@ -84,12 +88,7 @@ private:
     }
     // The event as the canvas would have had it, in canvas pixels.
     void forward(QMouseEvent* event) {
-        if (!view_.hooks.canvasMouse)
-            return;
-        const QPointF onCanvas = event->position() - QPointF(view_.surface()->pos());
-        QMouseEvent moved(event->type(), onCanvas, event->scenePosition(), event->globalPosition(), event->button(),
-                          event->buttons(), event->modifiers(), event->pointingDevice());
-        view_.hooks.canvasMouse(&moved);
+        view_.surface()->forwardAt(event, event->position() - QPointF(view_.surface()->pos()));
     }
     DocumentView& view_;
     bool toCanvas_ = false; // a press went to the canvas: so do its moves and its release
@@ -99,11 +98,13 @@ private:
 
 DocumentView::DocumentView(ItemList& document, PaintHooks paintHooks, QWidget* parent)
     : QWidget(parent), document_(document) {
+    ratio_ = screenRatioOf(this);
     RenderView renderView;
-    renderView.zoom = documentZoom(document_);
+    renderView.zoom = documentZoom(document_) * ratio_;
+    renderView.pixelRatio = ratio_;
     renderView.screen = document_.screen();
     renderView.document = &document_;
-    tile_ = makeCanvasTile(document_, renderView.zoom, {});
+    tile_ = makeCanvasTile(document_, renderView.zoom, {}, renderView.background, ratio_);
     pipeline_ = std::make_unique<PaintPipeline>(tile_, renderView, std::move(paintHooks));
 
     corner_ = new QWidget(this);
@@ -112,6 +113,8 @@ DocumentView::DocumentView(ItemList& document, PaintHooks paintHooks, QWidget* p
     vRuler_ = new RulerBar(Qt::Vertical, this);
     viewport_ = new ViewportArea(*this, this);
     surface_ = new PaintSurface(tile_, viewport_);
+    surface_->setPixelRatio(ratio_);
+    surface_->pixelRatioChanged = [this] { pixelRatioChanged(); };
     hBar_ = new QScrollBar(Qt::Horizontal, this);
     vBar_ = new QScrollBar(Qt::Vertical, this);
     barCorner_ = new QWidget(this);
@@ -176,7 +179,7 @@ DocumentView::CanvasBox DocumentView::canvasBox() const {
         box.right = std::max(h.x1, h.x2);
         box.bottom = std::max(h.y1, h.y2);
     } else {
-        const QSize extent = documentCanvasExtent(document_, view().zoom);
+        const QSize extent = documentCanvasExtent(document_, zoom());
         box.right = extent.width();
         box.bottom = extent.height();
     }
@@ -185,7 +188,7 @@ DocumentView::CanvasBox DocumentView::canvasBox() const {
 
 RulerScale DocumentView::rulerScale(Qt::Orientation orientation) const {
     RulerScale scale;
-    scale.zoom = view().zoom;
+    scale.zoom = zoom();
     if (const itemRec_t* header = document_.header()) {
         const HeaderBody& h = header->header;
         scale.units = h.units;
@@ -219,12 +222,18 @@ bool DocumentView::chooseTileOrigin() {
     const QPoint scroll = scrollPosition();
     // A tile origin that keeps the visible part of the canvas on the 1600-pixel surface: a multiple of
     // (1600 − viewport) at or before the first visible canvas pixel, never past the canvas's last tile.
-    auto pick = [](int extentLength, int visibleStart, int viewportLength) {
-        if (extentLength <= kTileLimit)
+    // The choice is made in logical pixels and turned into canvas pixels once; steps are a multiple of
+    // `alignment` logical pixels, which are a whole number of canvas pixels at a fractional ratio
+    // (2 at 1.5, 4 at 1.25), so the tile's pixels fall on the screen's without a seam.
+    const int alignment = logicalAlignment(ratio_);
+    const int limit = tileLimitFor(ratio_);
+    auto pick = [&](int extentLength, int visibleStart, int viewportLength) {
+        if (extentLength <= limit)
             return 0;
-        const int step = std::max(1, kTileLimit - viewportLength);
-        const int origin = step * (std::max(0, visibleStart) / step);
-        return std::clamp(origin, 0, extentLength - kTileLimit);
+        int step = std::max(1, kTileLimit - viewportLength);
+        step = std::max(alignment, step / alignment * alignment);
+        const int logical = step * (std::max(0, visibleStart) / step);
+        return std::clamp(roundHalfEven(logical * ratio_), 0, extentLength - limit);
     };
     const QPoint origin(pick(extent.width(), scroll.x() - box.left, viewport_->width()),
                        pick(extent.height(), scroll.y() - box.top, viewport_->height()));
@@ -234,10 +243,54 @@ bool DocumentView::chooseTileOrigin() {
     return true;
 }
 
+double DocumentView::screenRatioOf(const QWidget* widget) {
+    const double ratio = widget->devicePixelRatioF();
+    return ratio > 0.0 && std::isfinite(ratio) ? ratio : 1.0;
+}
+
+int DocumentView::logicalAlignment(double ratio) {
+    for (int n = 1; n <= 8; ++n)
+        if (std::abs(n * ratio - std::round(n * ratio)) < 1e-6)
+            return n;
+    return 1;
+}
+
+QPoint DocumentView::tileLogicalOrigin() const {
+    return {roundHalfEven(tile_.origin.x() / ratio_), roundHalfEven(tile_.origin.y() / ratio_)};
+}
+
+QPoint DocumentView::canvasPixelAt(QPoint surfacePoint) const {
+    return surface_->toCanvas(QPointF(surfacePoint)).toPoint();
+}
+
+QPoint DocumentView::surfacePointOf(QPoint canvasPixel) const {
+    return surface_->toLogical(canvasPixel);
+}
+
+void DocumentView::pixelRatioChanged() {
+    const double ratio = screenRatioOf(surface_);
+    if (ratio == ratio_)
+        return;
+    cancelProgressiveRepaint();
+    if (hooks.eraseMarkers)
+        hooks.eraseMarkers();
+    eraseRulerMarks();
+    // Pictures keep bitmaps scaled for the old canvas scale.
+    if (pipeline_->hooks().releaseViewCaches)
+        pipeline_->hooks().releaseViewCaches(document_);
+    rebuildTile();
+    relayout();
+    // The markers are worked out again in the new canvas pixels when the repaint is done (Timer3).
+    startProgressiveRepaint();
+}
+
 void DocumentView::rebuildTile() {
-    view().zoom = zoom();
+    ratio_ = screenRatioOf(surface_);
+    surface_->setPixelRatio(ratio_);
+    view().pixelRatio = ratio_;
+    view().zoom = zoom() * ratio_;
     view().screen = document_.screen();
-    tile_ = makeCanvasTile(document_, view().zoom, {}, view().background);
+    tile_ = makeCanvasTile(document_, view().zoom, {}, view().background, ratio_);
     pipeline_->moveTile({});
     chooseTileOrigin();
 }
@@ -245,8 +298,9 @@ void DocumentView::rebuildTile() {
 void DocumentView::placeSurface() {
     const CanvasBox box = canvasBox();
     const QPoint scroll = scrollPosition();
-    surface_->setGeometry(box.left - scroll.x() + tile_.origin.x(), box.top - scroll.y() + tile_.origin.y(),
-                          tile_.width(), tile_.height());
+    const QPoint origin = tileLogicalOrigin();
+    surface_->setGeometry(box.left - scroll.x() + origin.x(), box.top - scroll.y() + origin.y(),
+                          int(std::ceil(tile_.width() / ratio_ - 1e-9)), int(std::ceil(tile_.height() / ratio_ - 1e-9)));
 }
 
 void DocumentView::redrawRulers() {
@@ -358,7 +412,7 @@ void DocumentView::applyZoom(double zoom) {
         header->header.zoom = zoom;
         updateHeaderGeometry(*header);
     }
-    view().zoom = zoom;
+    view().zoom = zoom * ratio_;
     // Pictures keep bitmaps scaled for the old zoom.
     if (pipeline_->hooks().releaseViewCaches)
         pipeline_->hooks().releaseViewCaches(document_);
@@ -382,9 +436,28 @@ void DocumentView::documentReplaced() {
     startProgressiveRepaint();
 }
 
+void DocumentView::setSmoothScreen(bool smooth) {
+    if (smooth == smooth_)
+        return;
+    smooth_ = smooth;
+    if (laidOut_)
+        repaintAll(true);
+}
+
+void DocumentView::smoothWholeTile() {
+    if (!smooth_)
+        return;
+    smoothRepaint(*pipeline_, tile_.image.rect(), true);
+    if (pipeline_->hooks().releaseViewCaches)
+        pipeline_->hooks().releaseViewCaches(document_);
+}
+
 void DocumentView::repaintAll(bool refreshMarkers) {
     cancelProgressiveRepaint();
-    pipeline_->RepaintAll(true);
+    if (smooth_)
+        smoothWholeTile();
+    else
+        pipeline_->RepaintAll(true);
     surface_->update();
     viewport_->update();
     if (refreshMarkers)
@@ -395,16 +468,22 @@ void DocumentView::repaintDocumentRect(const Rect& rect) {
     const QPoint a = toCanvas({rect.left, rect.top});
     const QPoint b = toCanvas({rect.right, rect.bottom});
     QRect canvasRect = QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
+    if (smooth_) {
+        // The rectangle drawn anew, items included: the items reaching past it keep their pixels.
+        smoothRepaint(*pipeline_, canvasRect, true);
+        surface_->showCanvas(canvasRect.adjusted(-2, -2, 2, 2));
+        return;
+    }
     pipeline_->PaintPageBackground(canvasRect);
     pipeline_->PaintGridlines(canvasRect);
     const Rect grown = pipeline_->RepaintRect(rect);
     const QPoint ga = toCanvas({grown.left, grown.top});
     const QPoint gb = toCanvas({grown.right, grown.bottom});
-    surface_->update(canvasRect.united(QRect(ga, gb).normalized()).adjusted(-2, -2, 2, 2));
+    surface_->showCanvas(canvasRect.united(QRect(ga, gb).normalized()).adjusted(-2, -2, 2, 2));
 }
 
 void DocumentView::showCanvas(const QRect& canvasRect) {
-    surface_->update(canvasRect);
+    surface_->showCanvas(canvasRect);
 }
 
 void DocumentView::updateOverlay() {
@@ -444,6 +523,8 @@ void DocumentView::progressiveSteps() {
         return;
     }
     pass_.reset();
+    smoothWholeTile();
+    surface_->update();
     markerTimer_.start();
 }
 
@@ -455,14 +536,16 @@ void DocumentView::finishProgressiveRepaint() {
     while (!pass_->done())
         pass_->step();
     pass_.reset();
+    smoothWholeTile();
     surface_->update();
     markerTimer_.start();
 }
 
 void DocumentView::showRulerMarks(QPoint canvasPixel) {
-    const QPoint origin = viewportOrigin();
-    const int x = canvasPixel.x() + tile_.origin.x() + origin.x();
-    const int y = canvasPixel.y() + tile_.origin.y() + origin.y();
+    const QPoint origin = viewportOrigin() + tileLogicalOrigin();
+    const QPoint onSurface = surface_->toLogical(canvasPixel);
+    const int x = onSurface.x() + origin.x();
+    const int y = onSurface.y() + origin.y();
     const bool onCanvas = canvasPixel.x() >= 0 && canvasPixel.y() >= 0 && canvasPixel.x() < tile_.width() &&
                           canvasPixel.y() < tile_.height();
     if (!onCanvas) {
@@ -561,7 +644,7 @@ void DocumentView::rulerRelease(Qt::Orientation orientation, QPoint at) {
     if (!header)
         return;
     HeaderBody& hb = header->header;
-    const double zoom = view().zoom;
+    const double zoom = this->zoom();
     const double scale = h ? hb.unitScaleX : hb.unitScaleY;
     if (!(scale > 0) || !(zoom > 0))
         return;
@@ -599,11 +682,11 @@ void DocumentView::showReadout(Qt::Orientation orientation, int pixels, QPoint v
         return;
     const HeaderBody& hb = header->header;
     const bool h = horizontal(orientation);
-    const double perUnit = (h ? hb.unitScaleX : hb.unitScaleY) * view().zoom;
+    const double perUnit = (h ? hb.unitScaleX : hb.unitScaleY) * zoom();
     const double value = perUnit > 0 ? pixels / perUnit : 0.0;
     const QString text = uiText(h ? Str::DocRulerWidth : Str::DocRulerHeight) +
                          QString::fromStdString(lengthText(hb.units, value));
-    QPixmap picture(kReadoutWidth, kReadoutHeight);
+    QPixmap picture = screenPixmap(QSize(kReadoutWidth, kReadoutHeight));
     QPainter painter(&picture);
     QLinearGradient background(0, 0, 0, kReadoutHeight);
     background.setColorAt(0, QColor(0x4A, 0x6F, 0x9F));

@@ -73,8 +73,13 @@ public:
 
     DocumentViewHooks hooks;
 
-    // The document's zoom (1.0 without a header).
+    // The document's zoom (1.0 without a header); the canvas is drawn at zoom × pixelRatio().
     double zoom() const;
+    // Canvas pixels per logical pixel: the device pixel ratio of the screen the window is on.
+    double pixelRatio() const { return ratio_; }
+    // A point of the paint surface (logical pixels) as a canvas pixel, and back.
+    QPoint canvasPixelAt(QPoint surfacePoint) const;
+    QPoint surfacePointOf(QPoint canvasPixel) const;
     // Apply zoom: stores it in the header, recomputes the page, lays out and repaints progressively.
     void applyZoom(double zoom);
     // Zoom > Fit Page: the zoom that shows the whole canvas without scroll bars; Fit Width: its whole
@@ -94,6 +99,10 @@ public:
     void showCanvas(const QRect& canvasRect);
     // Repaints the overlay only.
     void updateOverlay();
+    // View > Smooth Screen: the canvas anti-aliased as the Smooth export draws (off: pixel-exact).
+    // Switching repaints.
+    void setSmoothScreen(bool smooth);
+    bool smoothScreen() const { return smooth_; }
 
     // The quick first pass now, then item by item from Timer7 on.
     void startProgressiveRepaint();
@@ -141,6 +150,12 @@ private:
     };
     CanvasBox canvasBox() const;
     RulerScale rulerScale(Qt::Orientation orientation) const;
+    static double screenRatioOf(const QWidget* widget);
+    // The fewest logical pixels that make a whole number of canvas pixels at `ratio` (1 if none up to 8).
+    static int logicalAlignment(double ratio);
+    // The tile origin in logical pixels (where the surface sits on the canvas).
+    QPoint tileLogicalOrigin() const;
+    void pixelRatioChanged();
     void rebuildTile();
     // Picks the tile origin for the scroll position; true when it changed.
     bool chooseTileOrigin();
@@ -148,6 +163,8 @@ private:
     void redrawRulers();
     void scrolled(Qt::Orientation orientation);
     void progressiveSteps();
+    // The whole tile drawn anew when Smooth Screen is on (after the item-by-item pass).
+    void smoothWholeTile();
 
     // The canvas end, if any, under the ruler pixel `along` (ruler coordinates, scroll taken off).
     RulerEnd canvasEndAt(Qt::Orientation orientation, int along) const;
@@ -181,6 +198,8 @@ private:
     int dragStart_ = 0;    // the canvas length or offset when the drag began (content pixels)
     int dragValue_ = 0;    // the length or offset the drag has reached
     bool laidOut_ = false;
+    double ratio_ = 1.0;
+    bool smooth_ = false;
 };
 
 } // namespace kelmora

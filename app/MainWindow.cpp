@@ -10,6 +10,7 @@
 #include "app/Sandbox.h"
 #include "app/RecoverySession.h"
 #include "app/SingleInstance.h"
+#include "app/SmoothScreenChoice.h"
 #include "app/ZoomSteps.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
@@ -121,6 +122,7 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     menu_ = new MainMenu(menuBar());
     formatMenu_ = installFormatMenu(menuBar(), menu_->tools->menuAction(), *this);
     addSnapToItemsChoice(menu_->snap, *this);
+    addSmoothScreenChoice(menu_->zoom, *params_, *documents_);
     menu_->rebuildRecentFiles(params_->state.reopen);
     menu_->showHints(params_->state.hintFlags);
     QFont font(params_->appearance.uiFontName, params_->appearance.uiFontSize);

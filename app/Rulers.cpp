@@ -74,8 +74,10 @@ int rulerSectionStart(int position, int viewportLength) {
 void drawRuler(QImage& image, Qt::Orientation orientation, const RulerScale& scale, int sectionStart,
                int canvasStart, int canvasEnd) {
     const bool horizontal = orientation == Qt::Horizontal;
-    const int length = horizontal ? image.width() : image.height();
-    const int thickness = horizontal ? image.height() : image.width();
+    // An image for a screen with a pixel ratio is drawn in its logical pixels (the painter scales).
+    const QSize logical = image.deviceIndependentSize().toSize();
+    const int length = horizontal ? logical.width() : logical.height();
+    const int thickness = horizontal ? logical.height() : logical.width();
     image.fill(kRulerOutside);
     QPainter painter(&image);
     // Along the ruler and across it, whatever its orientation.
@@ -188,8 +190,15 @@ void RulerBar::scrollTo(int position) {
 void RulerBar::render() {
     const int along = std::max(kRulerSection, length());
     const QSize size = orientation_ == Qt::Horizontal ? QSize(along, kRulerThickness) : QSize(kRulerThickness, along);
-    if (image_.size() != size)
-        image_ = QImage(size, QImage::Format_RGB32);
+    // Sharp on a screen with a device pixel ratio: the bitmap has the screen's own pixels.
+    double ratio = devicePixelRatioF();
+    if (!(ratio > 0.0) || !std::isfinite(ratio))
+        ratio = 1.0;
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (image_.size() != pixels || image_.devicePixelRatio() != ratio) {
+        image_ = QImage(pixels, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
+    }
     drawRuler(image_, orientation_, scale_, sectionStart_, canvasStart_, canvasEnd_);
 }
 

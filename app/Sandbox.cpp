@@ -70,6 +70,7 @@ TSandbox::TSandbox(DocumentWindows& windows, std::int32_t docNumber, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
     view_ = std::make_unique<DocumentView>(document_, standardPaintHooks(), this);
+    view_->setSmoothScreen(windows.host().params().state.smoothScreen != 0);
     new WheelNavigator(*view_, [this](double zoom) {
         setZoom(zoom);
         host().zoomChanged(zoom);
@@ -557,7 +558,7 @@ void TSandbox::dropEvent(QDropEvent* event) {
         frame->mdiArea()->setActiveSubWindow(frame);
     const bool several = std::count_if(files.begin(), files.end(), isPictureFile) > 1;
     // The pictures land on the drop point, each a little below and right of the one before.
-    const Point dropped = toDocument(view_->surface()->mapFrom(this, event->position().toPoint()));
+    const Point dropped = toDocument(view_->canvasPixelAt(view_->surface()->mapFrom(this, event->position().toPoint())));
     int placedCount = 0;
     for (const QString& path : files) {
         if (!several || !isPictureFile(path)) {

@@ -80,16 +80,19 @@ void WheelNavigator::zoomAround(QPoint at, int steps) {
     if (zoom == before)
         return;
     // The document point under the mouse, kept as a real number so that it lands exactly again.
-    const QPoint canvas = view_.surface()->mapFrom(&view_, at);
+    // (Canvas pixels are the screen's device pixels: zoom × pixel ratio per document unit.)
+    const QPoint canvas = view_.canvasPixelAt(view_.surface()->mapFrom(&view_, at));
     const QPoint origin = view_.view().origin;
-    const double docX = (canvas.x() + origin.x()) / before;
-    const double docY = (canvas.y() + origin.y()) / before;
+    const double canvasBefore = view_.view().zoom;
+    const double docX = (canvas.x() + origin.x()) / canvasBefore;
+    const double docY = (canvas.y() + origin.y()) / canvasBefore;
     zoomTo_(zoom);
     // Where that point is now, and the scroll that brings it back under the mouse.
     const QPoint newOrigin = view_.view().origin;
+    const double canvasZoom = view_.view().zoom;
     const QPoint landed = view_.surface()->mapTo(
-        &view_, QPoint(static_cast<int>(std::lround(docX * zoom)) - newOrigin.x(),
-                       static_cast<int>(std::lround(docY * zoom)) - newOrigin.y()));
+        &view_, view_.surfacePointOf(QPoint(static_cast<int>(std::lround(docX * canvasZoom)) - newOrigin.x(),
+                                            static_cast<int>(std::lround(docY * canvasZoom)) - newOrigin.y())));
     scrollBy(landed - at);
 }
 

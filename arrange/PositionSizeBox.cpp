@@ -8,6 +8,7 @@
 #include "settings/QtText.h"
 #include "shell/EditContext.h"
 #include "shell/Workbench.h"
+#include "shell/ScreenPixmap.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,7 +29,7 @@ constexpr int kFollowMs = 300;
 
 // An Align button's picture: the edge (or centre line) and two bars lined up on it.
 QIcon alignIcon(AlignEdge edge) {
-    QPixmap pixmap(20, 20);
+    QPixmap pixmap = screenPixmap(QSize(20, 20));
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     const bool across = edge == AlignEdge::Left || edge == AlignEdge::Centre || edge == AlignEdge::Right;

@@ -93,6 +93,7 @@ void BarcodeTool::paintOverlay(QPainter& painter, QRect) {
     if (!start_)
         return;
     QPen pen(Qt::red);
+    pen.setWidth(context_.view().screenPixels(1)); // one screen pixel at any pixel ratio
     pen.setStyle(Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -4,6 +4,7 @@
 #include "core/ItemRecord.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
+#include "shell/ScreenPixmap.h"
 
 #include <QPainter>
 
@@ -12,7 +13,7 @@
 namespace kelmora {
 
 QPixmap colourSwatch(Colour colour, QSize size) {
-    QPixmap pixmap(size);
+    QPixmap pixmap = screenPixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
@@ -22,7 +23,7 @@ QPixmap colourSwatch(Colour colour, QSize size) {
 }
 
 QPixmap weightSample(int pixels, Colour colour, QSize size) {
-    QPixmap pixmap(size);
+    QPixmap pixmap = screenPixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     const int h = std::clamp(pixels, 1, size.height());
@@ -31,7 +32,7 @@ QPixmap weightSample(int pixels, Colour colour, QSize size) {
 }
 
 QPixmap patternSample(const DashList& dashes, Colour colour, QSize size) {
-    QPixmap pixmap(size);
+    QPixmap pixmap = screenPixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setPen(toQColor(colour));

@@ -75,7 +75,9 @@ bool CanvasEditor::toolBusy() const {
 }
 
 MarkerSize CanvasEditor::markerSize() const {
-    const int size = context_.params().appearance.handleSize;
+    // The handles keep their size on the screen: on a screen with a pixel ratio they take more canvas
+    // pixels, and so does the distance a press may be from an outline.
+    const int size = context_.view().screenPixels(context_.params().appearance.handleSize);
     return {size, size};
 }
 
@@ -351,7 +353,7 @@ bool CanvasEditor::selectionKey(int key, Qt::KeyboardModifiers modifiers) {
     if (isHandleDrag(state_) || state_ == EditState::AreaSelection)
         return false;
     if (const NudgeDirection d = arrowDirection(key); d.any()) {
-        const int step = nudgeStep(context_.view().zoom, modifiers & Qt::ShiftModifier);
+        const int step = nudgeStep(context_.view().screenZoom(), modifiers & Qt::ShiftModifier);
         if (!nudger_.nudge(d.dx * step, d.dy * step))
             return false;
         refreshMarkers();
@@ -405,7 +407,7 @@ void CanvasEditor::paintOverlay(QPainter& painter, QRect exposed) {
     markers_.paint(painter, exposed);
     if (selection_->areaActive()) {
         painter.save();
-        QPen pen(toQColor(kGuideColour), 1, Qt::DotLine);
+        QPen pen(toQColor(kGuideColour), context_.view().screenPixels(1), Qt::DotLine);
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(toQColor(kGuideGapColour));
         painter.setPen(pen);
@@ -423,7 +425,7 @@ void CanvasEditor::paintOffPage(QPainter& painter) {
     const ItemList& document = context_.document();
     const Rect page = pageRectOf(document);
     painter.save();
-    painter.setPen(QPen(toQColor(kOffPageOutlineColour), 1, Qt::DotLine));
+    painter.setPen(QPen(toQColor(kOffPageOutlineColour), context_.view().screenPixels(1), Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     for (const itemRec_t& item : document) {
         if (!isLive(item) || !isDrawable(item.body.kind) || !reachesOffPage(item, page))
@@ -448,7 +450,7 @@ bool CanvasEditor::claimsOffPagePress(QPoint canvasPixel) {
 void CanvasEditor::canvasGrown(Qt::Orientation orientation) {
     const Appearance& a = context_.params().appearance;
     extendGridlines(context_.document(), orientation == Qt::Horizontal ? GridAxis::X : GridAxis::Y,
-                    context_.view().zoom, anchorSizeOf(a.anchorSize, a.anchorOffset));
+                    context_.view().screenZoom(), anchorSizeOf(a.anchorSize, a.anchorOffset));
     context_.updateOverlay();
 }
 

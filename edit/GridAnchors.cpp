@@ -316,7 +316,7 @@ bool GridAnchorEditor::stripActive(GridAxis axis) const {
 }
 
 int GridAnchorEditor::anchorLeft(std::int32_t position, GridAxis axis) const {
-    const double zoom = safeZoom(context_.view().zoom);
+    const double zoom = safeZoom(context_.view().screenZoom());
     const AnchorSize size = anchorSize();
     const QPoint scroll = context_.scrollPosition();
     if (axis == GridAxis::X)
@@ -352,7 +352,7 @@ int GridAnchorEditor::anchorAt(QPoint p, GridAxis& axis) const {
 }
 
 std::int32_t GridAnchorEditor::positionAt(QPoint p, GridAxis axis) const {
-    const double zoom = safeZoom(context_.view().zoom);
+    const double zoom = safeZoom(context_.view().screenZoom());
     const QPoint scroll = context_.scrollPosition();
     return axis == GridAxis::X ? roundHalfEven((p.x() + scroll.x()) / zoom)
                                : roundHalfEven((p.y() + scroll.y()) / zoom);
@@ -403,7 +403,7 @@ void GridAnchorEditor::mouseRelease(QPoint p, Qt::MouseButton button, Qt::Keyboa
     pressed_ = false;
     ItemList& document = context_.document();
     const EditHooks& hooks = context_.editHooks();
-    const double zoom = context_.view().zoom;
+    const double zoom = context_.view().screenZoom();
     if (dragging_ && pickedIndex_ >= 0) {
         dragging_ = false;
         const std::int32_t to = positionAt(p, pickedAxis_);

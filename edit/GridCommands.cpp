@@ -80,7 +80,7 @@ bool resetGridAxes(EditContext& window, GridChoice axes, bool ask) {
         messageAsker().ask(uiText(Str::AppTitle), uiText(Str::GridResetQuestion), QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
         return false;
-    const double zoom = window.view().zoom;
+    const double zoom = window.view().screenZoom();
     bool changed = false;
     if (takesHorizontal(axes))
         changed |= resetGridlines(document, GridAxis::X, zoom, anchorSizeFor(window), window.editHooks());

@@ -3,6 +3,7 @@
 #include "core/ListQueries.h"
 // visibleGridlines is the page setup's: one definition for the whole program.
 #include "pagesetup/CanvasGridlines.h"
+#include "render/RenderView.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,11 +53,11 @@ SnapSource snapSource(const ItemList& document) {
 } // namespace
 
 std::int32_t gridOffsetX(const HeaderBody& header, double zoom) {
-    return roundHalfEven(header.boxLeft / safeZoom(zoom));
+    return roundHalfEven(pageCanvasStart(header, zoom).x() / safeZoom(zoom));
 }
 
 std::int32_t gridOffsetY(const HeaderBody& header, double zoom) {
-    return roundHalfEven(header.boxTop / safeZoom(zoom));
+    return roundHalfEven(pageCanvasStart(header, zoom).y() / safeZoom(zoom));
 }
 
 Point snapPoint(const ItemList& document, Point point, double zoom, SnapAxes axes) {
@@ -95,12 +96,14 @@ QPoint snapCanvasPoint(const ItemList& document, QPoint canvasPixel, double zoom
     if (h.snapH) {
         const std::int32_t documentX = toDocument(zoom, canvasPixel.x(), tileOrigin.x());
         if (auto g = nearestGridline(source.gridlines->gridX, std::int64_t(documentX) + gridOffsetX(h, zoom)))
-            canvasPixel.setX(roundHalfEven(double(roundHalfEven(zoom * *g)) - tileOrigin.x() - h.boxLeft));
+            canvasPixel.setX(
+                roundHalfEven(double(roundHalfEven(zoom * *g)) - tileOrigin.x() - pageCanvasStart(h, zoom).x()));
     }
     if (h.snapV) {
         const std::int32_t documentY = toDocument(zoom, canvasPixel.y(), tileOrigin.y());
         if (auto g = nearestGridline(source.gridlines->gridY, std::int64_t(documentY) + gridOffsetY(h, zoom)))
-            canvasPixel.setY(roundHalfEven(double(roundHalfEven(zoom * *g)) - tileOrigin.y() - h.boxTop));
+            canvasPixel.setY(
+                roundHalfEven(double(roundHalfEven(zoom * *g)) - tileOrigin.y() - pageCanvasStart(h, zoom).y()));
     }
     return canvasPixel;
 }

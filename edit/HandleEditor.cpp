@@ -190,7 +190,7 @@ void HandleEditor::snapToItems(Point raw) {
                      startBox_.bottom + delta.y};
     const ItemSnapAxes axes = itemSnapAxes(context_.document());
     const BoxSnap snap =
-        snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().zoom), axes.x, axes.y);
+        snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().screenZoom()), axes.x, axes.y);
     itemShift_ = snap.shift;
     for (const auto& line : guideLines(snap.guides, pageBoxOf(context_.document())))
         guides_.push_back(line);

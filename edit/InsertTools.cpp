@@ -141,7 +141,7 @@ Point InsertTool::snapped(Point doc) const {
     Point at = snapPoint(document, doc, context_.view().zoom);
     SnapGuides guides;
     if (context_.params().state.snapItems)
-        at = snapPointToItems(document, at, context_.view().zoom, guides);
+        at = snapPointToItems(document, at, context_.view().screenZoom(), guides); // a reach in screen pixels
     if (guides != itemGuides_) {
         itemGuides_ = guides;
         const_cast<EditContext&>(context_).updateOverlay();
@@ -220,7 +220,7 @@ void InsertTool::paintOverlay(QPainter& painter, QRect) {
     if (!engaged())
         return;
     painter.save();
-    painter.setPen(QPen(toQColor(kGuideColour), 1, Qt::DotLine));
+    painter.setPen(QPen(toQColor(kGuideColour), context_.view().screenPixels(1), Qt::DotLine));
     for (const auto& [from, to] : guideLines(itemGuides_, pageBoxOf(context_.document())))
         painter.drawLine(context_.toCanvas(from), context_.toCanvas(to));
     painter.restore();

@@ -49,6 +49,8 @@ public:
     void add(int code, QPoint p) { markers_.push_back({code, p, markerRect(p, size_)}); }
     QPoint canvas(Point p) const { return view_.toCanvas(p); }
     double pixels(double documentLength) const { return documentLength * view_.zoom; }
+    // The rotation dot's distance from its centre, as long on the screen whatever its pixel ratio.
+    int rotationDistance() const { return view_.screenPixels(kRotationDotDistance); }
     // The rotation dot: kept clear of the top edge marker of straight boxes.
     void addRotationDot(QPoint dot, const QPoint* edgeMarker) {
         if (edgeMarker && std::abs(dot.y() - edgeMarker->y()) < size_.height)
@@ -75,7 +77,7 @@ void lineMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     b.add(kMarkerLineMove, middle);
     const bool freeAngle = body.kind == ikLine ? body.direction < 0 : body.textDirection == -1;
     if (freeAngle)
-        b.add(kMarkerRotate, atAngle(middle, kRotationDotDistance, angleOf({body.x1, body.y1}, {body.x2, body.y2}) - kPi / 2));
+        b.add(kMarkerRotate, atAngle(middle, b.rotationDistance(), angleOf({body.x1, body.y1}, {body.x2, body.y2}) - kPi / 2));
 }
 
 QPoint shapeCentre(const itemRec_t& item, const std::vector<QPoint>& p) {
@@ -141,7 +143,7 @@ void pointListMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
         return;
     const QPoint centre = shapeCentre(item, p);
     b.add(kMarkerMove, centre);
-    b.addRotationDot(atAngle(centre, kRotationDotDistance, shapeRotation(item, centre, p)),
+    b.addRotationDot(atAngle(centre, b.rotationDistance(), shapeRotation(item, centre, p)),
                      topEdge ? &*topEdge : nullptr);
 }
 
@@ -173,7 +175,7 @@ void ellipseMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     if (!oneSelected)
         return;
     b.add(kMarkerMove, c);
-    b.add(kMarkerRotate, atAngle(c, kRotationDotDistance, axis));
+    b.add(kMarkerRotate, atAngle(c, b.rotationDistance(), axis));
 }
 
 void pieMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
@@ -191,7 +193,7 @@ void pieMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     const double middle = from + sweep / 2;
     const double radius = b.pixels(distance(centre, start));
     b.add(kMarkerMove, atAngle(c, item.body.kind == ikPie ? radius * 2 / 3 : radius, middle));
-    b.add(kMarkerRotate, atAngle(c, kRotationDotDistance, middle));
+    b.add(kMarkerRotate, atAngle(c, b.rotationDistance(), middle));
 }
 
 void pictureMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
@@ -230,7 +232,7 @@ void pictureMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     if (!oneSelected)
         return;
     b.add(kMarkerMove, centre);
-    b.addRotationDot(atAngle(centre, kRotationDotDistance, body.rotation - kPi / 2), topEdge ? &*topEdge : nullptr);
+    b.addRotationDot(atAngle(centre, b.rotationDistance(), body.rotation - kPi / 2), topEdge ? &*topEdge : nullptr);
 }
 
 // A barcode: its four corners and, alone, the move marker. It does not turn: its bars stay on the
@@ -250,7 +252,7 @@ void barcodeMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
 void groupMarkers(Builder& b, const itemRec_t& item) {
     const QPoint c = b.canvas({item.body.x1, item.body.y1});
     b.add(kMarkerGroupMove, c);
-    b.add(kMarkerGroupRotate, atAngle(c, kRotationDotDistance, item.body.angle - kPi / 2));
+    b.add(kMarkerGroupRotate, atAngle(c, b.rotationDistance(), item.body.angle - kPi / 2));
 }
 
 } // namespace

@@ -605,7 +605,10 @@ void TextTool::drawCaret() {
         return;
     CanvasTile& tile = context_.canvas();
     const auto [a, b] = caretLine();
-    const QRect rect = QRect(a, b).normalized().adjusted(-2, -2, 2, 2) & tile.image.rect();
+    // One screen pixel wide, whatever the screen's pixel ratio.
+    const int width = context_.view().screenPixels(1);
+    const int pad = width + 1;
+    const QRect rect = QRect(a, b).normalized().adjusted(-pad, -pad, pad, pad) & tile.image.rect();
     if (rect.isEmpty())
         return;
     caretUnder_.save(tile, rect);
@@ -613,7 +616,7 @@ void TextTool::drawCaret() {
         QPainter painter(&tile.image);
         // Inverted pixels show on every background.
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.setPen(QPen(Qt::white, 1));
+        painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(a, b);
     }
     caretShown_ = true;
@@ -642,7 +645,7 @@ void TextTool::stopCaret() {
 
 void TextTool::paintOverlay(QPainter& painter, QRect) {
     painter.save();
-    QPen pen(Qt::black, 1, Qt::DotLine);
+    QPen pen(Qt::black, context_.view().screenPixels(1), Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (open() && item_) {

@@ -11,7 +11,7 @@ SetterResult applyToWindow(EditContext* window, TParams& params, int mode, const
     }
     SetterScope scope(&window->document(), params, mode);
     scope.zoom = window->view().zoom;
-    scope.markerSize = params.appearance.handleSize;
+    scope.markerSize = window->view().screenPixels(params.appearance.handleSize);
     scope.openText = window->openText();
     scope.hooks = window->editHooks();
     // The caret is drawn over a saved copy of the pixels under it: it goes before the text changes.

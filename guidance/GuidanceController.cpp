@@ -13,6 +13,7 @@
 #include "settings/Params.h"
 #include "settings/QtText.h"
 #include "shell/ModeSwitcher.h"
+#include "shell/ScreenPixmap.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ namespace {
 QIcon arrowIcon(bool left) {
     QIcon icon;
     for (const bool active : {true, false}) {
-        QPixmap pixmap(24, 24);
+        QPixmap pixmap = screenPixmap(QSize(24, 24));
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,7 @@
 
 #include "resources/ArrangeStrings.h"
 #include "resources/InstallStrings.h"
+#include "resources/ScreenStrings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,9 +51,14 @@ const std::vector<CommandSpec>& commandTable() {
     static const std::vector<CommandSpec> table = {
         {"info", installstr::KlmrInfoSummary, {"FILE [--json] [--force]"}, {kDocument},
          {{"--json", "", installstr::OptionJson}, kForce}},
-        {"render", installstr::KlmrRenderSummary, {"FILE OUT.png [--zoom Z] [--tile X,Y] [--force]"},
+        {"render", installstr::KlmrRenderSummary,
+         {"FILE OUT.png [--zoom Z] [--ratio R] [--smooth-screen] [--tile X,Y] [--force]"},
          {kDocument, {"OUT.png", {"png"}}},
-         {{"--zoom", "Z", installstr::OptionZoom}, {"--tile", "X,Y", installstr::OptionTile}, kForce}},
+         {{"--zoom", "Z", installstr::OptionZoom},
+          {"--ratio", "R", screenstr::OptionRatio},
+          {"--smooth-screen", "", screenstr::OptionSmoothScreen},
+          {"--tile", "X,Y", installstr::OptionTile},
+          kForce}},
         {"export", installstr::KlmrExportSummary,
          // One line: a command's usage on bad arguments is one line. --smooth, --card and --dpi are
          // for pictures only, --areas for PDF files only.

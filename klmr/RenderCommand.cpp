@@ -5,6 +5,8 @@
 #include "klmr/CommandTable.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
+#include "render/SmoothScreen.h"
+#include "resources/ScreenStrings.h"
 #include "resources/StringTable.h"
 
 #include <QByteArray>
@@ -22,11 +24,14 @@ namespace kelmora::klmr {
 namespace {
 
 constexpr double kMaxZoom = 100.0;
+constexpr double kMaxRatio = 8.0;
 
 struct Options {
     std::string file;
     std::string out;
     std::optional<double> zoom;
+    double ratio = 1.0;  // the screen's device pixel ratio
+    bool smooth = false; // Smooth Screen
     QPoint tile;        // column and row of the tile
     bool force = false; // answer Yes to "Not a valid Kelmora file. Attempt to open it anyway?"
 };
@@ -41,6 +46,17 @@ std::optional<double> parseZoom(const std::string& text) {
         const double zoom = std::stod(text, &used);
         if (used == text.size() && std::isfinite(zoom) && zoom > 0.0 && zoom <= kMaxZoom)
             return zoom;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+std::optional<double> parseRatio(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double ratio = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(ratio) && ratio >= 1.0 && ratio <= kMaxRatio)
+            return ratio;
     } catch (...) {
     }
     return std::nullopt;
@@ -75,13 +91,22 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
         const std::string& arg = args[i];
         if (arg == "--force") {
             options.force = true;
-        } else if (arg == "--zoom" || arg == "--tile") {
+        } else if (arg == "--smooth-screen") {
+            options.smooth = true;
+        } else if (arg == "--zoom" || arg == "--tile" || arg == "--ratio") {
             if (i + 1 == args.size()) {
                 printCommandUsage("render");
                 return false;
             }
             const std::string& value = args[++i];
-            if (arg == "--zoom") {
+            if (arg == "--ratio") {
+                const auto ratio = parseRatio(value);
+                if (!ratio) {
+                    fail(value, str(screenstr::RenderBadRatio));
+                    return false;
+                }
+                options.ratio = *ratio;
+            } else if (arg == "--zoom") {
                 options.zoom = parseZoom(value);
                 if (!options.zoom) {
                     fail(value, str(Str::RenderBadZoom));
@@ -131,21 +156,28 @@ int runRender(const std::vector<std::string>& args) {
 
     const auto gui = startGui();
     RenderView view;
-    view.zoom = options.zoom ? *options.zoom : documentZoom(document);
+    // On a screen with a pixel ratio the canvas has ratio × the pixels: the zoom times the ratio, in
+    // tiles of 1600 logical pixels.
+    view.zoom = (options.zoom ? *options.zoom : documentZoom(document)) * options.ratio;
+    view.pixelRatio = options.ratio;
     view.screen = document.screen();
     view.document = &document;
 
     const QSize extent = documentCanvasExtent(document, view.zoom);
-    const QPoint origin(options.tile.x() * kTileLimit, options.tile.y() * kTileLimit);
+    const int limit = tileLimitFor(options.ratio);
+    const QPoint origin(options.tile.x() * limit, options.tile.y() * limit);
     if (origin.x() >= extent.width() || origin.y() >= extent.height()) {
         const std::string tile = std::to_string(options.tile.x()) + "," + std::to_string(options.tile.y());
         return fail(tile, str(Str::RenderBadTile));
     }
 
-    CanvasTile tile = makeCanvasTile(document, view.zoom, origin, view.background);
+    CanvasTile tile = makeCanvasTile(document, view.zoom, origin, view.background, options.ratio);
     installSurfaceRenderers();
     PaintPipeline pipeline(tile, view, standardPaintHooks());
-    pipeline.RepaintAll(false);
+    if (options.smooth)
+        smoothRepaint(pipeline, tile.image.rect(), false);
+    else
+        pipeline.RepaintAll(false);
 
     if (!tile.image.save(*out, "PNG"))
         return fail(options.out, str(Str::CannotWriteFile));

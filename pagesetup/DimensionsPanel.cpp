@@ -4,6 +4,7 @@
 #include "pagesetup/DesignTypes.h"
 #include "pagesetup/PageSetupSession.h"
 #include "pagesetup/QuickSelect.h"
+#include "shell/ScreenPixmap.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -22,7 +23,7 @@ namespace {
 // The small picture of a sheet beside Portrait (upright) and Landscape (lying), its corner turned down.
 QPixmap sheetPicture(bool lying) {
     const QSize size = lying ? QSize(22, 16) : QSize(16, 22);
-    QPixmap picture(size);
+    QPixmap picture = screenPixmap(size);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing, true);

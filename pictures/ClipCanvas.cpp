@@ -25,7 +25,7 @@ ClipCanvas::ClipCanvas(PictureFrame& frame, QWidget* parent) : QWidget(parent), 
 }
 
 QSize ClipCanvas::sizeHint() const {
-    return frame_.display().isNull() ? QSize(1, 1) : frame_.display().size();
+    return frame_.display().isNull() ? QSize(1, 1) : frame_.displaySize();
 }
 
 void ClipCanvas::pictureChanged() {
@@ -263,6 +263,8 @@ void ClipCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void ClipCanvas::paintEvent(QPaintEvent*) {
+    // The picture follows the screen's device pixel ratio (the window may have moved to another screen).
+    frame_.setPixelRatio(devicePixelRatioF());
     QPainter painter(this);
     const QImage& picture = frame_.display();
     if (picture.isNull()) {

@@ -355,8 +355,11 @@ ClipEffects clipEffectsOf(const currentState_t& state) {
 QString placeWholePicture(EditContext& window, const QString& path, const std::vector<const ItemList*>& open,
                           const currentState_t& state, std::optional<Point> centre) {
     PictureFrame frame;
-    // The zoom a frame as large as the window's view would pick first.
-    const QSize view(std::max(1, window.canvas().image.width()), std::max(1, window.canvas().image.height()));
+    // The zoom a frame as large as the window's view would pick first, in logical pixels: on a screen
+    // with a pixel ratio the canvas has that many times the pixels, the picture the same size.
+    const double ratio = std::max(1.0, window.view().pixelRatio);
+    const QSize view(std::max(1, int(window.canvas().image.width() / ratio)),
+                     std::max(1, int(window.canvas().image.height() / ratio)));
     if (const PictureStatus status = frame.openFile(path, view, {}); status != PictureStatus::decoded)
         return uiText(status == PictureStatus::tooComplex ? Str::PictureTooComplex : Str::PictureNotValid);
     std::vector<itemRec_t*> placed;

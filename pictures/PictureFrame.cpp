@@ -197,13 +197,29 @@ void PictureFrame::setZoom(double zoom) {
     if (zoom == zoom_)
         return;
     if (format_ == pfJpeg && mode_ == FrameMode::newPicture)
-        redecodeJpegForZoom(path_, int(zoom * 100.0 + 1e-9), reduction_, decoded_);
+        redecodeJpegForZoom(path_, int(zoom * pixelRatio_ * 100.0 + 1e-9), reduction_, decoded_);
     zoom_ = zoom;
     rebuildDisplay();
 }
 
+void PictureFrame::setPixelRatio(double ratio) {
+    ratio = ratio > 0.0 && std::isfinite(ratio) ? std::min(ratio, 8.0) : 1.0;
+    if (ratio == pixelRatio_)
+        return;
+    pixelRatio_ = ratio;
+    if (decoded_.isNull())
+        return;
+    // A JPEG decoded at a reduction for the zoom may need a finer one for the screen's pixels.
+    if (format_ == pfJpeg && mode_ == FrameMode::newPicture && zoom_ > 0.0)
+        redecodeJpegForZoom(path_, int(zoom_ * pixelRatio_ * 100.0 + 1e-9), reduction_, decoded_);
+    rebuildDisplay();
+}
+
 void PictureFrame::rebuildDisplay() {
-    const QSize target(std::max(1, scaled(zoom_, full_.width())), std::max(1, scaled(zoom_, full_.height())));
+    const QSize logical(std::max(1, scaled(zoom_, full_.width())), std::max(1, scaled(zoom_, full_.height())));
+    const QSize target = pixelRatio_ == 1.0 ? logical
+                                            : QSize(std::max(1, roundHalfEven(logical.width() * pixelRatio_)),
+                                                    std::max(1, roundHalfEven(logical.height() * pixelRatio_)));
     QImage zoomed;
     if (target == decoded_.size()) {
         zoomed = decoded_;
@@ -216,6 +232,7 @@ void PictureFrame::rebuildDisplay() {
                  zoomed, ResampleFilter::Mitchell);
     }
     display_ = orientPicture(std::move(zoomed), mirror_, flip_, rotation_);
+    display_.setDevicePixelRatio(pixelRatio_);
 }
 
 void PictureFrame::transformClips(const std::function<Point(Point)>& map) {

@@ -122,7 +122,12 @@ public:
     // The size of the full picture as the clips see it (after the turn), and the shown picture.
     QSize fullSize() const;
     QSize orientedFullSize() const;
+    // The shown picture: its logical size is the zoomed picture's; on a screen with a device pixel
+    // ratio it holds that many times the pixels (its devicePixelRatio says so), so it is drawn sharp.
     const QImage& display() const { return display_; }
+    QSize displaySize() const { return display_.deviceIndependentSize().toSize(); }
+    double pixelRatio() const { return pixelRatio_; }
+    void setPixelRatio(double ratio);
 
     // Applies a zoom (1.0 = 100 %): a JPEG may be decoded again at a finer reduction; the zoom is
     // lowered so that the shown picture's longer side is at most kFrameViewLimit.
@@ -174,6 +179,7 @@ private:
     std::int32_t flip_ = 1;
     std::int32_t insertMode_ = insertWhole;
     QImage display_;
+    double pixelRatio_ = 1.0;
     ClipHistory history_;
     std::int32_t clipSequence_ = 0;
     std::int32_t pictureId_ = 0;

@@ -101,9 +101,17 @@ QSize documentCanvasExtent(const ItemList& document, double zoom) {
     return {atLeastOne(roundHalfEven(zoom * right) + 1.0), atLeastOne(roundHalfEven(zoom * bottom) + 1.0)};
 }
 
-QSize documentCanvasSize(const ItemList& document, double zoom) {
+int tileLimitFor(double pixelRatio) {
+    if (!(pixelRatio > 1.0) || !std::isfinite(pixelRatio))
+        return kTileLimit;
+    // Rounded once here, so that every tile of a fractional ratio has the same device size.
+    return int(std::ceil(kTileLimit * std::min(pixelRatio, 8.0) - 1e-9));
+}
+
+QSize documentCanvasSize(const ItemList& document, double zoom, double pixelRatio) {
     const QSize extent = documentCanvasExtent(document, zoom);
-    return {std::min(extent.width(), kTileLimit), std::min(extent.height(), kTileLimit)};
+    const int limit = tileLimitFor(pixelRatio);
+    return {std::min(extent.width(), limit), std::min(extent.height(), limit)};
 }
 
 QPoint tileOriginFor(QPoint at) {
@@ -111,13 +119,24 @@ QPoint tileOriginFor(QPoint at) {
     return {down(at.x()), down(at.y())};
 }
 
-CanvasTile makeCanvasTile(const ItemList& document, double zoom, QPoint origin, Colour background) {
+CanvasTile makeCanvasTile(const ItemList& document, double zoom, QPoint origin, Colour background,
+                          double pixelRatio) {
     CanvasTile tile;
-    tile.image = allocateTileImage(documentCanvasSize(document, zoom), QImage::Format_RGB32);
+    tile.image = allocateTileImage(documentCanvasSize(document, zoom, pixelRatio), QImage::Format_RGB32);
     tile.origin = origin;
     Canvas canvas(tile.image);
     canvas.fillRect(tile.image.rect(), background);
     return tile;
+}
+
+QPoint pageCanvasStart(const HeaderBody& h, double zoom) {
+    if (zoom == h.zoom)
+        return {h.boxLeft, h.boxTop};
+    const std::int32_t x1 = roundHalfEven(h.pageLeft * h.unitScaleX * zoom);
+    const std::int32_t y1 = roundHalfEven(h.pageTop * h.unitScaleY * zoom);
+    const std::int32_t x2 = roundHalfEven(double(x1) + roundHalfEven(h.pageWidth * h.unitScaleX * zoom));
+    const std::int32_t y2 = roundHalfEven(double(y1) + roundHalfEven(h.pageHeight * h.unitScaleY * zoom));
+    return {std::min(x1, x2), std::min(y1, y2)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,7 +330,8 @@ void PaintPipeline::PaintPageBackground(QRect rect) {
 void PaintPipeline::PaintPageBackground(Canvas& canvas, QRect rect) {
     const QRect r = rect.normalized();
     const int left = std::max(r.left(), 0), top = std::max(r.top(), 0);
-    const int right = std::min(r.right() + 1, kTileLimit), bottom = std::min(r.bottom() + 1, kTileLimit);
+    const int limit = tileLimitFor(view_.pixelRatio);
+    const int right = std::min(r.right() + 1, limit), bottom = std::min(r.bottom() + 1, limit);
     if (right > left && bottom > top)
         canvas.fillRect(QRect(left, top, right - left, bottom - top), view_.background);
 
@@ -423,11 +443,12 @@ void PaintPipeline::paintGridlines(Canvas& canvas) {
         return;
     canvas.setSolidPen(1, kGridlineColour);
     // Gridline positions are on the screen surface, where the page starts at the header's box.
+    const QPoint pageStart = pageCanvasStart(h, view_.zoom);
     if (h.showGridlinesH) {
         for (const GridAnchor& g : gridlines->gridX) {
             if (g.deleted)
                 continue;
-            const int x = view_.toCanvasX(g.position) - h.boxLeft;
+            const int x = view_.toCanvasX(g.position) - pageStart.x();
             const QPoint line[2] = {{x, 0}, {x, tile_.height()}};
             canvas.polyline(line);
         }
@@ -436,7 +457,7 @@ void PaintPipeline::paintGridlines(Canvas& canvas) {
         for (const GridAnchor& g : gridlines->gridY) {
             if (g.deleted)
                 continue;
-            const int y = view_.toCanvasY(g.position) - h.boxTop;
+            const int y = view_.toCanvasY(g.position) - pageStart.y();
             const QPoint line[2] = {{0, y}, {tile_.width(), y}};
             canvas.polyline(line);
         }

@@ -22,8 +22,10 @@
 
 namespace kelmora {
 
-// The canvas bitmap is never larger than this on either side, whatever the zoom and the page.
+// The canvas bitmap is never larger than this on either side, whatever the zoom and the page, in
+// logical screen pixels: a screen with a device pixel ratio holds ceil(1600 × ratio) canvas pixels.
 constexpr int kTileLimit = 1600;
+int tileLimitFor(double pixelRatio);
 
 // The part of the document canvas that a window holds as a bitmap: at most 1600 × 1600 pixels, its
 // origin a multiple of 1600 in canvas pixels at the current zoom.
@@ -38,13 +40,15 @@ struct CanvasTile {
 // The whole document canvas in pixels at `zoom`: the header's page size times its unit scales. Without
 // a header the canvas just holds the items' boxes. At least 1 × 1.
 QSize documentCanvasExtent(const ItemList& document, double zoom);
-// The size of the canvas tile: the extent with each side limited to 1600.
-QSize documentCanvasSize(const ItemList& document, double zoom);
+// The size of the canvas tile: the extent with each side limited to 1600 (times the pixel ratio).
+QSize documentCanvasSize(const ItemList& document, double zoom, double pixelRatio = 1.0);
 // The origin of the tile that shows the canvas pixel `at` (each coordinate rounded down to 1600).
 QPoint tileOriginFor(QPoint at);
 // A tile of the document at `zoom` with the given origin: the canvas size, each side limited to 1600,
 // filled with `background`.
-CanvasTile makeCanvasTile(const ItemList& document, double zoom, QPoint origin, Colour background = 0xFFFFFF);
+// `zoom` is the canvas's own (the header's times `pixelRatio`).
+CanvasTile makeCanvasTile(const ItemList& document, double zoom, QPoint origin, Colour background = 0xFFFFFF,
+                          double pixelRatio = 1.0);
 // The zoom the document asks for: its header's, or 1.0 without a usable one.
 double documentZoom(const ItemList& document);
 

@@ -1,6 +1,7 @@
 #include "resources/StringTable.h"
 #include "resources/ArrangeStrings.h"
 #include "resources/PictureStrings.h"
+#include "resources/ScreenStrings.h"
 
 namespace kelmora {
 
@@ -20,6 +21,21 @@ std::string_view pictureText(Str id) {
     case int(picturestr::FrameEffect3D): return "Frame 3-D";
     case int(picturestr::FrameEffectShadow): return "Shadow";
     case int(picturestr::MenuInsertNewClip): return "Insert new clip";
+    default: return {};
+    }
+}
+
+// The texts numbered in ScreenStrings.h.
+std::string_view screenText(Str id) {
+    switch (int(id)) {
+    case int(screenstr::MenuSmoothScreen): return "Smooth Screen";
+    case int(screenstr::SmoothScreenHint):
+        return "Draws the canvas with smoothed edges, as the Smooth export does; off, every pixel is exact.";
+    case int(screenstr::OptionRatio):
+        return "The screen's device pixel ratio, 1 to 8: the canvas is drawn at the zoom times the ratio, in "
+               "tiles of 1600 x 1600 logical pixels, as on a screen with that scale.";
+    case int(screenstr::OptionSmoothScreen): return "Draw the canvas as Smooth Screen shows it.";
+    case int(screenstr::RenderBadRatio): return "The pixel ratio must be a number from 1 to 8.";
     default: return {};
     }
 }
@@ -102,6 +118,8 @@ std::string_view str(Str id) {
     if (const std::string_view text = pictureText(id); !text.empty())
         return text;
     if (const std::string_view text = arrangeText(id); !text.empty())
+        return text;
+    if (const std::string_view text = screenText(id); !text.empty())
         return text;
     if (const std::string_view text = installText(id); !text.empty())
         return text;

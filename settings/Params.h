@@ -118,6 +118,8 @@ struct currentState_t {
     std::int32_t expcard = 0;
     // Moving and drawing snap to the edges and centres of other items (1) or not (0).
     std::int32_t snapItems = 1;
+    // View > Smooth Screen: the canvas anti-aliased (1) or pixel-exact (0).
+    std::int32_t smoothScreen = 0;
 
     // New text.
     std::int32_t tcolor = 0;

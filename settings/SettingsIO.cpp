@@ -199,6 +199,11 @@ void visitSnapToItems(SettingsVisitor& v, currentState_t& s) {
     v.integer(name("snapitems"), s.snapItems, between(0, 1));
 }
 
+// View > Smooth Screen.
+void visitSmoothScreen(SettingsVisitor& v, currentState_t& s) {
+    v.integer(name("smoothscreen"), s.smoothScreen, between(0, 1));
+}
+
 class Loader : public SettingsVisitor {
 public:
     explicit Loader(const RegistryStore& store) : store_(store) {}
@@ -296,6 +301,7 @@ void loadSettings(currentState_t& state, const RegistryStore& store) {
     visitReopenAndFolders(v, state);
     visitExportChoices(v, state);
     visitSnapToItems(v, state);
+    visitSmoothScreen(v, state);
 }
 
 void saveSettings(const currentState_t& state, RegistryStore& store, QChar decimalSeparator) {
@@ -313,6 +319,7 @@ void saveSettings(const currentState_t& state, RegistryStore& store, QChar decim
     visitReopenAndFolders(v, s);
     visitExportChoices(v, s);
     visitSnapToItems(v, s);
+    visitSmoothScreen(v, s);
 }
 
 } // namespace kelmora

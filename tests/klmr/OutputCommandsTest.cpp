@@ -291,6 +291,34 @@ TEST(KlmrOutput, EveryCommandSaysWhatItDid) {
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
+// A screen of ratio 2 at zoom 1 is the canvas at zoom 2, pixel for pixel, in tiles of 1600 logical
+// pixels; Smooth Screen draws the same page with its edges smoothed.
+TEST(KlmrOutput, RenderAtAPixelRatioAndSmooth) {
+    Files files;
+    const QString page = files.dir.filePath("page.klmr");
+    ItemList illustration = testdocs::documentWithEveryKind(false);
+    ASSERT_TRUE(writeDocument(page.toStdString(), illustration).ok());
+    const QString atRatio = files.dir.filePath("ratio.png"), atZoom = files.dir.filePath("zoom.png");
+    const QString smooth = files.dir.filePath("smooth.png");
+    KlmrRun run = klmr({"render", page, atRatio, "--zoom", "1", "--ratio", "2"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), (atRatio + ": 1587 x 2245 PNG at zoom 2\n").toStdString());
+    ASSERT_EQ(klmr({"render", page, atZoom, "--zoom", "2"}).status, 0);
+    ASSERT_EQ(klmr({"render", page, smooth, "--zoom", "1", "--ratio", "2", "--smooth-screen"}).status, 0);
+    const QImage sharp(atRatio), plain(atZoom), smoothed(smooth);
+    ASSERT_EQ(plain.size(), QSize(1587, 1600));
+    EXPECT_EQ(sharp.copy(QRect(QPoint(), plain.size())), plain);
+    ASSERT_EQ(smoothed.size(), sharp.size());
+    // Smoothing blends the edges (many pixels between the exact ones) and keeps the flat areas as
+    // they are (most pixels).
+    int changed = 0, sampled = 0;
+    for (int y = 0; y < sharp.height(); y += 2)
+        for (int x = 0; x < sharp.width(); x += 2, ++sampled)
+            changed += sharp.pixel(x, y) != smoothed.pixel(x, y);
+    EXPECT_GT(changed, 1000);
+    EXPECT_LT(changed, sampled / 4);
+}
+
 TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
     Files files;
     const QString missing = files.dir.filePath("missing.klmr");
@@ -330,6 +358,10 @@ TEST(KlmrOutput, BadArgumentsAndFilesGetOneClearLine) {
         {{"export", files.postcards, noFolder + ".pdf"}, 1, "The PDF file could not be written."},
         {{"export", empty, picture + ".jpg"}, 1, "empty.klmr: Not a valid Kelmora file.\n"},
         {{"render", empty, picture + ".png"}, 1, "empty.klmr: Not a valid Kelmora file.\n"},
+        {{"render", files.illustration, picture + ".png", "--ratio", "0.5"}, 1, "pixel ratio must be a number from 1 to 8"},
+        {{"render", files.illustration, picture + ".png", "--ratio", "9"}, 1, "pixel ratio must be a number from 1 to 8"},
+        {{"render", files.illustration, picture + ".png", "--ratio", "2x"}, 1, "pixel ratio must be a number from 1 to 8"},
+        {{"render", files.illustration, picture + ".png", "--ratio"}, 1, "usage: klmr render"},
         {{"print", text, "--pdf", pdf, "--force"}, 1, "notes.klmr: Not a valid Kelmora file.\n"},
         {{"export", "/dev/null", picture + ".bmp"}, 1, "Not a file that can be opened"},
         {{"render", pipe, picture + ".png"}, 1, "Not a file that can be opened"},

@@ -118,6 +118,27 @@ TEST(PictureFrame, ZoomIsTheScaleShownEvenBeyondTheViewLimit) {
     EXPECT_EQ(page.centreOf(clip), kGreen); // the middle (view 900) lies right of the picture's middle (800)
 }
 
+// On a screen of ratio 2 the frame shows its picture with twice the pixels at the same logical size:
+// what is outlined lands on the page as at ratio 1, and the view limit still caps the zoom.
+TEST(PictureFrame, ShowsThePictureSharpAtAPixelRatio) {
+    testdocs::ensureGuiApplication();
+    PictureFrame frame = openOn(writeFile("frame-ratio.bmp", samples::bmp(quadrants(2000, 1500))));
+    frame.setZoom(0.5);
+    const QImage plain = frame.display();
+    frame.setPixelRatio(2.0);
+    EXPECT_EQ(frame.displaySize(), QSize(1000, 750));
+    EXPECT_EQ(frame.display().size(), QSize(2000, 1500));
+    EXPECT_EQ(frame.display().devicePixelRatio(), 2.0);
+    // The same quadrant at the same logical place (a pixel away from the colour edges).
+    for (const QPoint at : {QPoint(10, 10), QPoint(990, 10), QPoint(10, 740), QPoint(990, 740)})
+        EXPECT_EQ(frame.display().pixel(at * 2) | 0xFF000000u, plain.pixel(at) | 0xFF000000u);
+    frame.setZoom(1.0);
+    EXPECT_DOUBLE_EQ(frame.zoom(), 0.8);
+    EXPECT_EQ(frame.displaySize(), QSize(1600, 1200));
+    frame.setPixelRatio(1.0);
+    EXPECT_EQ(frame.display().size(), QSize(1600, 1200));
+}
+
 TEST(PictureFrame, InsertsTheWholePictureAsOneStep) {
     Page page;
     for (const auto& [w, h, corner] : {std::tuple{400, 300, QPoint(399, 299)}, {401, 301, QPoint(401, 301)}}) {
