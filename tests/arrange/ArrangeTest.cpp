@@ -292,9 +292,9 @@ TEST_F(MixedSelection, MoveResizeAndTurnAreOneStepEach) {
     geometry = selectionGeometry(doc);
     ASSERT_TRUE(geometry.anglesApply);
     EXPECT_NEAR(*geometry.angleDegrees, 90.0, 1e-9);
-    ASSERT_TRUE(turnSelectedPictures(doc, -30));
+    ASSERT_TRUE(turnSelectedItems(doc, -30));
     EXPECT_NEAR(now(clip).body.rotation, 330 * kPi / 180, 1e-12);
-    EXPECT_FALSE(turnSelectedPictures(doc, 330));
+    EXPECT_FALSE(turnSelectedItems(doc, 330));
 }
 
 TEST(ItemSnap, EdgesAndCentresSnapToOtherItemsAndThePageCentre) {
