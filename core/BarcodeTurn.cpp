@@ -54,7 +54,8 @@ std::array<PointF, 4> barcodeCorners(const ItemBody& b) {
     const double left = std::min(b.x1, b.x2), right = std::max(b.x1, b.x2);
     const double top = std::min(b.y1, b.y2), bottom = std::max(b.y1, b.y2);
     const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const auto [c, s] = cosSin(b.rotation);
+    const std::pair<double, double> turn = cosSin(b.rotation);
+    const double c = turn.first, s = turn.second;
     // Counter-clockwise on the screen, whose y points down.
     const auto turned = [&](double x, double y) {
         const double dx = x - cx, dy = y - cy;
