@@ -58,7 +58,8 @@ void addFormatEntries(QMenu* menu, Workbench& workbench) {
         });
     }
     menu->addSeparator();
-    for (const auto& [caption, degrees] : {std::pair{Str::MenuBarcodeRotateLeft, 90.0}, std::pair{Str::MenuBarcodeRotateRight, -90.0}}) {
+    for (const auto& [caption, degrees] :
+         {std::pair{Str::MenuBarcodeRotateLeft, 90.0}, std::pair{Str::MenuBarcodeRotateRight, -90.0}}) {
         QAction* rotate = menu->addAction(uiText(caption));
         QObject::connect(rotate, &QAction::triggered, menu, [&workbench, degrees] {
             run(workbench, [degrees](SetterScope& s) { return turnBarcodesBy(s, degrees); });

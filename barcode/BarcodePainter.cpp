@@ -221,7 +221,8 @@ void drawRings(Canvas& canvas, const EncodedSymbol& symbol, const Placement& p, 
             if (turn.quarter()) {
                 box = turn.pixels(own);
             } else {
-                const QPointF centre = turn.point(QPointF(own.left() + own.width() / 2.0, own.top() + own.height() / 2.0));
+                const QPointF centre =
+                    turn.point(QPointF(own.left() + own.width() / 2.0, own.top() + own.height() / 2.0));
                 box.moveTopLeft(QPoint(int(std::lround(centre.x() - own.width() / 2.0)),
                                        int(std::lround(centre.y() - own.height() / 2.0))));
             }

@@ -471,8 +471,8 @@ std::string recordDetails(const itemRec_t& item) {
         const std::string name = type ? type->name : "symbology " + std::to_string(b.barcodeSymbology);
         std::string details = name + " \"" + displayText(getText(item), kExcerptLength) + '"';
         if (const std::int32_t tenths = turnTenths(b.rotation); tenths != 0)
-            details += " turned " + std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
-                       " degrees";
+            details += " turned " + std::to_string(tenths / 10) +
+                       (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " degrees";
         return details;
     }
     if (isShape(b.kind))
