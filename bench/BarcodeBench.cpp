@@ -1,7 +1,8 @@
 // Barcodes: a 1600 x 1600 canvas tile holding 1,000 QR codes of different data, painted with their
 // encoded symbols cached (goal: under 16 ms; also turned by a quarter turn and by 30 degrees), and
 // 10,000 different QR labels written to the vector PDF as 100 sheets of 100 labels, one after the
-// other as a merge would, with the resident memory after 25, 50 and 100 sheets (goal: flat once the symbol cache has filled its budget).
+// other as a merge would, with the resident memory after 25, 50 and 100 sheets (goal: flat once the
+// symbol cache has filled its budget).
 
 #include "RenderDocuments.h"
 
