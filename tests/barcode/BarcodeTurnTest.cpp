@@ -132,6 +132,10 @@ TEST(BarcodeTurn, TurnedBarcodesInTheVectorPdfGiveBackTheData) {
     ASSERT_TRUE(writeVectorPdf(doc, pdf).ok());
     const QImage page = pdftest::pdfPage(pdf, 300, dir.filePath("page"));
     expectEveryTurnedSampleDecodes(page, 300, "vector PDF at 300 ppi");
+    // The human-readable text turns with the bars and stays real text (in the order it was written:
+    // laid out on the page, text at 30 degrees falls apart into pieces).
+    const QString text = pdftest::runTool("pdftotext", {"-raw", pdf, "-"});
+    EXPECT_TRUE(text.contains("Kelmora-128") && text.contains("KLMR-37")) << text.toStdString();
 }
 
 TEST(BarcodeTurn, AtQuarterTurnsEveryBarIsAWholeNumberOfPixelsPerModule) {
