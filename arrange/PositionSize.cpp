@@ -1,6 +1,7 @@
 #include "arrange/PositionSize.h"
 
 #include "arrange/SelectionArrange.h"
+#include "core/BarcodeTurn.h"
 #include "core/ItemKinds.h"
 #include "core/ItemRecord.h"
 #include "core/ListEditing.h"
@@ -22,9 +23,30 @@ std::vector<Rect> boxesOf(const std::vector<ArrangeUnit>& units) {
     return boxes;
 }
 
+// A turned barcode keeps its turn: its centre moves with the scaling, and its own sides take the
+// factors of the axes they lie closest to once turned.
+void scaleTurnedBarcode(itemRec_t& item, PointF origin, double sx, double sy, const ScreenResolution& screen) {
+    ItemBody& b = item.body;
+    const double cx = origin.x + ((double(b.x1) + b.x2) / 2 - origin.x) * sx;
+    const double cy = origin.y + ((double(b.y1) + b.y2) / 2 - origin.y) * sy;
+    const bool sideways = std::abs(std::sin(b.rotation)) > std::abs(std::cos(b.rotation));
+    const double halfWidth = std::abs(double(b.x2) - b.x1) * (sideways ? sy : sx) / 2;
+    const double halfHeight = std::abs(double(b.y2) - b.y1) * (sideways ? sx : sy) / 2;
+    setDefiningPoints(item, {roundHalfEven(cx - halfWidth), roundHalfEven(cy - halfHeight)},
+                      {roundHalfEven(cx + halfWidth), roundHalfEven(cy + halfHeight)}, screen);
+    b.refX1 = b.x1;
+    b.refY1 = b.y1;
+    b.refX2 = b.x2;
+    b.refY2 = b.y2;
+}
+
 // Scales every coordinate of the item about `origin`.
 void scaleItem(itemRec_t& item, PointF origin, double sx, double sy, const ScreenResolution& screen) {
     ItemBody& b = item.body;
+    if (b.kind == ikBarcode && b.rotation != 0.0) {
+        scaleTurnedBarcode(item, origin, sx, sy, screen);
+        return;
+    }
     const auto x = [&](std::int32_t v) { return roundHalfEven(origin.x + (double(v) - origin.x) * sx); };
     const auto y = [&](std::int32_t v) { return roundHalfEven(origin.y + (double(v) - origin.y) * sy); };
     b.x1 = x(b.x1);
@@ -78,14 +100,14 @@ SelectionGeometry selectionGeometry(ItemList& document) {
         return geometry;
     geometry.any = true;
     geometry.box = boundsOfAll(boxesOf(units));
-    bool allPictures = true;
+    bool allPictures = true; // or barcodes
     std::optional<double> angle;
     bool same = true;
     for (const ArrangeUnit& unit : units)
         for (const itemRec_t* item : unit.items) {
             if (item->body.kind == ikGroup)
                 continue;
-            if (item->body.kind != ikClip) {
+            if (item->body.kind != ikClip && item->body.kind != ikBarcode) {
                 allPictures = false;
                 continue;
             }
@@ -132,13 +154,16 @@ bool resizeSelection(ItemList& document, double width, double height, const Scre
     return true;
 }
 
-bool turnSelectedPictures(ItemList& document, double degrees, const EditHooks& hooks) {
+bool turnSelectedItems(ItemList& document, double degrees, const EditHooks& hooks) {
     double radians = std::fmod(degrees, 360.0) * kPi / 180.0;
     if (radians < 0)
         radians += 2 * kPi;
+    const double barcodeRadians = barcodeTurn(radians);
     bool changes = false;
-    for (const itemRec_t* item : document.selectedItems())
-        changes |= item->body.kind == ikClip && item->body.rotation != radians;
+    for (const itemRec_t* item : document.selectedItems()) {
+        const ItemBody& b = item->body;
+        changes |= (b.kind == ikClip && b.rotation != radians) || (b.kind == ikBarcode && b.rotation != barcodeRadians);
+    }
     if (!changes)
         return false;
     replaceSelected(document, false, hooks, false);
@@ -146,6 +171,9 @@ bool turnSelectedPictures(ItemList& document, double degrees, const EditHooks& h
         if (item->body.kind == ikClip) {
             item->body.rotation = radians;
             item->renderCache.reset();
+        } else if (item->body.kind == ikBarcode) {
+            item->body.rotation = barcodeRadians;
+            updateBoxFromCorners(*item);
         }
     hooks.callCommandsChanged();
     return true;

@@ -16,8 +16,8 @@ namespace kelmora {
 struct SelectionGeometry {
     bool any = false;
     Rect box;
-    // The turn of the selected pictures in degrees, when every selected item is a picture and they
-    // share it; the other kinds have no angle of their own here.
+    // The turn of the selected pictures and barcodes in degrees, when every selected item is one of
+    // them and they share it; the other kinds have no angle of their own here.
     std::optional<double> angleDegrees;
     bool anglesApply = false;
 };
@@ -29,7 +29,8 @@ bool moveSelectionTo(ItemList& document, Point topLeft, const EditHooks& hooks =
 // points, their boxes, and a text's font size with the height (its box follows its lines).
 bool resizeSelection(ItemList& document, double width, double height, const ScreenResolution& screen,
                      const EditHooks& hooks = {});
-// Turns every selected picture to `degrees` (counter-clockwise).
-bool turnSelectedPictures(ItemList& document, double degrees, const EditHooks& hooks = {});
+// Turns every selected picture and barcode to `degrees` (counter-clockwise; a barcode's turn in whole
+// tenths of a degree).
+bool turnSelectedItems(ItemList& document, double degrees, const EditHooks& hooks = {});
 
 } // namespace kelmora

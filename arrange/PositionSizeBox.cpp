@@ -171,7 +171,7 @@ void PositionSizeBox::fieldEdited(Field which) {
             refresh();
             return;
         }
-        changed = turnSelectedPictures(document, *degrees, hooks);
+        changed = turnSelectedItems(document, *degrees, hooks);
     } else {
         const bool horizontal = which == X || which == Width;
         const std::optional<double> value = parseTypedLength(edit->text(), units, screen, horizontal);

@@ -2,6 +2,7 @@
 
 #include "barcode/BarcodeSetters.h"
 #include "barcode/TBarcodebox.h"
+#include "core/BarcodeTurn.h"
 #include "core/ListQueries.h"
 #include "finetune/SetterWindow.h"
 #include "settings/QtText.h"
@@ -56,6 +57,25 @@ void addFormatEntries(QMenu* menu, Workbench& workbench) {
             run(workbench, [&type](SetterScope& s) { return setBarcodeType(s, type); });
         });
     }
+    menu->addSeparator();
+    for (const auto& [caption, degrees] :
+         {std::pair{Str::MenuBarcodeRotateLeft, 90.0}, std::pair{Str::MenuBarcodeRotateRight, -90.0}}) {
+        QAction* rotate = menu->addAction(uiText(caption));
+        QObject::connect(rotate, &QAction::triggered, menu, [&workbench, degrees] {
+            run(workbench, [degrees](SetterScope& s) { return turnBarcodesBy(s, degrees); });
+        });
+    }
+    QAction* angle = menu->addAction(uiText(Str::MenuBarcodeAngle));
+    QObject::connect(angle, &QAction::triggered, menu, [&workbench] {
+        const itemRec_t* item = selectedBarcode(workbench);
+        const double now = (item ? turnTenths(item->body.rotation) : nextBarcode().turnTenths) / 10.0;
+        bool ok = false;
+        const double degrees = QInputDialog::getDouble(workbench.dialogParent(), uiText(Str::MenuFormatBarcode),
+                                                       uiText(Str::BarcodeAngle), now, -360.0, 360.0, 1, &ok);
+        if (ok)
+            run(workbench, [degrees](SetterScope& s) { return setBarcodeAngle(s, degrees); });
+    });
+    menu->addSeparator();
     QAction* showText = menu->addAction(uiText(Str::BarcodeShowText));
     showText->setCheckable(true);
     QAction* quiet = menu->addAction(uiText(Str::BarcodeQuietZone));

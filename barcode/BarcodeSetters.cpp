@@ -1,7 +1,10 @@
 #include "barcode/BarcodeSetters.h"
 
 #include "barcode/BarcodeData.h"
+#include "core/BarcodeTurn.h"
 #include "finetune/SetterRun.h"
+
+#include <cmath>
 
 namespace kelmora {
 
@@ -76,6 +79,33 @@ SetterResult setBarcodeColours(SetterScope& scope, Colour bars, Colour backgroun
         });
 }
 
+namespace {
+
+double radiansOf(double degrees) {
+    return std::isfinite(degrees) ? std::fmod(degrees, 360.0) * kPi / 180.0 : 0.0;
+}
+
+void turnTo(itemRec_t& item, double radians) {
+    item.body.rotation = barcodeTurn(radians);
+    updateBoxFromCorners(item);
+}
+
+} // namespace
+
+SetterResult setBarcodeAngle(SetterScope& scope, double degrees) {
+    const double radians = barcodeTurn(radiansOf(degrees));
+    return setBarcodeProperty(
+        scope, [&](itemRec_t& item) { turnTo(item, radians); },
+        [&](NextBarcode& next) { next.turnTenths = turnTenths(radians); });
+}
+
+SetterResult turnBarcodesBy(SetterScope& scope, double degrees) {
+    const double by = radiansOf(degrees);
+    return setBarcodeProperty(
+        scope, [&](itemRec_t& item) { turnTo(item, item.body.rotation + by); },
+        [&](NextBarcode& next) { next.turnTenths = turnTenths(barcodeTurn(radiansOfTenths(next.turnTenths) + by)); });
+}
+
 itemRec_t* placeNextBarcode(ItemList& document, Point topLeft, Point bottomRight, const EditHooks& hooks) {
     const NextBarcode& next = nextBarcode();
     const BarcodeType* type = barcodeTypeByName(next.type);
@@ -89,6 +119,8 @@ itemRec_t* placeNextBarcode(ItemList& document, Point topLeft, Point bottomRight
     b.barcodeSize = std::uint8_t(next.size);
     b.textColor = next.bars;
     b.barcodeBackground = next.background;
+    if (next.turnTenths != 0)
+        turnTo(*item, radiansOfTenths(next.turnTenths));
     return item;
 }
 

@@ -21,6 +21,7 @@ struct NextBarcode {
     int size = 0;
     Colour bars = 0;
     Colour background = 0xFFFFFF;
+    std::int32_t turnTenths = 0; // counter-clockwise
 };
 NextBarcode& nextBarcode();
 
@@ -35,6 +36,10 @@ SetterResult setBarcodeFlag(SetterScope& scope, std::uint8_t flag, bool on);
 SetterResult setBarcodeEcc(SetterScope& scope, int ecc);
 SetterResult setBarcodeSize(SetterScope& scope, int size);
 SetterResult setBarcodeColours(SetterScope& scope, Colour bars, Colour background);
+// Turns the barcodes to `degrees`, or by `degrees` from where each one is (counter-clockwise), in
+// whole tenths of a degree, a quarter turn catching what lies within a degree of it.
+SetterResult setBarcodeAngle(SetterScope& scope, double degrees);
+SetterResult turnBarcodesBy(SetterScope& scope, double degrees);
 
 // Places the next barcode in the box from `topLeft` to `bottomRight` as one new edit step.
 itemRec_t* placeNextBarcode(ItemList& document, Point topLeft, Point bottomRight, const EditHooks& hooks = {});

@@ -5,6 +5,7 @@
 #include "barcode/BarcodeData.h"
 #include "barcode/BarcodeSetters.h"
 #include "barcode/BarcodeSymbol.h"
+#include "core/BarcodeTurn.h"
 #include "core/ListQueries.h"
 #include "customize/CustomListWidgets.h"
 #include "settings/QtText.h"
@@ -14,10 +15,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace kelmora {
 
@@ -40,7 +43,7 @@ TBarcodebox::TBarcodebox(FineTuneShared& target, QWidget* parent)
       quietZone_(new QCheckBox(uiText(Str::BarcodeQuietZone), this)), eccLabel_(new QLabel(uiText(Str::BarcodeEcc), this)),
       ecc_(new QComboBox(this)), sizeLabel_(new QLabel(uiText(Str::BarcodeSize), this)), size_(new QSpinBox(this)),
       bars_(ownList(new ColourList(params(), ColourListKind::Colours, this))),
-      background_(ownList(new ColourList(params(), ColourListKind::Colours, this))) {
+      background_(ownList(new ColourList(params(), ColourListKind::Colours, this))), turnHint_(new QLabel(this)) {
     setObjectName(QStringLiteral("Barcodebox"));
     for (const BarcodeType& type : barcodeTypes())
         type_->addItem(QString::fromStdString(type.title));
@@ -65,6 +68,14 @@ TBarcodebox::TBarcodebox(FineTuneShared& target, QWidget* parent)
     form->addRow(uiText(Str::BarcodeBars), bars_);
     form->addRow(uiText(Str::BarcodeBackground), background_);
     column()->addLayout(form);
+    auto* turns = new QHBoxLayout;
+    rotateLeft_ = addButton(turns, QString(QChar(0x21BA)), Str::FtRotateLeft);
+    rotateRight_ = addButton(turns, QString(QChar(0x21BB)), Str::FtRotateRight);
+    turns->addStretch(1);
+    column()->addLayout(turns);
+    turnHint_->setWordWrap(true);
+    turnHint_->setText(uiText(Str::BarcodeSmoothTurn));
+    column()->addWidget(turnHint_);
     column()->addWidget(new PositionSizeBox(target_.workbench, this));
     column()->addStretch(1);
 
@@ -74,6 +85,9 @@ TBarcodebox::TBarcodebox(FineTuneShared& target, QWidget* parent)
         const BarcodeType& type = barcodeTypes()[std::size_t(row)];
         apply([&type](SetterScope& s) { return setBarcodeType(s, type); });
     });
+    for (const auto& [button, degrees] : {std::pair{rotateLeft_, 90.0}, std::pair{rotateRight_, -90.0}})
+        connect(button, &QToolButton::clicked, this,
+                [this, degrees] { apply([degrees](SetterScope& s) { return turnBarcodesBy(s, degrees); }); });
     connect(applyData_, &QPushButton::clicked, this, [this] {
         const std::u16string data = data_->toPlainText().toStdU16String();
         apply([&data](SetterScope& s) { return setBarcodeData(s, data); });
@@ -157,6 +171,8 @@ void TBarcodebox::build() {
     }
     reason_->setText(reason);
     reason_->setVisible(!reason.isEmpty());
+    // A barcode turned off the quarter turns is drawn smoothed.
+    turnHint_->setVisible(item && quarterTurns(item->body.rotation) < 0);
 }
 
 } // namespace kelmora

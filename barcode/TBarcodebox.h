@@ -1,8 +1,8 @@
 #pragma once
 // The barcode's fine-tune panel: its type, data (with the library's reason when the type cannot hold
 // it), human-readable text, quiet zone, error correction and size where the type has them, and the
-// colours of bars and background. In the barcode tool it sets the next barcode; with barcodes
-// selected each choice is one undo step on them.
+// colours of bars and background, and the quarter turns (any angle is typed into the position box). In the
+// barcode tool it sets the next barcode; with barcodes selected each choice is one undo step on them.
 
 #include "finetune/FineTunePanel.h"
 
@@ -12,6 +12,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace kelmora {
 
@@ -28,6 +29,9 @@ public:
     QLabel* reasonLabel() const { return reason_; }
     QCheckBox* showTextBox() const { return showText_; }
     QCheckBox* quietZoneBox() const { return quietZone_; }
+    QToolButton* rotateLeftButton() const { return rotateLeft_; }
+    QToolButton* rotateRightButton() const { return rotateRight_; }
+    QLabel* turnHint() const { return turnHint_; }
 
 protected:
     void build() override;
@@ -49,6 +53,9 @@ private:
     QSpinBox* size_;
     ColourList* bars_;
     ColourList* background_;
+    QToolButton* rotateLeft_ = nullptr;
+    QToolButton* rotateRight_ = nullptr;
+    QLabel* turnHint_;
 };
 
 } // namespace kelmora

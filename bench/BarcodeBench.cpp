@@ -1,12 +1,14 @@
 // Barcodes: a 1600 x 1600 canvas tile holding 1,000 QR codes of different data, painted with their
-// encoded symbols cached (goal: under 16 ms), and 10,000 different QR labels written to the vector
-// PDF as 100 sheets of 100 labels, one after the other as a merge would, with the resident memory
-// after 25, 50 and 100 sheets (goal: flat once the symbol cache has filled its budget).
+// encoded symbols cached (goal: under 16 ms; also turned by a quarter turn and by 30 degrees), and
+// 10,000 different QR labels written to the vector PDF as 100 sheets of 100 labels, one after the
+// other as a merge would, with the resident memory after 25, 50 and 100 sheets (goal: flat once the
+// symbol cache has filled its budget).
 
 #include "RenderDocuments.h"
 
 #include "barcode/BarcodeData.h"
 #include "barcode/BarcodeSymbol.h"
+#include "core/BarcodeTurn.h"
 #include "output/VectorPdf.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
@@ -41,14 +43,19 @@ double residentMb() {
     return 0;
 }
 
-void BM_Paint1000QrCodesOnATile(benchmark::State& state) {
+// The tile of 1,000 QR codes, each turned by `tenths` of a degree.
+void paintQrTile(benchmark::State& state, std::int32_t tenths) {
     rendertest::ensureGui();
     ItemList document = rendertest::pageDocument(
         {designIllustrations, unitPixels, {{textPaperWidth, "1600"}, {textPaperHeight, "1600"}}});
     const BarcodeType& qr = *barcodeTypeByName("qr");
     for (int i = 0; i < 1000; ++i) {
         const Point at{(i % 32) * 50, (i / 32) * 50};
-        insertBarcode(document, qr, labelData(i), at, {at.x + 48, at.y + 48});
+        itemRec_t* item = insertBarcode(document, qr, labelData(i), at, {at.x + 48, at.y + 48});
+        if (tenths != 0) {
+            item->body.rotation = radiansOfTenths(tenths);
+            updateBoxFromCorners(*item);
+        }
     }
     CanvasTile tile = makeCanvasTile(document, 1.0, {});
     RenderView view;
@@ -60,10 +67,27 @@ void BM_Paint1000QrCodesOnATile(benchmark::State& state) {
         pipeline.RepaintAll(false);
         benchmark::DoNotOptimize(tile.image.constBits());
     }
-    state.SetLabel(std::to_string(tile.width()) + "x" + std::to_string(tile.height()) + " tile, 1000 QR codes, " +
-                   std::to_string(cachedBarcodeSymbols()) + " symbols cached");
+    state.SetLabel(std::to_string(tile.width()) + "x" + std::to_string(tile.height()) + " tile, 1000 QR codes turned " +
+                   std::to_string(tenths / 10) + " degrees, " + std::to_string(cachedBarcodeSymbols()) +
+                   " symbols cached");
+}
+
+void BM_Paint1000QrCodesOnATile(benchmark::State& state) {
+    paintQrTile(state, 0);
 }
 BENCHMARK(BM_Paint1000QrCodesOnATile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same turned: by a quarter turn (bars still filled straight into the pixel rows) and by 30
+// degrees (every symbol one smooth figure of turned modules).
+void BM_Paint1000TurnedQrCodesOnATile(benchmark::State& state) {
+    paintQrTile(state, std::int32_t(state.range(0)));
+}
+BENCHMARK(BM_Paint1000TurnedQrCodesOnATile)
+    ->Arg(900)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_TenThousandQrLabelsToVectorPdf(benchmark::State& state) {
     rendertest::ensureGui();

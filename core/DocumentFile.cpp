@@ -1,5 +1,6 @@
 #include "core/DocumentFile.h"
 
+#include "core/BarcodeTurn.h"
 #include "core/ItemRecord.h"
 #include "resources/StringTable.h"
 
@@ -193,8 +194,12 @@ ReadResult readDocumentBytes(std::span<const std::uint8_t> bytes, ItemList& list
             takePayload(in, b.extraLength1, true);
             takePayload(in, b.extraLength2, true);
             // A marked text record is a barcode whose text is its data.
-            if (b.barcodeSymbology != 0)
+            if (b.barcodeSymbology != 0) {
                 b.kind = ikBarcode;
+                takeBarcodeTurnFromFile(b);
+                if (b.rotation != 0.0)
+                    updateBoxFromCorners(*item);
+            }
         } else if (isShape(b.kind)) {
             readGeometry(*item, geometryScreen, screen);
             readPoints(in, *item);
@@ -428,6 +433,7 @@ template <typename Sink> WriteResult serialize(ItemList& list, Sink& sink) {
             marked.kind = ikText;
             if (marked.barcodeSymbology == 0) // a damaged record stays a barcode
                 marked.barcodeSymbology = -1;
+            putBarcodeTurnIntoFile(marked);
             bodyWritten = sink.write(reinterpret_cast<const std::uint8_t*>(&marked), kBodySize);
         } else {
             bodyWritten = sink.write(item.bytes(), kBodySize);

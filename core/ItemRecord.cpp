@@ -1,5 +1,7 @@
 #include "core/ItemRecord.h"
 
+#include "core/BarcodeTurn.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -344,6 +346,8 @@ void updateBoxFromCorners(itemRec_t& item) {
     const double w = b.boxWidth, h = b.boxHeight;
     b.diagonal = roundHalfEven(std::sqrt(w * w + h * h));
     b.angle = angleOf({b.x1, b.y1}, {b.x2, b.y2});
+    if (b.kind == ikBarcode && b.rotation != 0.0)
+        setTurnedBarcodeBox(b);
 }
 
 void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResolution& screen) {

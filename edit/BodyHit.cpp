@@ -1,5 +1,6 @@
 #include "edit/BodyHit.h"
 
+#include "core/BarcodeTurn.h"
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
 #include "edit/HitTest.h"
@@ -28,6 +29,8 @@ bool bodyHolds(const itemRec_t& item, Point at) {
     const ItemBody& b = item.body;
     if (b.kind == ikClip)
         return insideFrame(pictureFrameCorners(item), at);
+    if (b.kind == ikBarcode)
+        return barcodeHolds(b, at);
     if (b.kind != ikText && b.kind != ikBarcode && !isShape(b.kind))
         return false;
     return at.x >= b.boxLeft && at.x <= b.boxRight && at.y >= b.boxTop && at.y <= b.boxBottom;

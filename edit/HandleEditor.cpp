@@ -243,10 +243,14 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
             const QPoint c =
                 context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
             rotateLineFromStart(item, directionAt(c, canvas) - directionAt(c, originCanvas_));
-        } else if (b.kind == ikClip) {
+        } else if (b.kind == ikClip || b.kind == ikBarcode) {
             const QPoint c =
                 context_.toCanvas({b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2});
-            rotatePictureFromStart(item, directionAt(c, canvas) - directionAt(c, originCanvas_));
+            const double turn = directionAt(c, canvas) - directionAt(c, originCanvas_);
+            if (b.kind == ikBarcode)
+                rotateBarcodeFromStart(item, turn);
+            else
+                rotatePictureFromStart(item, turn);
         } else if (isShape(b.kind)) {
             const Point centre = rotationCentre(item);
             const QPoint c = context_.toCanvas(centre);
@@ -291,7 +295,10 @@ void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
         dragPictureMarker(item, code, minus(raw, originDoc_), raw);
         break;
     case ikBarcode:
-        dragBoxCorner(item, code, delta);
+        if (b.rotation != 0.0)
+            dragTurnedBoxCorner(item, code, raw);
+        else
+            dragBoxCorner(item, code, delta);
         break;
     default:
         if (!isShape(b.kind))
@@ -577,6 +584,10 @@ bool HandleEditor::transformSelection(SelectionTransform transform) {
             updateBox(*item);
         } else if (b.kind == ikClip && transformPicture) {
             transformPicture(*item, transform);
+        } else if (b.kind == ikBarcode && turn) {
+            // A barcode turns in its place; mirrored or flipped it would no longer read.
+            rotateBarcodeFromStart(*item, quarter);
+            updateBox(*item);
         }
     }
     finishEdit();

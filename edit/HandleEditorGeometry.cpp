@@ -1,5 +1,7 @@
 #include "edit/HandleEditorGeometry.h"
 
+#include "core/BarcodeTurn.h"
+
 #include "edit/InsertToolsGeometry.h"
 #include "edit/Markers.h"
 #include "render/ShapeGeometry.h"
@@ -188,6 +190,10 @@ void rotatePictureFromStart(itemRec_t& item, double turn) {
     item.body.rotation = straightenedAngle(item.body.rotationStart + turn);
 }
 
+void rotateBarcodeFromStart(itemRec_t& item, double turn) {
+    item.body.rotation = barcodeTurn(item.body.rotationStart + turn);
+}
+
 void rotateGroupMember(itemRec_t& item, Point centre, double turn) {
     ItemBody& b = item.body;
     if (isStraightKind(b.kind)) {
@@ -197,12 +203,12 @@ void rotateGroupMember(itemRec_t& item, Point centre, double turn) {
             b.textAngle = std::int32_t(textAngleTenths(startDirection(item) + turn));
         return;
     }
-    if (b.kind == ikClip) {
+    if (b.kind == ikClip || b.kind == ikBarcode) {
         const Point c0{b.refX1 + (b.refX2 - b.refX1) / 2, b.refY1 + (b.refY2 - b.refY1) / 2};
         const Point c1 = turnAbout(centre, c0, turn);
         const Point d = minus(c1, c0);
         setEnds(item, {b.refX1 + d.x, b.refY1 + d.y}, {b.refX2 + d.x, b.refY2 + d.y});
-        b.rotation = normalised(b.rotationStart + turn);
+        b.rotation = b.kind == ikBarcode ? barcodeTurn(b.rotationStart + turn) : normalised(b.rotationStart + turn);
         return;
     }
     if (isPointListShape(b.kind))
@@ -534,6 +540,24 @@ void dragBoxCorner(itemRec_t& item, int code, Point delta) {
         return;
     }
     setEnds(item, {std::min(from.x, to.x), std::min(from.y, to.y)}, {std::max(from.x, to.x), std::max(from.y, to.y)});
+}
+
+void dragTurnedBoxCorner(itemRec_t& item, int code, Point mouse) {
+    if (code < handles::PictureCornerX1Y1 || code > handles::PictureCornerX1Y2)
+        return;
+    ItemBody start = item.body;
+    start.x1 = start.refX1;
+    start.y1 = start.refY1;
+    start.x2 = start.refX2;
+    start.y2 = start.refY2;
+    const PointF opposite = barcodeCorners(start)[std::size_t((code - handles::PictureCornerX1Y1 + 2) % 4)];
+    const PointF mid{(double(mouse.x) + opposite.x) / 2, (double(mouse.y) + opposite.y) / 2};
+    const double dx = mouse.x - mid.x, dy = mouse.y - mid.y;
+    // The turn undone (counter-clockwise on the screen, y down) gives the half sizes.
+    const double cs = std::cos(start.rotation), sn = std::sin(start.rotation);
+    const double hx = std::abs(dx * cs - dy * sn), hy = std::abs(dx * sn + dy * cs);
+    setEnds(item, {roundHalfEven(mid.x - hx), roundHalfEven(mid.y - hy)},
+            {roundHalfEven(mid.x + hx), roundHalfEven(mid.y + hy)});
 }
 
 void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse) {

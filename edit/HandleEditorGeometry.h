@@ -35,7 +35,10 @@ void rotateShapeFromStart(itemRec_t& item, Point centre, double turn);
 void rotateLineFromStart(itemRec_t& item, double turn);
 // A picture's rotation: its start rotation plus `turn`.
 void rotatePictureFromStart(itemRec_t& item, double turn);
-// A member of a turning group: ends, points or a picture's box centre turned about `centre`.
+// A barcode's turn: its start turn plus `turn`, in whole tenths of a degree and caught by a quarter
+// turn within a degree of one.
+void rotateBarcodeFromStart(itemRec_t& item, double turn);
+// A member of a turning group: ends, points or a picture's or barcode's box centre turned about `centre`.
 void rotateGroupMember(itemRec_t& item, Point centre, double turn);
 
 // The end of a line or text (code 1 start, 2 end) dragged by `delta`. A preset direction keeps the
@@ -58,6 +61,9 @@ void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse);
 // A corner of an upright box (a barcode) moved by `delta` from where the drag started; the opposite
 // corner stays.
 void dragBoxCorner(itemRec_t& item, int code, Point delta);
+// A corner of a turned barcode dragged to `mouse`: the opposite corner stays, and the box is rebuilt
+// about the midpoint at the barcode's turn.
+void dragTurnedBoxCorner(itemRec_t& item, int code, Point mouse);
 
 // The release: stars regular again, ellipses normalised, pies and arcs with their end on the radius,
 // and the point list committed (start fields = current ones).

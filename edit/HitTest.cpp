@@ -1,5 +1,6 @@
 #include "edit/HitTest.h"
 
+#include "core/BarcodeTurn.h"
 #include "core/ListQueries.h"
 #include "edit/BodyHit.h"
 #include "edit/Markers.h"
@@ -222,9 +223,7 @@ std::optional<double> hitDistance(const itemRec_t& item, Point click, const Rend
     case ikClip:
         return pictureDistance(item, click);
     case ikBarcode:
-        return b.boxLeft <= click.x && click.x <= b.boxRight && b.boxTop <= click.y && click.y <= b.boxBottom
-                   ? std::optional<double>(0.0)
-                   : std::nullopt;
+        return barcodeHolds(b, click) ? std::optional<double>(0.0) : std::nullopt;
     case ikGroup:
         return std::nullopt;
     default:
@@ -264,7 +263,7 @@ bool coversPoint(const itemRec_t& item, Point at, const RenderView& view) {
         return insideFrame(pictureFrameCorners(item), at);
     }
     if (b.kind == ikBarcode)
-        return b.boxLeft <= at.x && at.x <= b.boxRight && b.boxTop <= at.y && at.y <= b.boxBottom;
+        return barcodeHolds(b, at);
     if (!isShape(b.kind))
         return false;
     const ShapeFigure figure = shapeFigure(view, item);

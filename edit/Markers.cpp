@@ -1,5 +1,6 @@
 #include "edit/Markers.h"
 
+#include "core/BarcodeTurn.h"
 #include "core/ListQueries.h"
 #include "edit/Selection.h"
 
@@ -235,18 +236,20 @@ void pictureMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     b.addRotationDot(atAngle(centre, b.rotationDistance(), body.rotation - kPi / 2), topEdge ? &*topEdge : nullptr);
 }
 
-// A barcode: its four corners and, alone, the move marker. It does not turn: its bars stay on the
-// output's pixel rows and columns.
+// A barcode: the four corners of its turned box and, alone, the move marker and the rotation dot
+// (below the centre when it is not turned, as a picture's).
 void barcodeMarkers(Builder& b, const itemRec_t& item, bool oneSelected) {
     const ItemBody& body = item.body;
-    const QPoint tl = b.canvas({body.boxLeft, body.boxTop});
-    const QPoint br = b.canvas({body.boxRight, body.boxBottom});
-    b.add(handles::PictureCornerX1Y1, tl);
-    b.add(handles::PictureCornerX2Y1, QPoint(br.x(), tl.y()));
-    b.add(handles::PictureCornerX2Y2, br);
-    b.add(handles::PictureCornerX1Y2, QPoint(tl.x(), br.y()));
-    if (oneSelected)
-        b.add(kMarkerMove, midpoint(tl, br));
+    const std::array<PointF, 4> corners = barcodeCorners(body);
+    for (int i = 0; i < 4; ++i) {
+        const PointF& c = corners[std::size_t(i)];
+        b.add(handles::PictureCornerX1Y1 + i, b.canvas({roundHalfEven(c.x), roundHalfEven(c.y)}));
+    }
+    if (!oneSelected)
+        return;
+    const QPoint centre = midpoint(b.canvas({body.x1, body.y1}), b.canvas({body.x2, body.y2}));
+    b.add(kMarkerMove, centre);
+    b.addRotationDot(atAngle(centre, kRotationDotDistance, body.rotation - kPi / 2), nullptr);
 }
 
 void groupMarkers(Builder& b, const itemRec_t& item) {
@@ -409,6 +412,8 @@ Qt::CursorShape cursorFor(const itemRec_t& item, int code, bool oneSelected) {
     if (!oneSelected)
         return Qt::SizeAllCursor;
     const ItemBody& b = item.body;
+    if (b.kind == ikBarcode && (b.rotation != 0.0 || code == kMarkerRotate))
+        return Qt::SizeAllCursor;
     if (b.kind == ikBarcode)
         return code == handles::PictureCornerX1Y1 || code == handles::PictureCornerX2Y2 ? Qt::SizeFDiagCursor
                : code == kMarkerMove                                                    ? Qt::SizeAllCursor

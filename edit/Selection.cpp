@@ -1,5 +1,6 @@
 #include "edit/Selection.h"
 
+#include "core/BarcodeTurn.h"
 #include "core/ListQueries.h"
 #include "edit/HitTest.h"
 #include "edit/Markers.h"
@@ -112,6 +113,8 @@ std::vector<Segment> outlineOf(const itemRec_t& item, const ScreenResolution& sc
     } else if (b.kind == ikClip || b.kind == ikBarcode) {
         if (b.kind == ikClip && b.rotation != 0.0 && b.clipShape != clipRound) {
             ring(pictureFrameCorners(item));
+        } else if (b.kind == ikBarcode) {
+            ring(barcodeCorners(b));
         } else {
             ring(std::array<PointF, 4>{toF({b.boxLeft, b.boxTop}), toF({b.boxRight, b.boxTop}),
                                        toF({b.boxRight, b.boxBottom}), toF({b.boxLeft, b.boxBottom})});

@@ -3,6 +3,7 @@
 // barcode, a crossed box or nothing, and never crashes or runs away.
 
 #include "barcode/BarcodePainter.h"
+#include "core/BarcodeTurn.h"
 #include "core/ItemKinds.h"
 
 #include <QGuiApplication>
@@ -30,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < kBodySize)
         return 0;
     itemRec_t item(data);
-    item.body.kind = ikBarcode; // as the reader makes a marked text record
+    item.body.kind = ikBarcode; // as the reader makes a marked text record, with its turn
+    takeBarcodeTurnFromFile(item.body);
+    if (item.body.rotation != 0.0)
+        updateBoxFromCorners(item);
     std::u16string text((size - kBodySize) / 2, u'\0');
     std::copy_n(data + kBodySize, text.size() * 2, reinterpret_cast<std::uint8_t*>(text.data()));
     setText(item, text);

@@ -2,6 +2,7 @@
 
 #include "barcode/BarcodeData.h"
 #include "barcode/BarcodeTypes.h"
+#include "core/BarcodeTurn.h"
 #include "klmr/CommandSupport.h"
 #include "klmr/CommandTable.h"
 #include "core/DocumentFile.h"
@@ -46,6 +47,7 @@ struct Options {
     std::optional<std::int32_t> fill;
     bool round = false;
     std::string barcodeType, data;
+    std::optional<double> angle; // barcodes only: degrees, counter-clockwise
 };
 
 std::optional<double> number(const std::string& text) {
@@ -133,6 +135,11 @@ int parse(const std::vector<std::string>& args, Options& o) {
             o.barcodeType = value;
         } else if (arg == "--data") {
             o.data = value;
+        } else if (arg == "--angle") {
+            const auto n = number(value);
+            if (!n)
+                return fail(kCommand, arg + " " + value, str(Str::KlmrBadBarcodeAngle));
+            o.angle = *n;
         } else if (arg == "--size") {
             const auto n = wholeNumber(value, 1, 1000);
             if (!n)
@@ -166,6 +173,8 @@ int parse(const std::vector<std::string>& args, Options& o) {
         return fail(kCommand, "", str(Str::KlmrTextMissing));
     if (o.kind == Kind::Barcode && (o.barcodeType.empty() || o.data.empty() || !o.width || !o.height))
         return fail(kCommand, "", str(Str::KlmrBarcodeMissing));
+    if (o.kind != Kind::Barcode && o.angle)
+        return 2; // the other kinds take no angle here
     if (o.kind == Kind::Barcode && !barcodeTypeByName(o.barcodeType))
         return fail(kCommand, o.barcodeType, str(Str::KlmrBadBarcodeType));
     if (o.kind == Kind::Picture && o.picture.empty())
@@ -299,6 +308,10 @@ void addBarcode(ItemList& document, const Options& o, Point topLeft, Point size)
     item->body.textColor = o.colour;
     if (o.fill)
         item->body.barcodeBackground = *o.fill;
+    if (o.angle) {
+        item->body.rotation = barcodeTurn(std::fmod(*o.angle, 360.0) * kPi / 180.0);
+        updateBoxFromCorners(*item);
+    }
     deselectAll(document);
 }
 

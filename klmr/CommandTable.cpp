@@ -88,7 +88,7 @@ const std::vector<CommandSpec>& commandTable() {
         {"add", installstr::KlmrAddSummary,
          {"FILE text|line|rectangle|ellipse|picture|barcode [--x X] [--y Y] [--at X,Y] [--width W] [--height H] "
           "[--text T] [--font F] [--size PT|W,H] [--colour RRGGBB] [--weight W] [--fill RRGGBB] [--picture FILE] "
-          "[--round] [--type TYPE] [--data TEXT]"},
+          "[--round] [--type TYPE] [--data TEXT] [--angle DEG]"},
          {kDocument, {"KIND", {}}},
          {{"--x", "X", installstr::OptionItemX},
           {"--y", "Y", installstr::OptionItemY},
@@ -104,7 +104,8 @@ const std::vector<CommandSpec>& commandTable() {
           {"--round", "", installstr::OptionItemRound},
           {"--at", "X,Y", installstr::OptionItemAt},
           {"--type", "TYPE", installstr::OptionItemType},
-          {"--data", "TEXT", installstr::OptionItemData}}},
+          {"--data", "TEXT", installstr::OptionItemData},
+          {"--angle", "DEG", installstr::OptionItemAngle}}},
         {"collage", installstr::KlmrCollageSummary,
          {"OUT.klmr PHOTOS... [--page A4|WxH] [--units mm|in|px] [--spacing N] [--margin N] [--seed N]"},
          {{"OUT.klmr", {"klmr"}}, {"PHOTOS", {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp", "heic", "heif", "svg"}}},

@@ -5,6 +5,7 @@
 #include "klmr/CommandSupport.h"
 #include "klmr/CommandTable.h"
 
+#include "core/BarcodeTurn.h"
 #include "core/DocumentFile.h"
 #include "core/Geometry.h"
 #include "core/ItemRecord.h"
@@ -468,7 +469,11 @@ std::string recordDetails(const itemRec_t& item) {
         // Read as a text record marked by its symbology; shown by the type's name.
         const BarcodeType* type = barcodeTypeOf(b.barcodeSymbology, b.barcodeVariant);
         const std::string name = type ? type->name : "symbology " + std::to_string(b.barcodeSymbology);
-        return name + " \"" + displayText(getText(item), kExcerptLength) + '"';
+        std::string details = name + " \"" + displayText(getText(item), kExcerptLength) + '"';
+        if (const std::int32_t tenths = turnTenths(b.rotation); tenths != 0)
+            details += " turned " + std::to_string(tenths / 10) +
+                       (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " degrees";
+        return details;
     }
     if (isShape(b.kind))
         return std::to_string(item.points.size()) + " points";

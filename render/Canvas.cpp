@@ -445,6 +445,23 @@ void Canvas::fillRect(const QRect& rect, Colour colour) {
     painter_->fillRect(rect.normalized(), toQColor(colour));
 }
 
+void Canvas::fillSmoothPolygons(std::span<const QPolygonF> polygons, Colour colour) {
+    if (polygons.empty())
+        return;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& polygon : polygons) {
+        path.addPolygon(polygon);
+        path.closeSubpath();
+    }
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(toQColor(colour));
+    painter_->drawPath(path);
+    painter_->restore();
+}
+
 // Pictures and their clips are kept as 24-bit bitmaps and copied onto the canvas on every paint. The
 // painter would first convert each one whole (handing large ones to other threads) and then blend it;
 // copying the visible rows straight into the canvas does the same in one pass.

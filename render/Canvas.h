@@ -92,6 +92,9 @@ public:
     void strokeAndFillBezier(std::span<const QPoint> points);
 
     void fillRect(const QRect& rect, Colour colour);
+    // Fills the union of `polygons` in one go, smoothed on the raster canvas: turned shapes whose edges
+    // fall between pixels (a barcode at an angle), without seams where two of them meet.
+    void fillSmoothPolygons(std::span<const QPolygonF> polygons, Colour colour);
     // Copies pixels from `source` (which may be this canvas's own image) to `to`.
     void copyRect(const QImage& source, const QRect& sourceRect, QPoint to);
     QImage copyOut(const QRect& rect) const;

@@ -55,6 +55,9 @@ std::string_view installText(Str id) {
     case int(installstr::OptionItemSize): return "The font size of a text item, in points; W,H: a barcode's width and height in the document's unit.";
     case int(installstr::OptionItemType): return "The symbology of a barcode item (see the list below).";
     case int(installstr::OptionItemData): return "The data a barcode item encodes.";
+    case int(installstr::OptionItemAngle):
+        return "The turn of a barcode item in degrees, counter-clockwise about its centre (0, 90, 180 and 270 "
+               "keep every bar on whole pixels).";
     case int(installstr::OptionItemAt): return "X,Y: the left and top edges, as --x and --y.";
     case int(installstr::KlmrBarcodeTypesHeading): return "Barcode types (--type):";
     case int(installstr::OptionItemColour): return "The colour of the text or the outline, RRGGBB.";

@@ -65,6 +65,7 @@ constexpr Str OptionItemType{3254};
 constexpr Str OptionItemData{3255};
 constexpr Str OptionItemAt{3256};
 constexpr Str KlmrBarcodeTypesHeading{3257};
+constexpr Str OptionItemAngle{3258};
 // klmr merge.
 constexpr Str KlmrMergeSummary{3290};
 constexpr Str OptionStartCard{3291};

@@ -1030,6 +1030,14 @@ std::string_view str(Str id) {
     case Str::MenuFormatBarcode: return "Barcode";
     case Str::MenuBarcodeData: return "Barcode Data...";
     case Str::BarcodeEncodes: return "Encodes";
+    case Str::BarcodeSmoothTurn:
+        return "At this angle the bars cannot all fall on whole pixels and are drawn smoothed. At 0, 90, 180 and "
+               "270 degrees every bar stays sharp.";
+    case Str::MenuBarcodeRotateLeft: return "Rotate Left";
+    case Str::MenuBarcodeRotateRight: return "Rotate Right";
+    case Str::MenuBarcodeAngle: return "Angle...";
+    case Str::BarcodeAngle: return "Angle in degrees, counter-clockwise";
+    case Str::KlmrBadBarcodeAngle: return "not an angle in degrees, such as 90 or -30";
     case Str::BarcodeUnknownType: return "This kind of barcode is not known.";
     case Str::BarcodeNoData: return "The barcode has no data.";
     case Str::BarcodeDataTooLong: return "The data is too long for any barcode (at most 8000 bytes).";

@@ -973,6 +973,12 @@ enum class Str : int {
     MenuFormatBarcode = 6882,
     MenuBarcodeData = 6883,
     BarcodeEncodes = 6884,
+    BarcodeSmoothTurn = 6885,
+    MenuBarcodeRotateLeft = 6886,
+    MenuBarcodeRotateRight = 6887,
+    MenuBarcodeAngle = 6888,
+    BarcodeAngle = 6889,
+    KlmrBadBarcodeAngle = 6890,
     // Mail merge.
     MergeColumnNumbered = 6800,
     MergeNotText = 6801,

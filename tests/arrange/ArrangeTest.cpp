@@ -2,6 +2,8 @@
 #include "arrange/PositionSize.h"
 #include "arrange/SelectionArrange.h"
 
+#include "core/BarcodeTurn.h"
+#include "core/Clipboard.h"
 #include "core/History.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
@@ -219,6 +221,43 @@ TEST(SelectionArrange, ShapesLineUpByTheirOutlineNotByTheBoxGrownForTheirMarkers
     EXPECT_EQ(current(doc, photo->body.sequence)->body.x1, 20);
 }
 
+TEST(SelectionArrange, ATurnedBarcodeLinesUpResizesAndCopiesByItsTurnedBox) {
+    ItemList doc = newDocument();
+    itemRec_t* barcode = draw(doc, ikBarcode, {100, 100}, {300, 200});
+    barcode->body.barcodeSymbology = 20;
+    itemRec_t* photo = draw(doc, ikClip, {20, 300}, {60, 340});
+    select(doc, {barcode});
+    SelectionGeometry geometry = selectionGeometry(doc);
+    ASSERT_TRUE(geometry.anglesApply);
+    ASSERT_TRUE(turnSelectedItems(doc, 89.4)); // within a degree: the quarter turn
+    const std::int32_t sequence = barcode->body.sequence;
+    EXPECT_EQ(quarterTurns(current(doc, sequence)->body.rotation), 1);
+    EXPECT_EQ(arrangeBoxOf(*current(doc, sequence)), (Rect{150, 50, 250, 250}));
+    EXPECT_NEAR(*selectionGeometry(doc).angleDegrees, 90.0, 1e-9);
+
+    // Left edges: the turned box's, not the box before the turn.
+    select(doc, {current(doc, sequence), current(doc, photo->body.sequence)});
+    ASSERT_TRUE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}));
+    EXPECT_EQ(arrangeBoxOf(*current(doc, sequence)), (Rect{20, 50, 120, 250}));
+
+    // Half as wide on the page: the side that now runs across shrinks, and the turn stays.
+    deselectAll(doc);
+    select(doc, {current(doc, sequence)});
+    ASSERT_TRUE(resizeSelection(doc, 50, 200, doc.screen()));
+    const ItemBody& resized = current(doc, sequence)->body;
+    EXPECT_EQ((Rect{resized.boxLeft, resized.boxTop, resized.boxRight, resized.boxBottom}), (Rect{20, 50, 70, 250}));
+    EXPECT_EQ(std::abs(resized.x2 - resized.x1), 200);
+    EXPECT_EQ(quarterTurns(resized.rotation), 1);
+
+    // A copy pasted is turned alike.
+    ItemList clipboard(doc.screen());
+    copySelection(doc, clipboard);
+    const PasteResult pasted = pasteClipboard(doc, clipboard);
+    ASSERT_EQ(pasted.items.size(), 1u);
+    EXPECT_EQ(pasted.items[0]->body.kind, ikBarcode);
+    EXPECT_EQ(quarterTurns(pasted.items[0]->body.rotation), 1);
+}
+
 TEST(PositionSize, TypedLengthsWithAndWithoutUnits) {
     struct Case {
         const char* text;
@@ -292,9 +331,9 @@ TEST_F(MixedSelection, MoveResizeAndTurnAreOneStepEach) {
     geometry = selectionGeometry(doc);
     ASSERT_TRUE(geometry.anglesApply);
     EXPECT_NEAR(*geometry.angleDegrees, 90.0, 1e-9);
-    ASSERT_TRUE(turnSelectedPictures(doc, -30));
+    ASSERT_TRUE(turnSelectedItems(doc, -30));
     EXPECT_NEAR(now(clip).body.rotation, 330 * kPi / 180, 1e-12);
-    EXPECT_FALSE(turnSelectedPictures(doc, 330));
+    EXPECT_FALSE(turnSelectedItems(doc, 330));
 }
 
 TEST(ItemSnap, EdgesAndCentresSnapToOtherItemsAndThePageCentre) {

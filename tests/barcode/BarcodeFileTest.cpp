@@ -4,6 +4,7 @@
 
 #include "BarcodeSheet.h"
 
+#include "core/BarcodeTurn.h"
 #include "core/DocumentFile.h"
 #include "core/ListQueries.h"
 
@@ -104,4 +105,66 @@ TEST(BarcodeFile, AReaderThatIgnoresTheMarkShowsTheDataAsTextAndLosesNothingElse
     ItemList marked(doc.screen());
     ASSERT_TRUE(readDocumentBytes(bytes, marked).ok());
     EXPECT_EQ(asText.size(), marked.size());
+}
+
+TEST(BarcodeFile, ATurnIsTheTextAngleOfTheRecordAndLeavesNoTraceWhenUndone) {
+    ItemList doc = sampleSheet();
+    std::vector<std::uint8_t> unturned;
+    ASSERT_TRUE(writeDocumentBytes(doc, unturned).ok());
+
+    // The QR code a quarter turn, the Code 128 by 30.5 degrees, as the editor turns them (the start
+    // turn of a drag is left behind in memory).
+    const auto barcodes = itemsOfKind(doc, ikBarcode);
+    auto turn = [](const itemRec_t* item, std::int32_t tenths) {
+        itemRec_t& barcode = const_cast<itemRec_t&>(*item);
+        barcode.body.rotationStart = barcode.body.rotation;
+        barcode.body.rotation = radiansOfTenths(tenths);
+        updateBoxFromCorners(barcode);
+    };
+    turn(barcodes[0], 900);
+    turn(barcodes[2], 305);
+    const ItemBody qrInMemory = barcodes[0]->body;
+    std::vector<std::uint8_t> turned;
+    ASSERT_TRUE(writeDocumentBytes(doc, turned).ok());
+    std::vector<std::int32_t> angles;
+    for (const std::size_t at : recordOffsets(turned)) {
+        ItemBody body;
+        std::memcpy(&body, turned.data() + at, kBodySize);
+        if (body.barcodeSymbology == 0)
+            continue;
+        angles.push_back(body.textAngle);
+        EXPECT_EQ(body.rotation, 0.0) << "the picture fields stay as they were";
+        EXPECT_EQ(body.rotationStart, 0.0);
+    }
+    ASSERT_EQ(angles.size(), samples().size());
+    EXPECT_EQ(angles[0], 900);
+    EXPECT_EQ(angles[2], 305);
+    EXPECT_EQ(angles[1], 0);
+
+    // Read back: the same turn and the same turned box.
+    ItemList back(doc.screen());
+    ASSERT_TRUE(readDocumentBytes(turned, back).ok());
+    const auto read = itemsOfKind(back, ikBarcode);
+    ASSERT_EQ(read.size(), samples().size());
+    EXPECT_EQ(read[0]->body.rotation, qrInMemory.rotation);
+    EXPECT_EQ(read[0]->body.textAngle, 0);
+    EXPECT_EQ((Rect{read[0]->body.boxLeft, read[0]->body.boxTop, read[0]->body.boxRight, read[0]->body.boxBottom}),
+              (Rect{qrInMemory.boxLeft, qrInMemory.boxTop, qrInMemory.boxRight, qrInMemory.boxBottom}));
+    EXPECT_EQ(turnTenths(read[2]->body.rotation), 305);
+    EXPECT_EQ(read[1]->body.rotation, 0.0);
+
+    // A reader that ignores the mark finds a text turned by the same angle.
+    std::vector<std::uint8_t> unmarked = turned;
+    for (const std::size_t at : recordOffsets(unmarked))
+        std::memset(unmarked.data() + at + offsetof(ItemBody, barcodeSymbology), 0, 4);
+    ItemList asText(doc.screen());
+    ASSERT_TRUE(readDocumentBytes(unmarked, asText).ok());
+    EXPECT_EQ(itemsOfKind(asText, ikText).front()->body.textAngle, 900);
+
+    // Turned back, the document is written byte for byte as it was before it was ever turned.
+    turn(barcodes[0], 0);
+    turn(barcodes[2], 0);
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(writeDocumentBytes(doc, again).ok());
+    EXPECT_TRUE(again == unturned);
 }

@@ -2,6 +2,8 @@
 
 #include "EditHost.h"
 
+#include "barcode/BarcodeData.h"
+#include "core/BarcodeTurn.h"
 #include "core/History.h"
 #include "core/ListEditing.h"
 #include "edit/HandleEditor.h"
@@ -434,6 +436,101 @@ TEST_F(Pointer, GroupRotationTurnsEveryMember) {
     const auto items = host.items();
     EXPECT_EQ(items[0]->body.x1, items[0]->body.x2); // the level lines now stand upright
     EXPECT_EQ(items[1]->body.x1, items[1]->body.x2);
+}
+
+// A barcode 200 x 100 with its centre at `centre`.
+itemRec_t* addBarcode(EditHost& host, Point centre = {200, 150}) {
+    itemRec_t* item = insertBarcode(host.document(), *barcodeTypeByName("code128"), u"KELMORA",
+                                    {centre.x - 100, centre.y - 50}, {centre.x + 100, centre.y + 50});
+    deselectAll(host.document());
+    return item;
+}
+
+const itemRec_t* liveBarcode(EditHost& host) {
+    return findVisibleKind(host.document(), ikBarcode);
+}
+
+TEST_F(Pointer, ABarcodeTurnsByItsRotationDotAndTheTurnIsOneUndoStep) {
+    itemRec_t* barcode = addBarcode(host);
+    clickAt({200, 150});
+    const QPoint dot = markerOf(*barcode, kMarkerRotate); // below the centre
+    EXPECT_EQ(dot, QPoint(200, 190));
+    // From below the centre to its right: a quarter turn counter-clockwise, caught exactly although
+    // the mouse ends a little short of it.
+    drag(dot, QPoint(350, 152));
+    const ItemBody& turned = liveBarcode(host)->body;
+    EXPECT_EQ(quarterTurns(turned.rotation), 1);
+    EXPECT_EQ((Rect{turned.boxLeft, turned.boxTop, turned.boxRight, turned.boxBottom}), (Rect{150, 50, 250, 250}));
+    // The turned box is what a click finds: above the old box, not at its left end.
+    clickAt({200, 60});
+    ASSERT_EQ(selected().size(), 1u);
+    EXPECT_EQ(selected()[0]->body.kind, ikBarcode);
+    clickAt({110, 150});
+    EXPECT_TRUE(selected().empty());
+
+    undo(host.document());
+    EXPECT_EQ(liveBarcode(host)->body.rotation, 0.0);
+    EXPECT_EQ(liveBarcode(host)->body.boxTop, 100);
+    redo(host.document());
+    EXPECT_EQ(quarterTurns(liveBarcode(host)->body.rotation), 1);
+    EXPECT_EQ(liveBarcode(host)->body.boxTop, 50);
+}
+
+TEST_F(Pointer, ABarcodeTurnsToWholeTenthsOfADegreeAndItsTurnedCornerKeepsTheOppositeOne) {
+    itemRec_t* barcode = addBarcode(host);
+    clickAt({200, 150});
+    // To 30 degrees from below the centre (-90): the dot to -60 degrees.
+    drag(markerOf(*barcode, kMarkerRotate), QPoint(200 + 20, 150 + 35));
+    itemRec_t* turned = host.document().selectedItems().front();
+    const std::int32_t tenths = turnTenths(turned->body.rotation);
+    EXPECT_NEAR(tenths, 300, 10);
+    EXPECT_DOUBLE_EQ(turned->body.rotation, radiansOfTenths(tenths));
+    EXPECT_EQ(quarterTurns(turned->body.rotation), -1);
+
+    // The corner that was bottom-right dragged outwards: the top-left one stays where it was.
+    const auto before = barcodeCorners(turned->body);
+    const QPoint corner = markerOf(*turned, handles::PictureCornerX2Y2);
+    drag(corner, corner + QPoint(30, 10));
+    const auto after = barcodeCorners(host.document().selectedItems().front()->body);
+    EXPECT_NEAR(after[0].x, before[0].x, 1.5);
+    EXPECT_NEAR(after[0].y, before[0].y, 1.5);
+    EXPECT_NEAR(after[2].x, corner.x() + 30, 1.5);
+    EXPECT_NEAR(after[2].y, corner.y() + 10, 1.5);
+}
+
+TEST_F(Pointer, ABarcodeTurnsWithItsGroupAndByTheQuarterTurnCommands) {
+    draw(98, {{100, 400}, {300, 400}});
+    addBarcode(host);
+    for (itemRec_t* item : host.items())
+        host.document().setSelected(*item, true);
+    joinGroup(host.document());
+    deselectAll(host.document());
+    clickAt({150, 400});
+    const itemRec_t* group = findVisibleKind(host.document(), ikGroup);
+    ASSERT_NE(group, nullptr);
+    const Point c{group->body.x1, group->body.y1};
+    const QPoint dot = markerOf(*group, kMarkerGroupRotate);
+    drag(dot, QPoint(c.x + (dot.y() - c.y), c.y)); // a quarter turn counter-clockwise
+    const ItemBody& member = liveBarcode(host)->body;
+    EXPECT_EQ(quarterTurns(member.rotation), 1);
+    // Its centre turned about the group's centre with it.
+    const Point centre{(member.x1 + member.x2) / 2, (member.y1 + member.y2) / 2};
+    EXPECT_NEAR(centre.x, c.x + (150 - c.y), 1);
+    EXPECT_NEAR(centre.y, c.y - (200 - c.x), 1);
+
+    // The panel's quarter turn back the other way turns the group and the barcode with it.
+    host.editor().handleEditor().transformSelection(SelectionTransform::TurnClockwise);
+    EXPECT_EQ(liveBarcode(host)->body.rotation, 0.0);
+
+    // Alone, a barcode turns in its place.
+    deselectAll(host.document());
+    addBarcode(host, {600, 150});
+    clickAt({600, 150});
+    host.editor().handleEditor().transformSelection(SelectionTransform::TurnClockwise);
+    const itemRec_t* turned = host.document().selectedItems().front();
+    EXPECT_EQ(quarterTurns(turned->body.rotation), 3);
+    EXPECT_EQ((Rect{turned->body.boxLeft, turned->body.boxTop, turned->body.boxRight, turned->body.boxBottom}),
+              (Rect{550, 50, 650, 250}));
 }
 
 TEST_F(Pointer, DeleteCutsTheSelectionIntoTheHistory) {

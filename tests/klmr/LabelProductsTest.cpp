@@ -184,6 +184,8 @@ TEST(KlmrLabelProducts, WrongCallsSayWhatWasWrongAndLeaveTheDocumentAsItWas) {
         {{"add", doc, "barcode", "--type", "qr", "--data", "x"}, 1, "needs --type TYPE, --data TEXT and --size W,H"},
         {{"add", doc, "barcode", "--type", "qrcode2", "--data", "x", "--size", "5,5"}, 1, "not a barcode type"},
         {{"add", doc, "barcode", "--type", "qr", "--data", "x", "--size", "5,x"}, 1, "not a number"},
+        {{"add", doc, "barcode", "--type", "qr", "--data", "x", "--size", "5,5", "--angle", "left"}, 1, "not an angle"},
+        {{"add", doc, "text", "--text", "a", "--angle", "30"}, 2, "usage: klmr add"},
         {{"add", doc, "text"}, 1, "a text item needs --text"},
         {{"add", doc, "picture"}, 1, "a picture item needs --picture FILE"},
         {{"add", doc, "picture", "--picture", picture}, 1, "the picture could not be read"},
@@ -216,6 +218,8 @@ TEST(KlmrLabelProducts, EachAddIsOneSavedChangeOfTheDocument) {
         {"rectangle", "--x", "0", "--y", "0", "--width", "10", "--height", "5", "--fill", "00ff00"},
         {"ellipse", "--x", "5", "--y", "5", "--width", "8", "--height", "4"},
         {"barcode", "--type", "ean13", "--data", "590123412345", "--at", "2,20", "--size", "40,20"},
+        {"barcode", "--type", "qr", "--data", "https://example.com", "--at", "50,20", "--size", "20,20", "--angle",
+         "-90"},
     };
     int step = 0;
     for (const QStringList& add : adds) {
@@ -229,8 +233,10 @@ TEST(KlmrLabelProducts, EachAddIsOneSavedChangeOfTheDocument) {
     const KlmrRun info = klmr({"info", doc});
     EXPECT_TRUE(info.out.contains(QStringLiteral("\"Name\\nStreet\"")) || info.out.contains(QStringLiteral("Name")))
         << info.out.toStdString();
-    EXPECT_TRUE(info.out.contains(QStringLiteral("1 text, 1 line, 1 rectangle, 1 ellipse, 1 barcode")) ||
-                info.out.contains(QStringLiteral("Records: 7")))
+    EXPECT_TRUE(info.out.contains(QStringLiteral("1 text, 1 line, 1 rectangle, 1 ellipse, 2 barcode")) ||
+                info.out.contains(QStringLiteral("Records: 8")))
         << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("ean13 \"590123412345\""))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("qr \"https://example.com\" turned 270 degrees")))
+        << info.out.toStdString();
 }

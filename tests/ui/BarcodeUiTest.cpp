@@ -6,7 +6,9 @@
 
 #include "app/MainMenu.h"
 #include "app/PaintSurface.h"
+#include "arrange/PositionSizeBox.h"
 #include "barcode/TBarcodebox.h"
+#include "core/BarcodeTurn.h"
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
@@ -15,10 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +158,52 @@ TEST(BarcodeUi, TheFormatMenuSwitchesTheQuietZoneOfTheSelection) {
     ASSERT_NE(quiet, nullptr);
     quiet->trigger();
     EXPECT_EQ(d.barcodes()[0]->body.barcodeFlags & barcodeQuietZones, barcodeQuietZones);
+}
+
+TEST(BarcodeUi, ThePanelThePositionBoxAndTheFormatMenuTurnItEachAsOneUndoStep) {
+    Desk d;
+    d.f.window->menu().insertBarcode->trigger();
+    QTest::mouseClick(d.surface(), Qt::LeftButton, {}, d.at({100, 100}));
+    ASSERT_NE(d.panel(), nullptr);
+    const auto tenths = [&d] { return turnTenths(d.barcodes()[0]->body.rotation); };
+
+    d.panel()->rotateLeftButton()->click();
+    EXPECT_EQ(tenths(), 900);
+    EXPECT_FALSE(d.panel()->turnHint()->isVisibleTo(d.panel()));
+
+    // Any angle in the position box; off the quarter turns the panel says the bars are smoothed.
+    auto* box = d.panel()->findChild<PositionSizeBox*>();
+    ASSERT_NE(box, nullptr);
+    QLineEdit* angle = box->field(PositionSizeBox::Angle);
+    ASSERT_TRUE(angle->isVisibleTo(box));
+    EXPECT_EQ(angle->text(), "90.0");
+    angle->setText("30");
+    angle->setModified(true);
+    emit angle->editingFinished();
+    EXPECT_EQ(tenths(), 300);
+    d.panel()->rebuild(d.f.window->mode());
+    EXPECT_TRUE(d.panel()->turnHint()->isVisibleTo(d.panel()));
+
+    QMenu* barcodeMenu = nullptr;
+    for (QAction* top : d.f.window->menuBar()->actions())
+        if (top->menu() && top->menu() != d.f.window->menu().insert)
+            for (QAction* entry : top->menu()->actions())
+                if (entry->menu() && entry->text() == "Barcode")
+                    barcodeMenu = entry->menu();
+    ASSERT_NE(barcodeMenu, nullptr);
+    for (QAction* entry : barcodeMenu->actions())
+        if (entry->text() == "Rotate Right")
+            entry->trigger();
+    EXPECT_EQ(tenths(), 3000);
+
+    d.f.window->menu().undo->trigger();
+    EXPECT_EQ(tenths(), 300);
+    d.f.window->menu().undo->trigger();
+    EXPECT_EQ(tenths(), 900);
+    d.f.window->menu().undo->trigger();
+    EXPECT_EQ(tenths(), 0);
+    d.f.window->menu().redo->trigger();
+    EXPECT_EQ(tenths(), 900);
 }
 
 } // namespace
