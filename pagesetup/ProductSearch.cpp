@@ -13,18 +13,20 @@ namespace kelmora {
 
 namespace {
 
+// The patterns are never destroyed: the product catalogue is read on a thread of its own, which may
+// still be at work while the program's statics are torn down at exit.
 const QRegularExpression& wordSplitter() {
-    static const QRegularExpression splitter(QStringLiteral("[^\\p{L}\\p{N}.,]+"));
-    return splitter;
+    static const auto* splitter = new QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}.,]+"));
+    return *splitter;
 }
 
 // "85x55" and "85×55" are two sizes; a size's unit words and the "x" between sizes say nothing.
 QStringList queryWords(const QString& query) {
     QString text = query.toLower();
-    static const QRegularExpression times(QStringLiteral("(\\d)\\s*[x\\x{00d7}]\\s*(?=\\d)"));
-    text.replace(times, QStringLiteral("\\1 "));
-    static const QRegularExpression unitAfterNumber(QStringLiteral("(\\d)(mm|in|\")"));
-    text.replace(unitAfterNumber, QStringLiteral("\\1 \\2"));
+    static const auto* times = new QRegularExpression(QStringLiteral("(\\d)\\s*[x\\x{00d7}]\\s*(?=\\d)"));
+    text.replace(*times, QStringLiteral("\\1 "));
+    static const auto* unitAfterNumber = new QRegularExpression(QStringLiteral("(\\d)(mm|in|\")"));
+    text.replace(*unitAfterNumber, QStringLiteral("\\1 \\2"));
     QStringList words;
     for (const QString& word : text.split(wordSplitter(), Qt::SkipEmptyParts)) {
         if (word == QLatin1String("x") || word == QLatin1String("mm") || word == QLatin1String("in") ||
