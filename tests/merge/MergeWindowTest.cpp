@@ -11,6 +11,10 @@
 #include "app/PaintSurface.h"
 #include "edit/TextTool.h"
 #include "merge/MergeWindow.h"
+#include "core/DocumentFile.h"
+#include "output/OutputLayout.h"
+#include "output/PrintPreviewPage.h"
+#include "shell/HostWindow.h"
 #include "settings/QtText.h"
 #include "support/TestDocuments.h"
 #include "ui/UiTestSupport.h"
@@ -72,10 +76,10 @@ struct MergeDesk {
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
-    MergeDesk() {
+    explicit MergeDesk(const QByteArray& people = "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\n") {
         klmr({"new", path("badge.klmr"), "--template", "Testco B-10"});
         klmr({"add", path("badge.klmr"), "text", "--x", "10", "--y", "30", "--size", "14", "--text", "${Name}\\n${City}"});
-        writeFile(path("people.csv"), "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\n");
+        writeFile(path("people.csv"), people);
         window = f.documents().openDocument(path("badge.klmr"));
         f.chooser.answers = {path("people.csv")};
         f.window->menu().mailMerge->trigger();
@@ -84,6 +88,14 @@ struct MergeDesk {
                 merge = found;
         if (merge)
             QTest::mouseClick(button(merge, Str::MergeChooseData), Qt::LeftButton);
+    }
+
+    // What the document window's canvas shows, without the text caret.
+    QImage canvas() {
+        window->hideTextCaret();
+        QImage shown = window->canvas().image.copy();
+        window->showTextCaret();
+        return shown;
     }
 };
 
@@ -184,6 +196,167 @@ TEST(MergeWindowOnTheProgram, AColumnIsTypedAtTheCaret) {
     const itemRec_t* open = desk.window->textTool()->openText();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(QString::fromStdU16String(getText(*open)), QStringLiteral("To ${City}!"));
+}
+
+TEST(MergeWindowOnTheProgram, TheCanvasShowsTheRecordWhileTheDocumentKeepsItsFields) {
+    MergeDesk desk;
+    ASSERT_NE(desk.merge, nullptr);
+    MergeWindow& m = *desk.merge;
+    ItemList& document = desk.window->document();
+    const auto textsBefore = documentTexts(document);
+    const std::size_t recordsBefore = document.size();
+    const std::int32_t stepsBefore = document.maxStep();
+
+    const QImage ann = desk.canvas();
+    QTest::mouseClick(m.nextButton(), Qt::LeftButton);
+    const QImage bob = desk.canvas();
+    EXPECT_NE(bob, ann) << "the canvas shows the next record";
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    EXPECT_EQ(m.valuesButton()->text(), QStringLiteral("Show Values"));
+    const QImage fields = desk.canvas();
+    EXPECT_NE(fields, bob) << "Show Fields shows the fields again";
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    EXPECT_EQ(m.valuesButton()->text(), QStringLiteral("Show Fields"));
+    EXPECT_EQ(desk.canvas(), bob);
+    QTest::mouseClick(m.firstButton(), Qt::LeftButton);
+    EXPECT_EQ(desk.canvas(), ann);
+
+    // Paging wrote nothing into the document: no record, no undo step, the fields as they were; the
+    // saved file holds the fields.
+    EXPECT_EQ(documentTexts(document), textsBefore);
+    EXPECT_EQ(document.size(), recordsBefore);
+    EXPECT_EQ(document.maxStep(), stepsBefore);
+    ASSERT_TRUE(desk.f.window->documents().save());
+    ItemList saved(document.screen());
+    ASSERT_TRUE(readDocument(desk.path("badge.klmr").toStdString(), saved).ok());
+    EXPECT_EQ(documentTexts(saved), textsBefore);
+
+    // The text opened for typing shows its fields, and what is typed goes in beside them.
+    QWidget* surface = desk.window->documentView().surface();
+    desk.f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desk.f.window.get()));
+    surface->setFocus();
+    desk.f.window->setMode(modes::Pointer);
+    const itemRec_t* text = nullptr;
+    for (const itemRec_t& item : document)
+        if (item.body.kind == ikText && isLive(item))
+            text = &item;
+    ASSERT_NE(text, nullptr);
+    const QPoint on = desk.window->toCanvas({(text->body.boxLeft + text->body.boxRight) / 2,
+                                             (text->body.boxTop + text->body.boxBottom) / 2});
+    QTest::mouseClick(surface, Qt::LeftButton, {}, on);
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, on);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.f.window->mode() == modes::TextEditing; }, 2000));
+    ASSERT_NE(desk.window->textTool()->openText(), nullptr);
+    EXPECT_EQ(desk.canvas(), fields) << "the open text shows its fields";
+    QTest::keyClicks(surface, QStringLiteral("!"));
+    const QString typed = QString::fromStdU16String(getText(*desk.window->textTool()->openText()));
+    EXPECT_TRUE(typed.contains(QStringLiteral("${Name}")) && typed.contains(QStringLiteral("${City}")) && typed.contains(u'!'))
+        << typed.toStdString();
+    QTest::keyClick(surface, Qt::Key_Escape);
+    EXPECT_EQ(desk.window->textTool()->openText(), nullptr);
+    const QImage annAgain = desk.canvas();
+    EXPECT_NE(annAgain, fields) << "the closed text shows the record again";
+    for (const std::u16string& t : documentTexts(document))
+        EXPECT_FALSE(QString::fromStdU16String(t).contains(QStringLiteral("Ann"))) << "no value went into the document";
+
+    // Closing the merge window shows the fields.
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    const QImage fieldsNow = desk.canvas();
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    EXPECT_EQ(desk.canvas(), annAgain);
+    m.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desk.canvas(), fieldsNow);
+}
+
+TEST(MergeWindowOnTheProgram, PrintPreviewPagesThroughTheSheets) {
+    QByteArray people = "Name,City\n";
+    for (int k = 1; k <= 25; ++k)
+        people += QStringLiteral("P%1,C%1\n").arg(k, 2, 10, QChar(u'0')).toUtf8();
+    MergeDesk desk(people);
+    ASSERT_NE(desk.merge, nullptr);
+
+    desk.f.window->menu().printPreview->trigger();
+    if (desk.f.window->smallHost().isVisible())
+        QTest::mouseClick(desk.f.window->smallHost().confirmButton(), Qt::LeftButton); // the print area page
+    auto* preview = qobject_cast<TPreview*>(desk.f.window->largeHost().page());
+    ASSERT_NE(preview, nullptr);
+    preview->renderNow();
+    ASSERT_EQ(preview->state(), PreviewState::Shown);
+    EXPECT_EQ(preview->sheetCount(), 3) << "25 records on sheets of 10";
+    EXPECT_EQ(preview->sheetLabel()->text(), QStringLiteral("Sheet 1 of 3"));
+    EXPECT_FALSE(preview->previousSheetButton()->isEnabled());
+
+    // Which cards of the sheet shown carry ink: each card of the layout print uses, at the picture's size.
+    const ItemList& document = desk.window->document();
+    const auto inkedCards = [&](const QImage& sheet) {
+        const QSizeF inches = *paperInches(document);
+        PrinterPage page;
+        page.dpiX = sheet.width() / inches.width();
+        page.dpiY = sheet.height() / inches.height();
+        page.physicalWidth = sheet.width();
+        page.physicalHeight = sheet.height();
+        const OutputLayout l = outputLayout(document, OutputMode::Print, document.screen(), page);
+        QString inked;
+        for (int card = 0; card < l.rows * l.columns; ++card) {
+            const QRect area(l.originX + int(cardShiftX(l, card % l.columns)), l.originY + int(cardShiftY(l, card / l.columns)),
+                             l.cardWidth, l.cardHeight);
+            bool ink = false;
+            for (int y = area.top() + 2; y < area.bottom() - 2 && !ink; ++y)
+                for (int x = area.left() + 2; x < area.right() - 2 && !ink; ++x)
+                    ink = qGray(sheet.pixel(x, y)) < 128;
+            inked += ink ? u'#' : u'-';
+        }
+        return inked;
+    };
+    const QImage first = preview->picture();
+    EXPECT_EQ(inkedCards(first), QStringLiteral("##########"));
+    QTest::mouseClick(preview->nextSheetButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->sheetLabel()->text(), QStringLiteral("Sheet 2 of 3"));
+    EXPECT_NE(preview->picture(), first) << "the second sheet has the next ten records";
+    QTest::mouseClick(preview->nextSheetButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->sheetLabel()->text(), QStringLiteral("Sheet 3 of 3"));
+    EXPECT_FALSE(preview->nextSheetButton()->isEnabled());
+    EXPECT_EQ(inkedCards(preview->picture()), QStringLiteral("#####-----")) << "records 21 to 25";
+    QTest::mouseClick(preview->previousSheetButton(), Qt::LeftButton);
+    QTest::mouseClick(preview->previousSheetButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->picture(), first);
+}
+
+TEST(MergeWindowOnTheProgram, TheDataFileOfANewDocumentBecomesRelativeWhenSaved) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("job/data"));
+    const QString data = dir.filePath(QStringLiteral("job/data/people.csv"));
+    writeFile(data, "Name\nAnn\nBob\n");
+    uitest::MainWindowFixture f;
+    TSandbox* window = f.window->documents().newDocument();
+    ASSERT_NE(window, nullptr);
+    f.chooser.answers = {data};
+    f.window->menu().mailMerge->trigger();
+    MergeWindow* merge = findMergeWindow(*window);
+    ASSERT_NE(merge, nullptr);
+    QTest::mouseClick(button(merge, Str::MergeChooseData), Qt::LeftButton);
+    EXPECT_EQ(documentMerge(window->document())->dataFile, data) << "a new document keeps the path whole";
+
+    f.chooser.answers = {dir.filePath(QStringLiteral("job/badge.klmr"))};
+    ASSERT_TRUE(f.window->documents().saveAs());
+    EXPECT_EQ(documentMerge(window->document())->dataFile, QStringLiteral("data/people.csv"));
+    EXPECT_EQ(merge->recordText(), QStringLiteral("Record 1 of 2"));
+    // Saved once more elsewhere, it still names the same file.
+    QDir(dir.path()).mkpath(QStringLiteral("other"));
+    f.chooser.answers = {dir.filePath(QStringLiteral("other/badge.klmr"))};
+    ASSERT_TRUE(f.window->documents().saveAs());
+    EXPECT_EQ(documentMerge(window->document())->dataFile, QStringLiteral("../job/data/people.csv"));
+
+    // The job folder moved, document and data together: the document finds its data.
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("job"), QStringLiteral("moved")));
+    TSandbox* moved = f.window->documents().openDocument(dir.filePath(QStringLiteral("moved/badge.klmr")));
+    ASSERT_NE(moved, nullptr);
+    f.window->menu().mailMerge->trigger();
+    MergeWindow* again = findMergeWindow(*moved);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->recordText(), QStringLiteral("Record 1 of 2"));
 }
 
 } // namespace
