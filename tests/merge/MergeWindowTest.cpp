@@ -14,6 +14,7 @@
 #include "core/DocumentFile.h"
 #include "output/OutputLayout.h"
 #include "output/PrintPreviewPage.h"
+#include "pagesetup/ProductCatalogue.h"
 #include "shell/HostWindow.h"
 #include "settings/QtText.h"
 #include "support/TestDocuments.h"
@@ -68,7 +69,15 @@ std::vector<std::u16string> documentTexts(ItemList& document) {
     return texts;
 }
 
+// The window reads the label products of the badge's sheet in the background: from the test library,
+// and over before the program ends (a reading left running outlives the statics it uses).
+struct TestProducts {
+    TestProducts() { qputenv("KELMORA_LABEL_TEMPLATES", KELMORA_TEST_DATA "/templates"); }
+    ~TestProducts() { finishReadingProducts(); }
+};
+
 struct MergeDesk {
+    TestProducts products;
     QTemporaryDir dir;
     uitest::MainWindowFixture f;
     TSandbox* window = nullptr;
@@ -76,9 +85,12 @@ struct MergeDesk {
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
-    explicit MergeDesk(const QByteArray& people = "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\n") {
+    // The badge holds one item, added by `klmr add badge.klmr ITEM...`: a text of two fields unless told.
+    explicit MergeDesk(const QByteArray& people = "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\n",
+                       const QStringList& item = {"text", "--x", "10", "--y", "30", "--size", "14", "--text",
+                                                  "${Name}\\n${City}"}) {
         klmr({"new", path("badge.klmr"), "--template", "Testco B-10"});
-        klmr({"add", path("badge.klmr"), "text", "--x", "10", "--y", "30", "--size", "14", "--text", "${Name}\\n${City}"});
+        klmr(QStringList{"add", path("badge.klmr")} + item);
         writeFile(path("people.csv"), people);
         window = f.documents().openDocument(path("badge.klmr"));
         f.chooser.answers = {path("people.csv")};
@@ -268,6 +280,44 @@ TEST(MergeWindowOnTheProgram, TheCanvasShowsTheRecordWhileTheDocumentKeepsItsFie
     m.close();
     QCoreApplication::processEvents();
     EXPECT_EQ(desk.canvas(), fieldsNow);
+}
+
+// A value far wider than its field: erasing the text erases all of what the page showed for it.
+TEST(MergeWindowOnTheProgram, NothingOfALongerValueStaysBehind) {
+    MergeDesk desk("Name\nBartholomew Fitzgerald-Montgomery of Kilmarnock\n",
+                   {"text", "--x", "10", "--y", "30", "--size", "14", "--text", "${Name}"});
+    ASSERT_NE(desk.merge, nullptr);
+    const QImage empty = [&] {
+        QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+        desk.f.window->menu().selectAll->trigger();
+        desk.f.window->menu().erase->trigger();
+        const QImage shown = desk.canvas();
+        desk.f.window->menu().undo->trigger();
+        QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+        return shown;
+    }();
+    const QImage withValue = desk.canvas();
+    ASSERT_NE(withValue, empty);
+    desk.f.window->menu().selectAll->trigger();
+    desk.f.window->menu().erase->trigger();
+    EXPECT_EQ(desk.canvas(), empty);
+}
+
+TEST(MergeWindowOnTheProgram, ABarcodeOnThePageShowsTheRecordsCode) {
+    MergeDesk desk("Name,City\nAnn,Paris\nBob,Rome\n",
+                   {"barcode", "--type", "qr", "--data", "ITEM ${Name}", "--at", "5,5", "--size", "40,40"});
+    ASSERT_NE(desk.merge, nullptr);
+    const QImage ann = desk.canvas();
+    QTest::mouseClick(desk.merge->nextButton(), Qt::LeftButton);
+    const QImage bob = desk.canvas();
+    EXPECT_NE(bob, ann);
+    QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+    const QImage fields = desk.canvas();
+    EXPECT_NE(fields, bob);
+    EXPECT_NE(fields, ann);
+    for (const itemRec_t& item : desk.window->document())
+        if (item.body.kind == ikBarcode && isLive(item))
+            EXPECT_EQ(getText(item), u"ITEM ${Name}");
 }
 
 TEST(MergeWindowOnTheProgram, PrintPreviewPagesThroughTheSheets) {
