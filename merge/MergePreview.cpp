@@ -4,6 +4,7 @@
 #include "merge/MergeFields.h"
 #include "render/DisplayHooks.h"
 #include "render/TextRenderer.h"
+#include "render/TextRule.h"
 #include "shell/EditContext.h"
 
 #include <algorithm>
@@ -88,14 +89,18 @@ const itemRec_t* MergePreview::shown(const ItemList& document, const itemRec_t& 
         entry.copy->text = expandFields(text, record).toStdU16String();
     } else {
         entry.copy->text = expandTextLines(text, QChar(kLineSeparator), record).toStdU16String();
+        // The box takes in a longer value, so that a repaint of it leaves nothing of it behind.
+        keepTextBoxAroundLines(*entry.copy, document.screen());
         LayoutText(*entry.copy, document.screen());
     }
     return entry.copy.get();
 }
 
 const itemRec_t* MergePreview::lastShown(const itemRec_t& item) const {
-    const ShownItem* known = current(item);
-    return known ? known->copy.get() : nullptr;
+    // Whatever became of the item since (moved, changed, put into the undo history), this is what the
+    // canvas may still show in its place.
+    const auto found = items_.find(&item);
+    return found != items_.end() ? found->second.copy.get() : nullptr;
 }
 
 MergePreview& mergePreview(EditContext& window) {

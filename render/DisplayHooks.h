@@ -14,8 +14,9 @@ namespace kelmora {
 struct DisplayHook {
     // The record the screen paints in place of `item` of `document`; null paints the item itself.
     std::function<const itemRec_t*(const ItemList& document, const itemRec_t& item)> shown;
-    // The record last painted in place of `item`, while `item` is still as it was then (null: none).
-    // A repaint's box takes it in, so nothing of a longer value stays behind when the item changes.
+    // The record last painted in place of `item` (null: none), whatever became of `item` since. A
+    // repaint's box takes it in, so nothing of a longer value stays behind when the item changes,
+    // moves or goes.
     std::function<const itemRec_t*(const itemRec_t& item)> lastShown;
 };
 

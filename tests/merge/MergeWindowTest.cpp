@@ -102,6 +102,26 @@ struct MergeDesk {
             QTest::mouseClick(button(merge, Str::MergeChooseData), Qt::LeftButton);
     }
 
+    // Opens the document's text for typing, as a user does: a click, then a double-click on it.
+    void openText() {
+        QWidget* surface = window->documentView().surface();
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        surface->setFocus();
+        f.window->setMode(modes::Pointer);
+        const itemRec_t* text = nullptr;
+        for (const itemRec_t& item : window->document())
+            if (item.body.kind == ikText && isLive(item))
+                text = &item;
+        ASSERT_NE(text, nullptr);
+        const QPoint on = window->toCanvas({(text->body.boxLeft + text->body.boxRight) / 2,
+                                            (text->body.boxTop + text->body.boxBottom) / 2});
+        QTest::mouseClick(surface, Qt::LeftButton, {}, on);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, on);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->mode() == modes::TextEditing; }, 2000));
+        ASSERT_NE(window->textTool()->openText(), nullptr);
+    }
+
     // What the document window's canvas shows, without the text caret.
     QImage canvas() {
         window->hideTextCaret();
@@ -244,23 +264,9 @@ TEST(MergeWindowOnTheProgram, TheCanvasShowsTheRecordWhileTheDocumentKeepsItsFie
     EXPECT_EQ(documentTexts(saved), textsBefore);
 
     // The text opened for typing shows its fields, and what is typed goes in beside them.
+    ASSERT_NO_FATAL_FAILURE(desk.openText());
     QWidget* surface = desk.window->documentView().surface();
-    desk.f.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(desk.f.window.get()));
-    surface->setFocus();
-    desk.f.window->setMode(modes::Pointer);
-    const itemRec_t* text = nullptr;
-    for (const itemRec_t& item : document)
-        if (item.body.kind == ikText && isLive(item))
-            text = &item;
-    ASSERT_NE(text, nullptr);
-    const QPoint on = desk.window->toCanvas({(text->body.boxLeft + text->body.boxRight) / 2,
-                                             (text->body.boxTop + text->body.boxBottom) / 2});
-    QTest::mouseClick(surface, Qt::LeftButton, {}, on);
-    QTest::mouseDClick(surface, Qt::LeftButton, {}, on);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.f.window->mode() == modes::TextEditing; }, 2000));
-    ASSERT_NE(desk.window->textTool()->openText(), nullptr);
-    EXPECT_EQ(desk.canvas(), fields) << "the open text shows its fields";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.canvas() == fields; }, 2000)) << "the open text shows its fields";
     QTest::keyClicks(surface, QStringLiteral("!"));
     const QString typed = QString::fromStdU16String(getText(*desk.window->textTool()->openText()));
     EXPECT_TRUE(typed.contains(QStringLiteral("${Name}")) && typed.contains(QStringLiteral("${City}")) && typed.contains(u'!'))
@@ -282,25 +288,21 @@ TEST(MergeWindowOnTheProgram, TheCanvasShowsTheRecordWhileTheDocumentKeepsItsFie
     EXPECT_EQ(desk.canvas(), fieldsNow);
 }
 
-// A value far wider than its field: erasing the text erases all of what the page showed for it.
+// A value far wider than its field: when the text opens for typing, nothing of the value stays beside it.
 TEST(MergeWindowOnTheProgram, NothingOfALongerValueStaysBehind) {
     MergeDesk desk("Name\nBartholomew Fitzgerald-Montgomery of Kilmarnock\n",
                    {"text", "--x", "10", "--y", "30", "--size", "14", "--text", "${Name}"});
     ASSERT_NE(desk.merge, nullptr);
-    const QImage empty = [&] {
-        QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
-        desk.f.window->menu().selectAll->trigger();
-        desk.f.window->menu().erase->trigger();
-        const QImage shown = desk.canvas();
-        desk.f.window->menu().undo->trigger();
-        QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
-        return shown;
-    }();
-    const QImage withValue = desk.canvas();
-    ASSERT_NE(withValue, empty);
-    desk.f.window->menu().selectAll->trigger();
-    desk.f.window->menu().erase->trigger();
-    EXPECT_EQ(desk.canvas(), empty);
+    QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+    const QImage fields = desk.canvas();
+    QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+    ASSERT_NE(desk.canvas(), fields);
+    ASSERT_NO_FATAL_FAILURE(desk.openText());
+    // Beside the field (where the caret is not), once the window repainted what the change touched.
+    const itemRec_t* open = desk.window->textTool()->openText();
+    const int right = desk.window->toCanvas({open->body.boxRight, 0}).x() + 3;
+    const QRect beside(right, 0, fields.width() - right, fields.height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.canvas().copy(beside) == fields.copy(beside); }, 2000));
 }
 
 TEST(MergeWindowOnTheProgram, ABarcodeOnThePageShowsTheRecordsCode) {
