@@ -11,6 +11,7 @@
 #include "settings/FileNames.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
+#include "shell/CommandHooks.h"
 #include "shell/Messages.h"
 
 #include <QDir>
@@ -300,9 +301,15 @@ bool DocumentWindows::saveAsDialog(TSandbox* window, const QString& currentName)
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     const QString previous = window->fileName();
+    // Paths the document keeps relative to its file follow it to its new place (back on failure).
+    const MainCommandHooks* hooks = host_.commandHooks();
+    if (hooks && hooks->documentSaving)
+        hooks->documentSaving(*window, previous, full);
     window->setFileName(full);
     if (!writeTo(window, full)) {
         // A failed write leaves the document as it was, under its old name.
+        if (hooks && hooks->documentSaving)
+            hooks->documentSaving(*window, full, previous);
         window->setFileName(previous);
         window->updateTitle();
         return false;

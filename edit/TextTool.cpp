@@ -222,6 +222,9 @@ void TextTool::startEditing(itemRec_t& text) {
     item_ = copy;
     newText_ = false;
     phase_ = Phase::Editing;
+    // The canvas may show something else in the text's place (a merge record's values); the text
+    // being typed shows itself.
+    context_.repaintDocumentRect(repaintBox(*copy, document.screen()));
     caret_ = caretAtEnd(getText(*copy));
     anchor_.reset();
     restartCaret();

@@ -4,7 +4,9 @@
 #include "core/ItemRecord.h"
 #include "core/ListQueries.h"
 #include "merge/MergeFields.h"
+#include "pictures/PhotoOrientation.h"
 #include "pictures/PictureCodecs.h"
+#include "render/PicturePainter.h"
 #include "render/TextRenderer.h"
 #include "resources/StringTable.h"
 
@@ -185,11 +187,17 @@ void MergeCards::showPhoto(PhotoSource& photo, qsizetype row) {
     std::memcpy(static_cast<void*>(&photo.source->body), &photo.body, sizeof(ItemBody));
     photo.source->body.clipShape = format;
     photo.source->body.pictureId = id;
+    // Each record's photo shows as its camera meant it, as Insert Picture places a photo: its EXIF
+    // orientation becomes the clip's turn, mirror and flip, in place of the placeholder's.
+    const PhotoOrientation upright = orientationForExif(exifOrientationOfFile(path, format));
     for (PhotoClip& clip : photo.clips) {
         std::memcpy(static_cast<void*>(&clip.clip->body), &clip.body, sizeof(ItemBody));
         ItemBody& b = clip.clip->body;
         b.pictureId = id;
-        const QSize oriented = b.quarterTurn % 2 ? size.transposed() : size;
+        b.quarterTurn = upright.quarterTurn;
+        b.flipX = upright.mirror;
+        b.flipY = upright.flip;
+        const QSize oriented = orientedSize(size, b.quarterTurn);
         if (b.clipShape == clipRound) {
             const int r = std::max(1, std::min(oriented.width(), oriented.height()) / 2);
             b.srcX1 = oriented.width() / 2;

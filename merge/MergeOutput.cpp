@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace kelmora {
@@ -89,6 +91,8 @@ struct JobSheets {
     const std::vector<qsizetype>& rows;
     MergeCards& cards;
     int startCard;
+    // Draws only the sheet of this number (from 0) of the job, as the first: a preview's one sheet.
+    std::optional<int> onlySheet;
     int perSheet = 1;
     qsizetype skipped = 0;
 
@@ -96,10 +100,10 @@ struct JobSheets {
         options.sheetCount = [this](int cardsOnSheet) {
             perSheet = std::max(1, cardsOnSheet);
             skipped = std::clamp(startCard, 1, perSheet) - 1;
-            return sheetsFor(qsizetype(rows.size()), perSheet, startCard);
+            return onlySheet ? 1 : sheetsFor(qsizetype(rows.size()), perSheet, startCard);
         };
         options.fillCard = [this](int sheet, int card) {
-            const qsizetype k = qsizetype(sheet) * perSheet + card - skipped;
+            const qsizetype k = qsizetype(sheet + onlySheet.value_or(0)) * perSheet + card - skipped;
             if (k < 0 || k >= qsizetype(rows.size()))
                 return false;
             cards.show(rows[std::size_t(k)]);
@@ -169,6 +173,38 @@ MergeOutcome mergeToPainter(ItemList& document, const MergeJob& job, QPainter& p
     outcome.ok = drawn.ok();
     outcome.pages = sheets.sheets();
     return outcome;
+}
+
+int mergeSheetCount(const ItemList& document, const MergeJob& job) {
+    return sheetsFor(qsizetype(jobRows(job).size()), cardsPerSheet(document), job.startCard);
+}
+
+QImage mergeSheetPicture(ItemList& document, const MergeJob& job, int sheet, double ppi) {
+    const QSizeF inches = paperInches(document).value_or(QSizeF(8.27, 11.69));
+    PrinterPage page;
+    page.dpiX = page.dpiY = ppi;
+    page.physicalWidth = std::max(1, int(std::lround(inches.width() * ppi)));
+    page.physicalHeight = std::max(1, int(std::lround(inches.height() * ppi)));
+    const OutputLayout layout = outputLayout(document, OutputMode::Print, document.screen(), page);
+    QImage picture(page.physicalWidth, page.physicalHeight, QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::white);
+    const std::vector<qsizetype> rows = jobRows(job);
+    if (rows.empty() || sheet < 0 || sheet >= mergeSheetCount(document, job))
+        return picture;
+    MergeCards cards(document, job.table, job.settings, job.dataFolder);
+    JobSheets sheets{rows, cards, job.startCard, sheet};
+    VectorPdfOptions options;
+    options.dpi = int(std::lround(ppi));
+    sheets.into(options);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawCardSheetsOn(document, painter, layout, [] { return false; }, options);
+    painter.end();
+    cards.restore();
+    return picture;
 }
 
 std::optional<QStringList> pictureNames(const MergeJob& job, const QString& pattern, QString* error) {

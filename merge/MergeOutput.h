@@ -9,6 +9,7 @@
 #include "merge/MergeSettings.h"
 #include "output/OutputProgress.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,12 @@ std::optional<std::vector<qsizetype>> recordRange(const QString& text, qsizetype
 int cardsPerSheet(const ItemList& document);
 // The sheets `records` cards take from card `startCard` of the first sheet on.
 int sheetsFor(qsizetype records, int perSheet, int startCard);
+
+// The sheets the job fills: what print, the PDF and the print preview page through.
+int mergeSheetCount(const ItemList& document, const MergeJob& job);
+// Sheet `sheet` (from 0) of the job as the printer gets it, drawn at `ppi` pixels per inch on white
+// (a sheet past the job's last is blank); null when the picture cannot be made.
+QImage mergeSheetPicture(ItemList& document, const MergeJob& job, int sheet, double ppi);
 
 // The vector PDF of the whole job, one page per sheet.
 MergeOutcome mergeToVectorPdf(ItemList& document, const MergeJob& job, const QString& fileName, int dpi = 300,

@@ -3,6 +3,7 @@
 #include "core/ItemRecord.h"
 #include "merge/MergeCards.h"
 #include "merge/MergeOutput.h"
+#include "merge/MergePreview.h"
 #include "output/ExportPicture.h"
 #include "output/OutputLayout.h"
 #include "output/PrintEngine.h"
@@ -97,6 +98,9 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
                        static_cast<QWidget*>(next_), static_cast<QWidget*>(last_)})
         bar->addWidget(w);
     bar->addWidget(search_, 1);
+    // The canvas shows the record's values until asked for the fields (the button names the other view).
+    values_ = new QPushButton(uiText(Str::MergeShowFields), this);
+    bar->addWidget(values_);
     right->addLayout(bar);
     preview_ = new QLabel(this);
     preview_->setMinimumSize(kPreviewWidth, kPreviewWidth * 2 / 3);
@@ -178,6 +182,7 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
     connect(previous_, &QToolButton::clicked, this, [this] { showRecord(current_ - 1); });
     connect(next_, &QToolButton::clicked, this, [this] { showRecord(current_ + 1); });
     connect(last_, &QToolButton::clicked, this, [this] { showRecord(table_ ? table_->size() - 1 : 0); });
+    connect(values_, &QPushButton::clicked, this, [this] { setShowValues(!showValues_); });
     connect(search_, &QLineEdit::returnPressed, this, [this] {
         if (!search_->text().isEmpty() && !findRecord(search_->text()))
             report(uiText(Str::MergeNotFound).arg(search_->text()), true);
@@ -211,6 +216,10 @@ QString MergeWindow::documentFile() const {
     return widget ? widget->windowFilePath() : QString();
 }
 
+QString MergeWindow::dataFolder() const {
+    return QFileInfo(dataPath()).path();
+}
+
 QString MergeWindow::dataPath() const {
     return resolvedDataPath(settings_.dataFile, documentFile());
 }
@@ -238,6 +247,7 @@ void MergeWindow::readData(bool announce) {
     if (path.isEmpty()) {
         table_.reset();
         fillColumns();
+        updateCanvas();
         return;
     }
     dataLabel_->setText(QFileInfo(path).fileName());
@@ -293,6 +303,34 @@ void MergeWindow::showRecord(qsizetype row) {
     next_->setEnabled(current_ + 1 < count);
     last_->setEnabled(current_ + 1 < count);
     updatePreview();
+    updateCanvas();
+}
+
+void MergeWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    updateCanvas();
+}
+
+void MergeWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (EditContext* window = document())
+        mergePreview(*window).hide();
+}
+
+void MergeWindow::setShowValues(bool on) {
+    showValues_ = on;
+    values_->setText(uiText(on ? Str::MergeShowFields : Str::MergeShowValues));
+    updateCanvas();
+}
+
+void MergeWindow::updateCanvas() {
+    EditContext* window = document();
+    if (!window)
+        return;
+    MergePreview& preview = mergePreview(*window);
+    if (!showValues_ || !table_ || table_->size() == 0 || !isVisible())
+        return preview.hide();
+    preview.show(*window, table_->columns, table_->rows[std::size_t(current_)]);
 }
 
 bool MergeWindow::findRecord(const QString& text) {
@@ -451,6 +489,10 @@ void MergeWindow::exportPictures() {
 void MergeWindow::report(const QString& text, bool error) {
     status_->setText(text);
     status_->setStyleSheet(error ? QStringLiteral("color: #b00000") : QString());
+}
+
+MergeWindow* findMergeWindow(EditContext& document) {
+    return document.state<MergeWindowState>().window;
 }
 
 MergeWindow* openMergeWindow(Workbench& workbench, EditContext& document) {

@@ -40,10 +40,15 @@ public:
 
     // Reads `path` as the document's data file and keeps it in the document.
     void setDataFile(const QString& path);
+    // The document took the data file under this stored path (it was saved elsewhere).
+    void dataFileMoved(const QString& stored) { settings_.dataFile = stored; }
     // Shows record `row` (from 0) on the card and in the record bar.
     void showRecord(qsizetype row);
     // The next record from the shown one on (wrapping round) whose values hold `text`; false when none.
     bool findRecord(const QString& text);
+    // Whether the document's canvas shows the record's values (else its fields).
+    void setShowValues(bool on);
+    bool showsValues() const { return showValues_; }
     // Types `${column}` at the caret of the text being typed in the document's window.
     void insertField(const QString& column);
 
@@ -52,9 +57,12 @@ public:
     void printOn(QPrinter& printer);
 
     qsizetype currentRecord() const { return current_; }
+    const MergeSettings& settings() const { return settings_; }
     const std::optional<MergeTable>& table() const { return table_; }
     // The records the print buttons put out, from 0, in order.
     std::vector<qsizetype> chosenRecords() const;
+    // The data folder, where the photos' file names start.
+    QString dataFolder() const;
     QString recordText() const;
     QString statusText() const;
     QImage cardPreview() const;
@@ -65,7 +73,13 @@ public:
     QToolButton* nextButton() const { return next_; }
     QToolButton* lastButton() const { return last_; }
     QLineEdit* searchBox() const { return search_; }
+    QPushButton* valuesButton() const { return values_; }
     QListWidget* columnList() const { return columns_; }
+
+protected:
+    // The canvas shows the record while the window is open, the fields once it is closed.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     EditContext* document() const;
@@ -75,6 +89,7 @@ private:
     void fillColumns();
     void storeSettings();
     void updatePreview();
+    void updateCanvas();
     void updatePhotoColumn();
     void printToPdf();
     void exportPictures();
@@ -85,6 +100,7 @@ private:
     MergeSettings settings_;
     std::optional<MergeTable> table_;
     qsizetype current_ = 0;
+    bool showValues_ = true;
     QFileSystemWatcher watcher_;
 
     QLabel* dataLabel_;
@@ -94,6 +110,7 @@ private:
     QToolButton *first_, *previous_, *next_, *last_;
     QLabel* recordLabel_;
     QLineEdit* search_;
+    QPushButton* values_;
     QLabel* preview_;
     QRadioButton *all_, *range_, *picked_;
     QSpinBox *from_, *to_, *startCard_;
@@ -103,5 +120,7 @@ private:
 
 // Opens (or brings to the front) the Mail Merge window of `document`.
 MergeWindow* openMergeWindow(Workbench& workbench, EditContext& document);
+// The document's Mail Merge window when it is open, else null.
+MergeWindow* findMergeWindow(EditContext& document);
 
 } // namespace kelmora

@@ -59,6 +59,11 @@ void paintGuides(QImage& shown, const std::vector<GuideOutline>& guides, QSizeF 
 
 } // namespace
 
+PreviewSheets& previewSheets() {
+    static PreviewSheets sheets;
+    return sheets;
+}
+
 QImage previewPicture(const ItemList& document, const std::string& selection, const OutputProgress* progress) {
     const OutputBitmap render = RenderToBitmap(document, OutputMode::Preview, selection, {}, progress);
     if (!render.ok() || render.image.isNull())
@@ -212,7 +217,15 @@ void TPreview::render() {
     const bool crossesApply = isMultiCard(document);
     QPointer<TPreview> alive(this);
     bool cancelled = false;
-    {
+    const PreviewSheets& sheets = previewSheets();
+    sheetCount_ = sheets.count && sheets.picture ? std::max(0, sheets.count(*window)) : 0;
+    sheet_ = std::clamp(sheet_, 0, std::max(0, sheetCount_ - 1));
+    if (sheetCount_ > 0) {
+        // One sheet of many, drawn at the screen's resolution: the sheet at its real size.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        picture_ = sheets.picture(*window, sheet_, document.screen().dpiY);
+        QApplication::restoreOverrideCursor();
+    } else {
         OutputProgressDialog progress(this, Str::ProgressRendering);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         picture_ = previewPicture(document, crossesApply ? printAreaSelection(*window) : std::string(),
@@ -243,6 +256,12 @@ void TPreview::render() {
     }
     state_ = PreviewState::Shown;
     status_->hide();
+    for (QWidget* paging : {static_cast<QWidget*>(previousSheet_), static_cast<QWidget*>(nextSheet_),
+                            static_cast<QWidget*>(sheetLabel_)})
+        paging->setVisible(sheetCount_ > 0);
+    sheetLabel_->setText(uiText(Str::PreviewSheetOf).arg(sheet_ + 1).arg(sheetCount_));
+    previousSheet_->setEnabled(sheet_ > 0);
+    nextSheet_->setEnabled(sheet_ + 1 < sheetCount_);
     exportButton_->setEnabled(true);
     exportLink_->setEnabled(true);
     for (QPushButton* button : {fitButton_, actualSizeButton_, zoomOutButton_, zoomInButton_})
@@ -269,7 +288,27 @@ QWidget* TPreview::scaleBar() {
     scaleLabel_ = new QLabel(bar);
     layout->addWidget(scaleLabel_);
     layout->addStretch(1);
+    // Paging through the sheets of a document that prints many.
+    previousSheet_ = button(Str::PreviewPreviousSheet, [this] { showSheet(sheet_ - 1); });
+    sheetLabel_ = new QLabel(bar);
+    layout->addWidget(sheetLabel_);
+    nextSheet_ = button(Str::PreviewNextSheet, [this] { showSheet(sheet_ + 1); });
+    for (QWidget* paging : {static_cast<QWidget*>(previousSheet_), static_cast<QWidget*>(nextSheet_),
+                            static_cast<QWidget*>(sheetLabel_)})
+        paging->hide();
     return bar;
+}
+
+void TPreview::showSheet(int sheet) {
+    if (sheetCount_ <= 0 || sheet < 0 || sheet >= sheetCount_ || sheet == sheet_)
+        return;
+    sheet_ = sheet;
+    const bool wasFitted = fitted_;
+    const double wasScale = scale_;
+    render();
+    // Paging keeps the scale the user chose.
+    if (!wasFitted && state_ == PreviewState::Shown)
+        showAtScale(wasScale);
 }
 
 double TPreview::fittingScale() const {

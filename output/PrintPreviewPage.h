@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -51,6 +52,17 @@ struct OutputProgress;
 // to render or the progress cancelled it.
 QImage previewPicture(const ItemList& document, const std::string& selection,
                       const OutputProgress* progress = nullptr);
+
+class EditContext;
+
+// Documents that print more than their one sheet, each sheet with contents of its own (a mail merge's
+// records): how many sheets the document prints (0: just itself) and the picture of one of them, from
+// 0, at `ppi` pixels per inch. The merge sets them; the preview then pages through the sheets.
+struct PreviewSheets {
+    std::function<int(EditContext& window)> count;
+    std::function<QImage(EditContext& window, int sheet, double ppi)> picture;
+};
+PreviewSheets& previewSheets();
 
 class TPreview : public HostPage {
     Q_OBJECT
@@ -92,6 +104,14 @@ public:
     QPushButton* zoomOutButton() const { return zoomOutButton_; }
     QPushButton* zoomInButton() const { return zoomInButton_; }
     QLabel* scaleLabel() const { return scaleLabel_; }
+    // The sheet shown (from 0) of the sheets the document prints (0 for a document of one sheet), and
+    // paging through them.
+    int sheet() const { return sheet_; }
+    int sheetCount() const { return sheetCount_; }
+    void showSheet(int sheet);
+    QPushButton* previousSheetButton() const { return previousSheet_; }
+    QPushButton* nextSheetButton() const { return nextSheet_; }
+    QLabel* sheetLabel() const { return sheetLabel_; }
     // The export action: the Export dialog, then the picture shown.
     void exportShown();
 
@@ -115,6 +135,11 @@ private:
     QPushButton* zoomOutButton_ = nullptr;
     QPushButton* zoomInButton_ = nullptr;
     QLabel* scaleLabel_ = nullptr;
+    int sheet_ = 0;
+    int sheetCount_ = 0;
+    QPushButton* previousSheet_ = nullptr;
+    QPushButton* nextSheet_ = nullptr;
+    QLabel* sheetLabel_ = nullptr;
     PreviewState state_ = PreviewState::Preparing;
     QImage picture_;
     // The label product's shapes over the picture (never in it: the picture is what Export writes), in

@@ -3,6 +3,7 @@
 #include "core/ListQueries.h"
 #include "core/DesignTypeCodes.h"
 
+#include "render/DisplayHooks.h"
 #include "render/ItemPainters.h"
 #include "render/ShapeGeometry.h"
 #include "render/TextRenderer.h"
@@ -149,7 +150,26 @@ bool passesSkipping(const itemRec_t& item, RepaintMode mode) {
     return mode != RepaintMode::SkipLifted || b.selected == 0;
 }
 
+namespace {
+
+Rect storedRepaintBox(const itemRec_t& item, const ScreenResolution& screen);
+
+} // namespace
+
 Rect repaintBox(const itemRec_t& item, const ScreenResolution& screen) {
+    const Rect box = storedRepaintBox(item, screen);
+    const DisplayHook& display = displayHook();
+    const itemRec_t* shown = display.lastShown ? display.lastShown(item) : nullptr;
+    if (!shown)
+        return box;
+    const Rect more = storedRepaintBox(*shown, screen);
+    return {std::min(box.left, more.left), std::min(box.top, more.top), std::max(box.right, more.right),
+            std::max(box.bottom, more.bottom)};
+}
+
+namespace {
+
+Rect storedRepaintBox(const itemRec_t& item, const ScreenResolution& screen) {
     const ItemBody& b = item.body;
     if (b.kind == ikText)
         return TextBox(item, screen);
@@ -160,6 +180,8 @@ Rect repaintBox(const itemRec_t& item, const ScreenResolution& screen) {
     return {shiftSaturating(b.boxLeft, -grow), shiftSaturating(b.boxTop, -grow),
             shiftSaturating(b.boxRight, grow), shiftSaturating(b.boxBottom, grow)};
 }
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The pipeline
@@ -174,7 +196,14 @@ void PaintPipeline::PaintItem(const itemRec_t& item, bool editing) {
     PaintItem(canvas, item, editing);
 }
 
-void PaintPipeline::PaintItem(Canvas& canvas, const itemRec_t& item, bool editing) {
+void PaintPipeline::PaintItem(Canvas& canvas, const itemRec_t& shownOrStored, bool editing) {
+    // The screen may show another record in the item's place (a merge record's values); a copy being
+    // edited and every output show the item as stored.
+    const DisplayHook& display = displayHook();
+    const itemRec_t* shown = !editing && !view_.output && view_.document && display.shown
+                                 ? display.shown(*view_.document, shownOrStored)
+                                 : nullptr;
+    const itemRec_t& item = shown ? *shown : shownOrStored;
     const bool effects3D = !editing && !view_.quickPaint && view_.show3DEffects;
     const bool skipShadow = editing || view_.quickPaint || !view_.showShadows;
     const int depth = effects3D ? item.body.surface : 0;

@@ -1103,6 +1103,11 @@ std::string_view str(Str id) {
     case Str::MergePrint: return "Print...";
     case Str::MergePrinted: return "%1 sheets printed.";
     case Str::MergeNotPrinted: return "The printer could not be started.";
+    case Str::MergeShowFields: return "Show Fields";
+    case Str::MergeShowValues: return "Show Values";
+    case Str::PreviewSheetOf: return "Sheet %1 of %2";
+    case Str::PreviewPreviousSheet: return "Previous Sheet";
+    case Str::PreviewNextSheet: return "Next Sheet";
     }
     return {};
 }

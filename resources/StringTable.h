@@ -1040,6 +1040,11 @@ enum class Str : int {
     MergePrint = 6963,
     MergePrinted = 6964,
     MergeNotPrinted = 6965,
+    MergeShowFields = 6980,
+    MergeShowValues = 6981,
+    PreviewSheetOf = 6982,
+    PreviewPreviousSheet = 6983,
+    PreviewNextSheet = 6984,
 };
 
 // The text of a string table entry; an unknown number gives an empty text.

@@ -34,6 +34,9 @@ struct MainCommandHooks {
     std::function<void(EditContext& window, int page, const QString& caption)> openClipFrame;
     // Set by the mail merge: File > Mail Merge on the window's document.
     std::function<void(EditContext& window)> mailMerge;
+    // Set by the mail merge: the window's document is about to be written to `to` (it was read from or
+    // last written to `from`, empty for a new document); its data file keeps naming the same file.
+    std::function<void(EditContext& window, const QString& from, const QString& to)> documentSaving;
     // Set by the fine-tune panels: after the font list is built.
     std::function<void()> fillFontList;
 };

@@ -8,6 +8,7 @@
 #include "merge/MergeOutput.h"
 #include "output/OutputLayout.h"
 #include "output/PdfTools.h"
+#include "SamplePictures.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
 
@@ -19,6 +20,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,62 @@ TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
     const QImage page = pdftest::pdfPage(path("badges.pdf"), 96, path("badges"));
     const QColor c = page.pixelColor(cardInPoints(document, 0).topLeft().toPoint() * 96 / 72 + QPoint(30, 60));
     EXPECT_TRUE(c.green() > 200 && c.red() < 60) << c.name().toStdString();
+}
+
+// A phone stores its photo as the sensor read it and says in the EXIF orientation how to turn it: each
+// record's photo shows upright on its card, whatever the placeholder's own turn was.
+TEST_F(MergeOutput, PhotosShowUprightByTheirExifOrientation) {
+    const QImage scene = samples::quarters(64, 48);
+    struct Stored {
+        int tag;
+        int turned; // how the camera turned the scene to store it (clockwise degrees)
+    };
+    const Stored photos[] = {{1, 0}, {3, 180}, {6, 270}, {8, 90}};
+    QDir(dir_.path()).mkpath("data");
+    QDir(dir_.path()).mkpath("out");
+    QByteArray csv = "Name,Photo\n";
+    for (const Stored& photo : photos) {
+        const QString name = QStringLiteral("tag%1").arg(photo.tag);
+        const samples::Bytes jpeg = samples::withSegment(
+            samples::jpeg(scene.transformed(QTransform().rotate(photo.turned))), samples::exifSegment(std::uint16_t(photo.tag)));
+        writeText(path("data/") + name + ".jpg", QByteArray(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size())));
+        csv += (name + "," + name + ".jpg\n").toUtf8();
+    }
+    writeText(path("data/photos.csv"), csv);
+    // The placeholder is itself a photo on its side: its turn is not the records'.
+    const samples::Bytes placeholder = samples::withSegment(samples::jpeg(scene), samples::exifSegment(6));
+    writeText(path("placeholder.jpg"), QByteArray(reinterpret_cast<const char*>(placeholder.data()), qsizetype(placeholder.size())));
+    const QString doc = path("badge.klmr");
+    klmr({"new", doc, "--template", "Testco B-10"});
+    klmr({"add", doc, "picture", "--picture", path("placeholder.jpg"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
+    ItemList document = readBack(doc);
+    std::int32_t pictureId = 0;
+    for (const itemRec_t& record : document)
+        if (record.body.kind == ikClip)
+            pictureId = record.body.pictureId;
+    ASSERT_NE(pictureId, 0);
+    const MergeTable table = *readMergeFile(path("data/photos.csv")).table;
+    MergeSettings settings;
+    settings.pictures = {{pictureId, QStringLiteral("Photo")}};
+    const MergeOutcome outcome = mergeToPictures(document, {table, settings, path("data"), {}, 1}, path("out/${Name}.png"), 96);
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.warnings.isEmpty()) << outcome.warnings.join(u'\n').toStdString();
+
+    // The scene's quarters at the middles of the clip's quarters (the 4:3 photo cut to the square).
+    const QRgb wanted[] = {scene.pixel(16, 12), scene.pixel(48, 12), scene.pixel(16, 36), scene.pixel(48, 36)};
+    for (const Stored& photo : photos) {
+        const QImage card(path("out/tag") + QString::number(photo.tag) + ".png");
+        ASSERT_FALSE(card.isNull()) << photo.tag;
+        int k = 0;
+        for (const double yMm : {12.5, 27.5})
+            for (const double xMm : {12.5, 27.5}) {
+                const QColor shown = card.pixelColor(int(xMm / 25.4 * 96), int(yMm / 25.4 * 96));
+                const QColor expected = QColor::fromRgb(wanted[k++]);
+                EXPECT_TRUE(std::abs(shown.red() - expected.red()) < 48 && std::abs(shown.green() - expected.green()) < 48 &&
+                            std::abs(shown.blue() - expected.blue()) < 48)
+                    << "tag " << photo.tag << " at " << xMm << ", " << yMm << " mm: " << shown.name().toStdString();
+            }
+    }
 }
 
 // A barcode's data may hold fields: each record's card carries its own code, read back by an

@@ -1,5 +1,6 @@
 // The documentation's pictures of the mail merge: the Mail Merge window over an address label
-// document on record 2, and the first page of the labels' PDF. The label sheet is the test library's
+// document on record 2, the document's page showing that record, the print preview on the second
+// sheet, and the first page of the labels' PDF. The label sheet is the test library's
 // Testco R-30 (30 address labels on US Letter), the document made by `klmr new` and `klmr add`.
 // Run under an X server (xvfb-run): merge_screenshots docs/guide
 
@@ -7,6 +8,8 @@
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "merge/MergeWindow.h"
+#include "output/PrintPreviewPage.h"
+#include "shell/HostWindow.h"
 #include "settings/QtText.h"
 #include "ui/UiTestSupport.h"
 
@@ -88,6 +91,23 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     if (!merge->grab().save(out + "/merge-window.png"))
         return 1;
+    // The document's own page shows the same record, its texts still holding their fields.
+    if (!f.window->grab().save(out + "/merge-canvas.png"))
+        return 1;
+
+    // The print preview pages through the sheets of the merge.
+    f.window->menu().printPreview->trigger();
+    if (f.window->smallHost().isVisible())
+        QTest::mouseClick(f.window->smallHost().confirmButton(), Qt::LeftButton);
+    auto* preview = qobject_cast<TPreview*>(f.window->largeHost().page());
+    if (!preview)
+        return 1;
+    preview->renderNow();
+    QTest::mouseClick(preview->nextSheetButton(), Qt::LeftButton);
+    QTest::qWait(300);
+    if (!f.window->largeHost().grab().save(out + "/merge-preview.png"))
+        return 1;
+    f.window->largeHost().hide();
 
     f.chooser.answers = {dir.filePath("labels.pdf")};
     for (QPushButton* b : merge->findChildren<QPushButton*>())
@@ -96,6 +116,7 @@ int main(int argc, char** argv) {
     if (!run("pdftoppm", {"-r", "50", "-png", "-singlefile", "-f", "1", "-l", "1", dir.filePath("labels.pdf"),
                           out + "/merge-labels"}))
         return 1;
-    std::printf("%s/merge-window.png, %s/merge-labels.png\n", argv[1], argv[1]);
+    std::printf("%s/merge-window.png, %s/merge-canvas.png, %s/merge-preview.png, %s/merge-labels.png\n", argv[1],
+                argv[1], argv[1], argv[1]);
     return 0;
 }

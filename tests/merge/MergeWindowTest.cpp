@@ -11,6 +11,11 @@
 #include "app/PaintSurface.h"
 #include "edit/TextTool.h"
 #include "merge/MergeWindow.h"
+#include "core/DocumentFile.h"
+#include "output/OutputLayout.h"
+#include "output/PrintPreviewPage.h"
+#include "pagesetup/ProductCatalogue.h"
+#include "shell/HostWindow.h"
 #include "settings/QtText.h"
 #include "support/TestDocuments.h"
 #include "ui/UiTestSupport.h"
@@ -64,7 +69,15 @@ std::vector<std::u16string> documentTexts(ItemList& document) {
     return texts;
 }
 
+// The window reads the label products of the badge's sheet in the background: from the test library,
+// and over before the program ends (a reading left running outlives the statics it uses).
+struct TestProducts {
+    TestProducts() { qputenv("KELMORA_LABEL_TEMPLATES", KELMORA_TEST_DATA "/templates"); }
+    ~TestProducts() { finishReadingProducts(); }
+};
+
 struct MergeDesk {
+    TestProducts products;
     QTemporaryDir dir;
     uitest::MainWindowFixture f;
     TSandbox* window = nullptr;
@@ -72,10 +85,13 @@ struct MergeDesk {
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
-    MergeDesk() {
+    // The badge holds one item, added by `klmr add badge.klmr ITEM...`: a text of two fields unless told.
+    explicit MergeDesk(const QByteArray& people = "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\n",
+                       const QStringList& item = {"text", "--x", "10", "--y", "30", "--size", "14", "--text",
+                                                  "${Name}\\n${City}"}) {
         klmr({"new", path("badge.klmr"), "--template", "Testco B-10"});
-        klmr({"add", path("badge.klmr"), "text", "--x", "10", "--y", "30", "--size", "14", "--text", "${Name}\\n${City}"});
-        writeFile(path("people.csv"), "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\n");
+        klmr(QStringList{"add", path("badge.klmr")} + item);
+        writeFile(path("people.csv"), people);
         window = f.documents().openDocument(path("badge.klmr"));
         f.chooser.answers = {path("people.csv")};
         f.window->menu().mailMerge->trigger();
@@ -84,6 +100,34 @@ struct MergeDesk {
                 merge = found;
         if (merge)
             QTest::mouseClick(button(merge, Str::MergeChooseData), Qt::LeftButton);
+    }
+
+    // Opens the document's text for typing, as a user does: a click, then a double-click on it.
+    void openText() {
+        QWidget* surface = window->documentView().surface();
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        surface->setFocus();
+        f.window->setMode(modes::Pointer);
+        const itemRec_t* text = nullptr;
+        for (const itemRec_t& item : window->document())
+            if (item.body.kind == ikText && isLive(item))
+                text = &item;
+        ASSERT_NE(text, nullptr);
+        const QPoint on = window->toCanvas({(text->body.boxLeft + text->body.boxRight) / 2,
+                                            (text->body.boxTop + text->body.boxBottom) / 2});
+        QTest::mouseClick(surface, Qt::LeftButton, {}, on);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, on);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->mode() == modes::TextEditing; }, 2000));
+        ASSERT_NE(window->textTool()->openText(), nullptr);
+    }
+
+    // What the document window's canvas shows, without the text caret.
+    QImage canvas() {
+        window->hideTextCaret();
+        QImage shown = window->canvas().image.copy();
+        window->showTextCaret();
+        return shown;
     }
 };
 
@@ -184,6 +228,187 @@ TEST(MergeWindowOnTheProgram, AColumnIsTypedAtTheCaret) {
     const itemRec_t* open = desk.window->textTool()->openText();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(QString::fromStdU16String(getText(*open)), QStringLiteral("To ${City}!"));
+}
+
+TEST(MergeWindowOnTheProgram, TheCanvasShowsTheRecordWhileTheDocumentKeepsItsFields) {
+    MergeDesk desk;
+    ASSERT_NE(desk.merge, nullptr);
+    MergeWindow& m = *desk.merge;
+    ItemList& document = desk.window->document();
+    const auto textsBefore = documentTexts(document);
+    const std::size_t recordsBefore = document.size();
+    const std::int32_t stepsBefore = document.maxStep();
+
+    const QImage ann = desk.canvas();
+    QTest::mouseClick(m.nextButton(), Qt::LeftButton);
+    const QImage bob = desk.canvas();
+    EXPECT_NE(bob, ann) << "the canvas shows the next record";
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    EXPECT_EQ(m.valuesButton()->text(), QStringLiteral("Show Values"));
+    const QImage fields = desk.canvas();
+    EXPECT_NE(fields, bob) << "Show Fields shows the fields again";
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    EXPECT_EQ(m.valuesButton()->text(), QStringLiteral("Show Fields"));
+    EXPECT_EQ(desk.canvas(), bob);
+    QTest::mouseClick(m.firstButton(), Qt::LeftButton);
+    EXPECT_EQ(desk.canvas(), ann);
+
+    // Paging wrote nothing into the document: no record, no undo step, the fields as they were; the
+    // saved file holds the fields.
+    EXPECT_EQ(documentTexts(document), textsBefore);
+    EXPECT_EQ(document.size(), recordsBefore);
+    EXPECT_EQ(document.maxStep(), stepsBefore);
+    ASSERT_TRUE(desk.f.window->documents().save());
+    ItemList saved(document.screen());
+    ASSERT_TRUE(readDocument(desk.path("badge.klmr").toStdString(), saved).ok());
+    EXPECT_EQ(documentTexts(saved), textsBefore);
+
+    // The text opened for typing shows its fields, and what is typed goes in beside them.
+    ASSERT_NO_FATAL_FAILURE(desk.openText());
+    QWidget* surface = desk.window->documentView().surface();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.canvas() == fields; }, 2000)) << "the open text shows its fields";
+    QTest::keyClicks(surface, QStringLiteral("!"));
+    const QString typed = QString::fromStdU16String(getText(*desk.window->textTool()->openText()));
+    EXPECT_TRUE(typed.contains(QStringLiteral("${Name}")) && typed.contains(QStringLiteral("${City}")) && typed.contains(u'!'))
+        << typed.toStdString();
+    QTest::keyClick(surface, Qt::Key_Escape);
+    EXPECT_EQ(desk.window->textTool()->openText(), nullptr);
+    const QImage annAgain = desk.canvas();
+    EXPECT_NE(annAgain, fields) << "the closed text shows the record again";
+    for (const std::u16string& t : documentTexts(document))
+        EXPECT_FALSE(QString::fromStdU16String(t).contains(QStringLiteral("Ann"))) << "no value went into the document";
+
+    // Closing the merge window shows the fields.
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    const QImage fieldsNow = desk.canvas();
+    QTest::mouseClick(m.valuesButton(), Qt::LeftButton);
+    EXPECT_EQ(desk.canvas(), annAgain);
+    m.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desk.canvas(), fieldsNow);
+}
+
+// A value far wider than its field: when the text opens for typing, nothing of the value stays beside it.
+TEST(MergeWindowOnTheProgram, NothingOfALongerValueStaysBehind) {
+    MergeDesk desk("Name\nBartholomew Fitzgerald-Montgomery of Kilmarnock\n",
+                   {"text", "--x", "10", "--y", "30", "--size", "14", "--text", "${Name}"});
+    ASSERT_NE(desk.merge, nullptr);
+    QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+    const QImage fields = desk.canvas();
+    QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+    ASSERT_NE(desk.canvas(), fields);
+    ASSERT_NO_FATAL_FAILURE(desk.openText());
+    // Beside the field (where the caret is not), once the window repainted what the change touched.
+    const itemRec_t* open = desk.window->textTool()->openText();
+    const int right = desk.window->toCanvas({open->body.boxRight, 0}).x() + 3;
+    const QRect beside(right, 0, fields.width() - right, fields.height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.canvas().copy(beside) == fields.copy(beside); }, 2000));
+}
+
+TEST(MergeWindowOnTheProgram, ABarcodeOnThePageShowsTheRecordsCode) {
+    MergeDesk desk("Name,City\nAnn,Paris\nBob,Rome\n",
+                   {"barcode", "--type", "qr", "--data", "ITEM ${Name}", "--at", "5,5", "--size", "40,40"});
+    ASSERT_NE(desk.merge, nullptr);
+    const QImage ann = desk.canvas();
+    QTest::mouseClick(desk.merge->nextButton(), Qt::LeftButton);
+    const QImage bob = desk.canvas();
+    EXPECT_NE(bob, ann);
+    QTest::mouseClick(desk.merge->valuesButton(), Qt::LeftButton);
+    const QImage fields = desk.canvas();
+    EXPECT_NE(fields, bob);
+    EXPECT_NE(fields, ann);
+    for (const itemRec_t& item : desk.window->document())
+        if (item.body.kind == ikBarcode && isLive(item))
+            EXPECT_EQ(getText(item), u"ITEM ${Name}");
+}
+
+TEST(MergeWindowOnTheProgram, PrintPreviewPagesThroughTheSheets) {
+    QByteArray people = "Name,City\n";
+    for (int k = 1; k <= 25; ++k)
+        people += QStringLiteral("P%1,C%1\n").arg(k, 2, 10, QChar(u'0')).toUtf8();
+    MergeDesk desk(people);
+    ASSERT_NE(desk.merge, nullptr);
+
+    desk.f.window->menu().printPreview->trigger();
+    if (desk.f.window->smallHost().isVisible())
+        QTest::mouseClick(desk.f.window->smallHost().confirmButton(), Qt::LeftButton); // the print area page
+    auto* preview = qobject_cast<TPreview*>(desk.f.window->largeHost().page());
+    ASSERT_NE(preview, nullptr);
+    preview->renderNow();
+    ASSERT_EQ(preview->state(), PreviewState::Shown);
+    EXPECT_EQ(preview->sheetCount(), 3) << "25 records on sheets of 10";
+    EXPECT_EQ(preview->sheetLabel()->text(), QStringLiteral("Sheet 1 of 3"));
+    EXPECT_FALSE(preview->previousSheetButton()->isEnabled());
+
+    // Which cards of the sheet shown carry ink: each card of the layout print uses, at the picture's size.
+    const ItemList& document = desk.window->document();
+    const auto inkedCards = [&](const QImage& sheet) {
+        const QSizeF inches = *paperInches(document);
+        PrinterPage page;
+        page.dpiX = sheet.width() / inches.width();
+        page.dpiY = sheet.height() / inches.height();
+        page.physicalWidth = sheet.width();
+        page.physicalHeight = sheet.height();
+        const OutputLayout l = outputLayout(document, OutputMode::Print, document.screen(), page);
+        QString inked;
+        for (int card = 0; card < l.rows * l.columns; ++card) {
+            const QRect area(l.originX + int(cardShiftX(l, card % l.columns)), l.originY + int(cardShiftY(l, card / l.columns)),
+                             l.cardWidth, l.cardHeight);
+            bool ink = false;
+            for (int y = area.top() + 2; y < area.bottom() - 2 && !ink; ++y)
+                for (int x = area.left() + 2; x < area.right() - 2 && !ink; ++x)
+                    ink = qGray(sheet.pixel(x, y)) < 128;
+            inked += ink ? u'#' : u'-';
+        }
+        return inked;
+    };
+    const QImage first = preview->picture();
+    EXPECT_EQ(inkedCards(first), QStringLiteral("##########"));
+    QTest::mouseClick(preview->nextSheetButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->sheetLabel()->text(), QStringLiteral("Sheet 2 of 3"));
+    EXPECT_NE(preview->picture(), first) << "the second sheet has the next ten records";
+    QTest::mouseClick(preview->nextSheetButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->sheetLabel()->text(), QStringLiteral("Sheet 3 of 3"));
+    EXPECT_FALSE(preview->nextSheetButton()->isEnabled());
+    EXPECT_EQ(inkedCards(preview->picture()), QStringLiteral("#####-----")) << "records 21 to 25";
+    QTest::mouseClick(preview->previousSheetButton(), Qt::LeftButton);
+    QTest::mouseClick(preview->previousSheetButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->picture(), first);
+}
+
+TEST(MergeWindowOnTheProgram, TheDataFileOfANewDocumentBecomesRelativeWhenSaved) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("job/data"));
+    const QString data = dir.filePath(QStringLiteral("job/data/people.csv"));
+    writeFile(data, "Name\nAnn\nBob\n");
+    uitest::MainWindowFixture f;
+    TSandbox* window = f.window->documents().newDocument();
+    ASSERT_NE(window, nullptr);
+    f.chooser.answers = {data};
+    f.window->menu().mailMerge->trigger();
+    MergeWindow* merge = findMergeWindow(*window);
+    ASSERT_NE(merge, nullptr);
+    QTest::mouseClick(button(merge, Str::MergeChooseData), Qt::LeftButton);
+    EXPECT_EQ(documentMerge(window->document())->dataFile, data) << "a new document keeps the path whole";
+
+    f.chooser.answers = {dir.filePath(QStringLiteral("job/badge.klmr"))};
+    ASSERT_TRUE(f.window->documents().saveAs());
+    EXPECT_EQ(documentMerge(window->document())->dataFile, QStringLiteral("data/people.csv"));
+    EXPECT_EQ(merge->recordText(), QStringLiteral("Record 1 of 2"));
+    // Saved once more elsewhere, it still names the same file.
+    QDir(dir.path()).mkpath(QStringLiteral("other"));
+    f.chooser.answers = {dir.filePath(QStringLiteral("other/badge.klmr"))};
+    ASSERT_TRUE(f.window->documents().saveAs());
+    EXPECT_EQ(documentMerge(window->document())->dataFile, QStringLiteral("../job/data/people.csv"));
+
+    // The job folder moved, document and data together: the document finds its data.
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("job"), QStringLiteral("moved")));
+    TSandbox* moved = f.window->documents().openDocument(dir.filePath(QStringLiteral("moved/badge.klmr")));
+    ASSERT_NE(moved, nullptr);
+    f.window->menu().mailMerge->trigger();
+    MergeWindow* again = findMergeWindow(*moved);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->recordText(), QStringLiteral("Record 1 of 2"));
 }
 
 } // namespace

@@ -57,35 +57,8 @@ QImage storedFor(const QImage& scene, int orientation) {
     }
 }
 
-// An APP1 segment of EXIF data, big-endian ("MM"), whose first directory holds one entry: the
-// orientation tag with `value`, of `type` and `count` as given.
-samples::Bytes exifSegment(std::uint16_t value, std::uint16_t type = 3, std::uint32_t count = 1,
-                           std::uint16_t entries = 1) {
-    samples::Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};
-    const auto put16 = [&](std::uint16_t v) { tiff.insert(tiff.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
-    const auto put32 = [&](std::uint32_t v) { put16(std::uint16_t(v >> 16)); put16(std::uint16_t(v)); };
-    put16(entries);
-    put16(0x0112);
-    put16(type);
-    put32(count);
-    put16(value);
-    put16(0);
-    put32(0); // no next directory
-    samples::Bytes segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    for (const std::uint8_t byte : tiff)
-        segment.push_back(byte);
-    const std::size_t length = segment.size() - 2;
-    segment[2] = std::uint8_t(length >> 8);
-    segment[3] = std::uint8_t(length);
-    return segment;
-}
-
-// A JPEG file with `segment` right after its start marker.
-samples::Bytes withSegment(samples::Bytes jpeg, const samples::Bytes& segment) {
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
-}
-
+using samples::exifSegment;
+using samples::withSegment;
 using samples::writeFile;
 
 bool near(QRgb a, QRgb b) {

@@ -339,4 +339,29 @@ Bytes withExifOrientation(Bytes jpeg, int orientation) {
     return jpeg;
 }
 
+Bytes exifSegment(std::uint16_t value, std::uint16_t type, std::uint32_t count, std::uint16_t entries) {
+    Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};
+    const auto put16 = [&](std::uint16_t v) { tiff.insert(tiff.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
+    const auto put32 = [&](std::uint32_t v) { put16(std::uint16_t(v >> 16)); put16(std::uint16_t(v)); };
+    put16(entries);
+    put16(0x0112);
+    put16(type);
+    put32(count);
+    put16(value);
+    put16(0);
+    put32(0); // no next directory
+    Bytes segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    for (const std::uint8_t byte : tiff)
+        segment.push_back(byte);
+    const std::size_t length = segment.size() - 2;
+    segment[2] = std::uint8_t(length >> 8);
+    segment[3] = std::uint8_t(length);
+    return segment;
+}
+
+Bytes withSegment(Bytes jpeg, const Bytes& segment) {
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
 } // namespace kelmora::samples

@@ -27,6 +27,12 @@ Bytes jpeg(const QImage& picture, const JpegOptions& options = {});
 // end long before such a picture would.
 Bytes jpegClaimingSize(int width, int height);
 
+// An APP1 segment of EXIF data, big-endian ("MM"), whose first directory holds one entry: the
+// orientation tag with `value`, of `type` and `count` as given.
+Bytes exifSegment(std::uint16_t value, std::uint16_t type = 3, std::uint32_t count = 1, std::uint16_t entries = 1);
+// A JPEG file with `segment` right after its start marker.
+Bytes withSegment(Bytes jpeg, const Bytes& segment);
+
 struct GifOptions {
     int transparentIndex = -1; // palette index drawn as transparent
     bool interlaced = false;

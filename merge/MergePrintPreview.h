@@ -1,0 +1,11 @@
+#pragma once
+// File > Print Preview of a document with a merge: the preview pages through the sheets the merge
+// prints, each with its records, laid out as print and the PDF lay them out (MergeOutput).
+
+namespace kelmora {
+
+class Workbench;
+
+void installMergePrintPreview(Workbench& workbench);
+
+} // namespace kelmora

@@ -1,0 +1,10 @@
+#include "render/DisplayHooks.h"
+
+namespace kelmora {
+
+DisplayHook& displayHook() {
+    static DisplayHook hook;
+    return hook;
+}
+
+} // namespace kelmora
