@@ -64,6 +64,11 @@ void installMergePrintPreview(Workbench& workbench) {
         const std::optional<MergeJob> job = previewJob(workbench, window);
         return job ? mergeSheetPicture(window.document(), *job, sheet, ppi) : QImage();
     };
+    // Printed from the merge window, which says how the printing went.
+    sheets.print = [&workbench](EditContext& window) {
+        if (MergeWindow* merge = openMergeWindow(workbench, window))
+            merge->printChosen();
+    };
 }
 
 } // namespace kelmora

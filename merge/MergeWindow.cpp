@@ -191,12 +191,7 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
         settings_.startCard = card;
         storeSettings();
     });
-    connect(print, &QPushButton::clicked, this, [this] {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            printOn(printer);
-    });
+    connect(print, &QPushButton::clicked, this, &MergeWindow::printChosen);
     connect(pdf, &QPushButton::clicked, this, &MergeWindow::printToPdf);
     connect(pictures, &QPushButton::clicked, this, &MergeWindow::exportPictures);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -436,6 +431,13 @@ void MergeWindow::printToPdf() {
     report(outcome.ok ? (QStringList{uiText(Str::MergeWritten).arg(file)} + outcome.warnings).join(u'\n')
                       : outcome.error,
            !outcome.ok);
+}
+
+void MergeWindow::printChosen() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printOn(printer);
 }
 
 void MergeWindow::printOn(QPrinter& printer) {

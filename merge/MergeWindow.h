@@ -55,6 +55,8 @@ public:
     // Prints the chosen records on `printer`, every sheet, as vectors at its resolution (the print
     // dialog's printer, or a PDF printer: the printer's PDF).
     void printOn(QPrinter& printer);
+    // The print dialog, then printOn.
+    void printChosen();
 
     qsizetype currentRecord() const { return current_; }
     const MergeSettings& settings() const { return settings_; }

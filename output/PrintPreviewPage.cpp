@@ -374,7 +374,13 @@ void TPreview::exportShown() {
 bool TPreview::confirm() {
     EditContext* window = pageDocument(workbench_, docNumber_, uiText(Str::PreviewTitle));
     emit hideHostRequested();
-    if (window)
+    if (!window)
+        return true;
+    // A document of many sheets prints them all, as the preview showed them.
+    const PreviewSheets& sheets = previewSheets();
+    if (sheetCount_ > 0 && sheets.print)
+        sheets.print(*window);
+    else
         PrintDocument(workbench_, *window);
     return true;
 }

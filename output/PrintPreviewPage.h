@@ -61,6 +61,8 @@ class EditContext;
 struct PreviewSheets {
     std::function<int(EditContext& window)> count;
     std::function<QImage(EditContext& window, int sheet, double ppi)> picture;
+    // The preview's Print: every sheet.
+    std::function<void(EditContext& window)> print;
 };
 PreviewSheets& previewSheets();
 
