@@ -1,5 +1,7 @@
 #include "core/BarcodeTurn.h"
 
+#include "core/ConvexQuad.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,19 +70,7 @@ bool barcodeHolds(const ItemBody& body, Point at) {
     // Unturned, or a box without area: its bounds, edges included.
     if (quarterTurns(body.rotation) == 0 || body.x1 == body.x2 || body.y1 == body.y2)
         return body.boxLeft <= at.x && at.x <= body.boxRight && body.boxTop <= at.y && at.y <= body.boxBottom;
-    const std::array<PointF, 4> q = barcodeCorners(body);
-    int sign = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const PointF a = q[i], b = q[(i + 1) % 4];
-        const double cross = (b.x - a.x) * (at.y - a.y) - (b.y - a.y) * (at.x - a.x);
-        const int s = cross > 1e-9 ? 1 : cross < -1e-9 ? -1 : 0;
-        if (s == 0)
-            continue;
-        if (sign != 0 && s != sign)
-            return false;
-        sign = s;
-    }
-    return true;
+    return insideConvexQuad(barcodeCorners(body), PointF{double(at.x), double(at.y)});
 }
 
 void setTurnedBarcodeBox(ItemBody& b) {

@@ -69,6 +69,17 @@ void setEnds(itemRec_t& item, Point p1, Point p2) {
     item.body.y2 = p2.y;
 }
 
+// A turned box dragged by a corner while the corner opposite it stays: rebuilt about their midpoint at
+// the item's angle, the turn undone (counter-clockwise on the screen, y down) giving the half sizes.
+void setTurnedBoxByCorners(itemRec_t& item, Point mouse, PointF opposite, double rotation) {
+    const PointF mid{(double(mouse.x) + opposite.x) / 2, (double(mouse.y) + opposite.y) / 2};
+    const double dx = mouse.x - mid.x, dy = mouse.y - mid.y;
+    const double cs = std::cos(rotation), sn = std::sin(rotation);
+    const double hx = std::abs(dx * cs - dy * sn), hy = std::abs(dx * sn + dy * cs);
+    setEnds(item, {roundHalfEven(mid.x - hx), roundHalfEven(mid.y - hy)},
+            {roundHalfEven(mid.x + hx), roundHalfEven(mid.y + hy)});
+}
+
 std::int32_t roundedDegrees(double radians) {
     std::int32_t d = roundHalfEven(normalised(radians) / kOneDegree);
     return d >= 360 ? d - 360 : d;
@@ -551,13 +562,7 @@ void dragTurnedBoxCorner(itemRec_t& item, int code, Point mouse) {
     start.x2 = start.refX2;
     start.y2 = start.refY2;
     const PointF opposite = barcodeCorners(start)[std::size_t((code - handles::PictureCornerX1Y1 + 2) % 4)];
-    const PointF mid{(double(mouse.x) + opposite.x) / 2, (double(mouse.y) + opposite.y) / 2};
-    const double dx = mouse.x - mid.x, dy = mouse.y - mid.y;
-    // The turn undone (counter-clockwise on the screen, y down) gives the half sizes.
-    const double cs = std::cos(start.rotation), sn = std::sin(start.rotation);
-    const double hx = std::abs(dx * cs - dy * sn), hy = std::abs(dx * sn + dy * cs);
-    setEnds(item, {roundHalfEven(mid.x - hx), roundHalfEven(mid.y - hy)},
-            {roundHalfEven(mid.x + hx), roundHalfEven(mid.y + hy)});
+    setTurnedBoxByCorners(item, mouse, opposite, start.rotation);
 }
 
 void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse) {
@@ -573,13 +578,7 @@ void dragPictureMarker(itemRec_t& item, int code, Point delta, Point mouse) {
         const Point c0{x1 + (x2 - x1) / 2, y1 + (y2 - y1) / 2};
         const Point corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
         const Point opposite = turnAbout(c0, corners[(code - handles::PictureCornerX1Y1 + 2) % 4], b.rotation);
-        const PointF mid{(double(mouse.x) + opposite.x) / 2, (double(mouse.y) + opposite.y) / 2};
-        const double dx = mouse.x - mid.x, dy = mouse.y - mid.y;
-        // Undo the rotation (counter-clockwise on the screen, y down) to get the half sizes.
-        const double cs = std::cos(b.rotation), sn = std::sin(b.rotation);
-        const double hx = std::abs(dx * cs - dy * sn), hy = std::abs(dx * sn + dy * cs);
-        setEnds(item, {roundHalfEven(mid.x - hx), roundHalfEven(mid.y - hy)},
-                {roundHalfEven(mid.x + hx), roundHalfEven(mid.y + hy)});
+        setTurnedBoxByCorners(item, mouse, {double(opposite.x), double(opposite.y)}, b.rotation);
         return;
     }
     const double srcW = std::abs(double(b.srcX2) - b.srcX1), srcH = std::abs(double(b.srcY2) - b.srcY1);

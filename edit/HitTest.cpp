@@ -1,6 +1,7 @@
 #include "edit/HitTest.h"
 
 #include "core/BarcodeTurn.h"
+#include "core/ConvexQuad.h"
 #include "core/ListQueries.h"
 #include "edit/BodyHit.h"
 #include "edit/Markers.h"
@@ -163,18 +164,10 @@ std::optional<double> pictureDistance(const itemRec_t& item, Point click) {
 
 // Whether p lies in the convex quadrilateral (edges included).
 bool insideQuad(const std::array<Point, 4>& q, Point p) {
-    int sign = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Point a = q[i], b = q[(i + 1) % 4];
-        const double cross = (double(b.x) - a.x) * (double(p.y) - a.y) - (double(b.y) - a.y) * (double(p.x) - a.x);
-        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (s == 0)
-            continue;
-        if (sign != 0 && s != sign)
-            return false;
-        sign = s;
-    }
-    return true;
+    std::array<PointF, 4> corners;
+    for (std::size_t i = 0; i < 4; ++i)
+        corners[i] = {double(q[i].x), double(q[i].y)};
+    return insideConvexQuad(corners, {double(p.x), double(p.y)});
 }
 
 std::optional<double> textDistance(const itemRec_t& item, Point click, const ScreenResolution& screen) {

@@ -1,6 +1,7 @@
 #include "edit/TextTool.h"
 
 #include "core/Clipboard.h"
+#include "core/ConvexQuad.h"
 #include "core/History.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
@@ -53,20 +54,6 @@ struct FontMeasure {
     int width(const QString& s) const { return s.isEmpty() ? 0 : canvas.textWidth(s); }
     int lineHeight() const { return metrics.ascent + metrics.descent + metrics.externalLeading; }
 };
-
-bool insideQuad(const std::array<QPoint, 4>& quad, QPoint p) {
-    int sign = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const QPoint a = quad[i], b = quad[(i + 1) % 4];
-        const double cross = double(b.x() - a.x()) * (p.y() - a.y()) - double(b.y() - a.y()) * (p.x() - a.x());
-        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (s != 0 && sign != 0 && s != sign)
-            return false;
-        if (s != 0)
-            sign = s;
-    }
-    return true;
-}
 
 bool isLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
@@ -288,10 +275,12 @@ bool TextTool::insideOpenText(QPoint p) const {
     if (!item_)
         return false;
     const TextLayout layout = MeasureText(*item_, context_.document().screen());
-    std::array<QPoint, 4> quad;
-    for (std::size_t i = 0; i < 4; ++i)
-        quad[i] = context_.toCanvas(layout.corners[i]);
-    return insideQuad(quad, p);
+    std::array<PointF, 4> quad;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QPoint corner = context_.toCanvas(layout.corners[i]);
+        quad[i] = {double(corner.x()), double(corner.y())};
+    }
+    return insideConvexQuad(quad, {double(p.x()), double(p.y())});
 }
 
 void TextTool::mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

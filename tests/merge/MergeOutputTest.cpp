@@ -49,6 +49,15 @@ ItemList readBack(const QString& path) {
     return document;
 }
 
+// The picture of the document's last clip (0 without one): the photo a merge's picture field fills.
+std::int32_t lastClipPicture(const ItemList& document) {
+    std::int32_t pictureId = 0;
+    for (const itemRec_t& record : document)
+        if (record.body.kind == ikClip)
+            pictureId = record.body.pictureId;
+    return pictureId;
+}
+
 class MergeOutput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -171,10 +180,7 @@ TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
               "Name,Photo\nGreen,photos/stripes.png\nGone,photos/none.png\nOut,../outside.png\nBlank,\n");
 
     ItemList document = readBack(doc);
-    std::int32_t pictureId = 0;
-    for (const itemRec_t& record : document)
-        if (record.body.kind == ikClip)
-            pictureId = record.body.pictureId;
+    const std::int32_t pictureId = lastClipPicture(document);
     ASSERT_NE(pictureId, 0);
     const MergeTable table = *readMergeFile(path("data/people.csv")).table;
     MergeSettings settings;
@@ -240,10 +246,7 @@ TEST_F(MergeOutput, PhotosShowUprightByTheirExifOrientation) {
     klmr({"new", doc, "--template", "Testco B-10"});
     klmr({"add", doc, "picture", "--picture", path("placeholder.jpg"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
     ItemList document = readBack(doc);
-    std::int32_t pictureId = 0;
-    for (const itemRec_t& record : document)
-        if (record.body.kind == ikClip)
-            pictureId = record.body.pictureId;
+    const std::int32_t pictureId = lastClipPicture(document);
     ASSERT_NE(pictureId, 0);
     const MergeTable table = *readMergeFile(path("data/photos.csv")).table;
     MergeSettings settings;
