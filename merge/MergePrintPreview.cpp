@@ -26,12 +26,8 @@ struct PreviewData {
 // The job the preview shows: the merge window's chosen records when it is open, else every record of
 // the document's data file. Null without a merge or with data that cannot be read.
 std::optional<MergeJob> previewJob(Workbench& workbench, EditContext& window) {
-    if (MergeWindow* open = findMergeWindow(window)) {
-        if (!open->table())
-            return std::nullopt;
-        return MergeJob{*open->table(), open->settings(), open->dataFolder(), open->chosenRecords(),
-                        open->settings().startCard};
-    }
+    if (MergeWindow* open = findMergeWindow(window))
+        return open->job();
     const std::optional<MergeSettings> merge = documentMerge(window.document());
     if (!merge || merge->dataFile.isEmpty())
         return std::nullopt;

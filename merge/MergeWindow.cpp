@@ -351,7 +351,7 @@ void MergeWindow::updatePreview() {
     ExportBitmap bitmap;
     {
         static const MergeTable kNone;
-        MergeCards cards(list, table_ ? *table_ : kNone, settings_, QFileInfo(dataPath()).path());
+        MergeCards cards(list, table_ ? *table_ : kNone, settings_, dataFolder());
         if (table_)
             cards.show(current_);
         // Fields no column has show empty: say which, once the data is read.
@@ -412,21 +412,31 @@ std::vector<qsizetype> MergeWindow::chosenRecords() const {
     return rows;
 }
 
+std::optional<MergeJob> MergeWindow::job() const {
+    if (!table_)
+        return std::nullopt;
+    return MergeJob{*table_, settings_, dataFolder(), chosenRecords(), startCard_->value()};
+}
+
+std::optional<MergeJob> MergeWindow::jobToPutOut() {
+    std::optional<MergeJob> chosen = document() ? job() : std::nullopt;
+    if (chosen && chosen->rows.empty()) {
+        report(uiText(Str::MergeNoRecordChosen), true);
+        return std::nullopt;
+    }
+    return chosen;
+}
+
 void MergeWindow::printToPdf() {
-    EditContext* window = document();
-    const std::vector<qsizetype> rows = chosenRecords();
-    if (!window || !table_)
+    const std::optional<MergeJob> chosen = jobToPutOut();
+    if (!chosen)
         return;
-    if (rows.empty())
-        return report(uiText(Str::MergeNoRecordChosen), true);
     const QString file = workbench_.fileChooser().fileOfType(this, true, uiText(Str::MergePrintPdf),
                                                              QFileInfo(documentFile()).path(), uiText(Str::MergePdfFilter));
     if (file.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const MergeOutcome outcome = mergeToVectorPdf(window->document(), {*table_, settings_, QFileInfo(dataPath()).path(), rows,
-                                                                       startCard_->value()},
-                                                  file);
+    const MergeOutcome outcome = mergeToVectorPdf(document()->document(), *chosen, file);
     QApplication::restoreOverrideCursor();
     report(outcome.ok ? (QStringList{uiText(Str::MergeWritten).arg(file)} + outcome.warnings).join(u'\n')
                       : outcome.error,
@@ -441,13 +451,10 @@ void MergeWindow::printChosen() {
 }
 
 void MergeWindow::printOn(QPrinter& printer) {
-    EditContext* window = document();
-    const std::vector<qsizetype> rows = chosenRecords();
-    if (!window || !table_)
+    const std::optional<MergeJob> chosen = jobToPutOut();
+    if (!chosen)
         return;
-    if (rows.empty())
-        return report(uiText(Str::MergeNoRecordChosen), true);
-    ItemList& list = window->document();
+    ItemList& list = document()->document();
     printer.setFullPage(false);
     if (const std::optional<QSizeF> inches = paperInches(list))
         printer.setPageSize(QPageSize(*inches, QPageSize::Inch, QString(), QPageSize::ExactMatch));
@@ -456,9 +463,8 @@ void MergeWindow::printOn(QPrinter& printer) {
         return report(uiText(Str::MergeNotPrinted), true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const OutputLayout layout = outputLayout(list, OutputMode::Print, list.screen(), printerPage(printer));
-    const MergeOutcome outcome = mergeToPainter(list, {*table_, settings_, QFileInfo(dataPath()).path(), rows,
-                                                       startCard_->value()},
-                                                painter, layout, [&printer] { return printer.newPage(); });
+    const MergeOutcome outcome =
+        mergeToPainter(list, *chosen, painter, layout, [&printer] { return printer.newPage(); });
     painter.end();
     QApplication::restoreOverrideCursor();
     report(outcome.ok ? (QStringList{uiText(Str::MergePrinted).arg(outcome.pages)} + outcome.warnings).join(u'\n')
@@ -467,12 +473,9 @@ void MergeWindow::printOn(QPrinter& printer) {
 }
 
 void MergeWindow::exportPictures() {
-    EditContext* window = document();
-    const std::vector<qsizetype> rows = chosenRecords();
-    if (!window || !table_)
+    const std::optional<MergeJob> chosen = jobToPutOut();
+    if (!chosen)
         return;
-    if (rows.empty())
-        return report(uiText(Str::MergeNoRecordChosen), true);
     report(uiText(Str::MergePictureNameHint), false);
     const QString pattern = workbench_.fileChooser().fileOfType(this, true, uiText(Str::MergeExportPictures),
                                                                 QFileInfo(documentFile()).path(),
@@ -481,7 +484,8 @@ void MergeWindow::exportPictures() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const MergeOutcome outcome =
-        mergeToPictures(window->document(), {*table_, settings_, QFileInfo(dataPath()).path(), rows, 1}, pattern);
+        mergeToPictures(document()->document(), {chosen->table, chosen->settings, chosen->dataFolder, chosen->rows, 1},
+                        pattern);
     QApplication::restoreOverrideCursor();
     report(outcome.ok ? (QStringList{uiText(Str::MergeWritten).arg(pattern)} + outcome.warnings).join(u'\n')
                       : outcome.error,

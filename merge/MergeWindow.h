@@ -7,6 +7,7 @@
 // again when it changes on disk.
 
 #include "merge/MergeData.h"
+#include "merge/MergeOutput.h"
 #include "merge/MergeSettings.h"
 
 #include <QDialog>
@@ -65,6 +66,9 @@ public:
     std::vector<qsizetype> chosenRecords() const;
     // The data folder, where the photos' file names start.
     QString dataFolder() const;
+    // What the print buttons put out: the data, the chosen records, from the chosen first card. Null
+    // without data.
+    std::optional<MergeJob> job() const;
     QString recordText() const;
     QString statusText() const;
     QImage cardPreview() const;
@@ -96,6 +100,8 @@ private:
     void printToPdf();
     void exportPictures();
     void report(const QString& text, bool error);
+    // The job for an output button: null, with the reason shown, when there is nothing to put out.
+    std::optional<MergeJob> jobToPutOut();
 
     Workbench& workbench_;
     std::int32_t docNumber_;

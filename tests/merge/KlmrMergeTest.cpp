@@ -12,30 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include "KlmrRun.h"
+
 namespace kelmora {
 namespace {
 
-struct KlmrRun {
-    int status = -1;
-    QString out, err;
-};
-
-KlmrRun klmr(const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KELMORA_LABEL_TEMPLATES"), QStringLiteral(KELMORA_TEST_DATA "/templates"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KLMR_BINARY), args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
+using mergetest::KlmrRun;
+using mergetest::klmrRun;
 
 class KlmrMerge : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(klmr({"new", path("labels.klmr"), "--template", "Testco E-8"}).status, 0);
-        ASSERT_EQ(klmr({"add", path("labels.klmr"), "text", "--x", "8", "--y", "20", "--text", "${Name}\\n${City}"}).status, 0);
+        ASSERT_EQ(klmrRun({"new", path("labels.klmr"), "--template", "Testco E-8"}).status, 0);
+        ASSERT_EQ(klmrRun({"add", path("labels.klmr"), "text", "--x", "8", "--y", "20", "--text", "${Name}\\n${City}"}).status, 0);
         QFile csv(path("people.csv"));
         ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
         csv.write("Name;City\n");
@@ -48,12 +37,12 @@ protected:
 };
 
 TEST_F(KlmrMerge, PartsOfAJobJoinedGiveTheWholeJob) {
-    const KlmrRun whole = klmr({"merge", path("labels.klmr"), path("people.csv"), path("whole.pdf")});
+    const KlmrRun whole = klmrRun({"merge", path("labels.klmr"), path("people.csv"), path("whole.pdf")});
     ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
     EXPECT_EQ(whole.out, path("whole.pdf") + ": 3 pages, 50 records\n");
     // Two machines, each a whole number of sheets, then the parts joined.
-    ASSERT_EQ(klmr({"merge", path("labels.klmr"), path("people.csv"), path("part1.pdf"), "--rows", "1-42"}).status, 0);
-    ASSERT_EQ(klmr({"merge", path("labels.klmr"), path("people.csv"), path("part2.pdf"), "--rows", "43-"}).status, 0);
+    ASSERT_EQ(klmrRun({"merge", path("labels.klmr"), path("people.csv"), path("part1.pdf"), "--rows", "1-42"}).status, 0);
+    ASSERT_EQ(klmrRun({"merge", path("labels.klmr"), path("people.csv"), path("part2.pdf"), "--rows", "43-"}).status, 0);
     pdftest::runTool("pdfunite", {path("part1.pdf"), path("part2.pdf"), path("joined.pdf")});
     const QString wholeText = pdftest::runTool("pdftotext", {"-layout", path("whole.pdf"), "-"});
     EXPECT_TRUE(wholeText.contains("Person 50"));
@@ -62,7 +51,7 @@ TEST_F(KlmrMerge, PartsOfAJobJoinedGiveTheWholeJob) {
 
 TEST_F(KlmrMerge, OnePicturePerRecordNamedFromAField) {
     QDir(dir_.path()).mkdir("cards");
-    const KlmrRun run = klmr({"merge", path("labels.klmr"), path("people.csv"), path("cards/label-${Name}.png"), "--rows", "2-3",
+    const KlmrRun run = klmrRun({"merge", path("labels.klmr"), path("people.csv"), path("cards/label-${Name}.png"), "--rows", "2-3",
                           "--dpi", "100"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(QDir(path("cards")).entryList(QDir::Files),
@@ -89,7 +78,7 @@ TEST_F(KlmrMerge, BadInputGetsOneLineAndWritesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const KlmrRun run = klmr(c.args);
+        const KlmrRun run = klmrRun(c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
         EXPECT_EQ(run.err.count(u'\n'), 1);

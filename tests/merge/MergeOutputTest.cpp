@@ -24,24 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include "KlmrRun.h"
+
 namespace kelmora {
 namespace {
 
-void klmr(const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KELMORA_LABEL_TEMPLATES"), QStringLiteral(KELMORA_TEST_DATA "/templates"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KLMR_BINARY), args);
-    process.waitForFinished(60000);
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-}
-
-void writeText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
+using mergetest::klmrOk;
+using mergetest::writeBytes;
 
 ItemList readBack(const QString& path) {
     ItemList document(ScreenResolution{96.0, 96.0});
@@ -92,12 +81,12 @@ QStringList textIn(const QString& pdf, int page, const QRectF& area) {
 
 TEST_F(MergeOutput, AnAddressSheetFromCardFiveFillsTwoSheetsLabelByLabel) {
     const QString doc = path("labels.klmr");
-    klmr({"new", doc, "--template", "Testco E-8"});
-    klmr({"add", doc, "text", "--x", "8", "--y", "30", "--size", "9", "--text", "${Name}\\n${Company}\\n${Street}\\n${City}"});
+    klmrOk({"new", doc, "--template", "Testco E-8"});
+    klmrOk({"add", doc, "text", "--x", "8", "--y", "30", "--size", "9", "--text", "${Name}\\n${Company}\\n${Street}\\n${City}"});
     QByteArray csv = "Name,Company,Street,City\n";
     for (int i = 1; i <= 25; ++i)
         csv += QStringLiteral("Person %1,%2,%1 Main Street,Town %1\n").arg(i).arg(i % 3 ? "ACME" : "").toUtf8();
-    writeText(path("addresses.csv"), csv);
+    writeBytes(path("addresses.csv"), csv);
 
     ItemList document = readBack(doc);
     const std::vector<std::uint8_t> before = testdocs::bytesOf(document);
@@ -129,9 +118,9 @@ TEST_F(MergeOutput, AnAddressSheetFromCardFiveFillsTwoSheetsLabelByLabel) {
 
 TEST_F(MergeOutput, RangesOfRecordsAndAMissingColumn) {
     const QString doc = path("badge.klmr");
-    klmr({"new", doc, "--template", "Testco B-10"});
-    klmr({"add", doc, "text", "--x", "10", "--y", "20", "--size", "12", "--text", "${Name} ${Title} ${Team}"});
-    writeText(path("people.csv"), "Name\nAnn\nBob\nCy\n");
+    klmrOk({"new", doc, "--template", "Testco B-10"});
+    klmrOk({"add", doc, "text", "--x", "10", "--y", "20", "--size", "12", "--text", "${Name} ${Title} ${Team}"});
+    writeBytes(path("people.csv"), "Name\nAnn\nBob\nCy\n");
     ItemList document = readBack(doc);
     const MergeTable table = *readMergeFile(path("people.csv")).table;
     QString why;
@@ -172,11 +161,11 @@ TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
     logo.fill(Qt::gray);
     ASSERT_TRUE(logo.save(path("logo.png")));
     const QString doc = path("badge.klmr");
-    klmr({"new", doc, "--template", "Testco B-10"});
+    klmrOk({"new", doc, "--template", "Testco B-10"});
     // The placeholder photo's clip: a 30 mm square at (5, 5) mm.
-    klmr({"add", doc, "picture", "--picture", path("logo.png"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
-    klmr({"add", doc, "text", "--x", "40", "--y", "20", "--text", "${Name}"});
-    writeText(path("data/people.csv"),
+    klmrOk({"add", doc, "picture", "--picture", path("logo.png"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
+    klmrOk({"add", doc, "text", "--x", "40", "--y", "20", "--text", "${Name}"});
+    writeBytes(path("data/people.csv"),
               "Name,Photo\nGreen,photos/stripes.png\nGone,photos/none.png\nOut,../outside.png\nBlank,\n");
 
     ItemList document = readBack(doc);
@@ -235,16 +224,16 @@ TEST_F(MergeOutput, PhotosShowUprightByTheirExifOrientation) {
         const QString name = QStringLiteral("tag%1").arg(photo.tag);
         const samples::Bytes jpeg = samples::withSegment(
             samples::jpeg(scene.transformed(QTransform().rotate(photo.turned))), samples::exifSegment(std::uint16_t(photo.tag)));
-        writeText(path("data/") + name + ".jpg", QByteArray(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size())));
+        writeBytes(path("data/") + name + ".jpg", QByteArray(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size())));
         csv += (name + "," + name + ".jpg\n").toUtf8();
     }
-    writeText(path("data/photos.csv"), csv);
+    writeBytes(path("data/photos.csv"), csv);
     // The placeholder is itself a photo on its side: its turn is not the records'.
     const samples::Bytes placeholder = samples::withSegment(samples::jpeg(scene), samples::exifSegment(6));
-    writeText(path("placeholder.jpg"), QByteArray(reinterpret_cast<const char*>(placeholder.data()), qsizetype(placeholder.size())));
+    writeBytes(path("placeholder.jpg"), QByteArray(reinterpret_cast<const char*>(placeholder.data()), qsizetype(placeholder.size())));
     const QString doc = path("badge.klmr");
-    klmr({"new", doc, "--template", "Testco B-10"});
-    klmr({"add", doc, "picture", "--picture", path("placeholder.jpg"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
+    klmrOk({"new", doc, "--template", "Testco B-10"});
+    klmrOk({"add", doc, "picture", "--picture", path("placeholder.jpg"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
     ItemList document = readBack(doc);
     const std::int32_t pictureId = lastClipPicture(document);
     ASSERT_NE(pictureId, 0);
@@ -276,11 +265,11 @@ TEST_F(MergeOutput, PhotosShowUprightByTheirExifOrientation) {
 // independent decoder from the pictures and from the vector PDF.
 TEST_F(MergeOutput, ABarcodeTakesEachRecordsValue) {
     const QString doc = path("asset.klmr");
-    klmr({"new", doc, "--template", "Testco B-10"});
-    klmr({"add", doc, "barcode", "--type", "qr", "--data", "ITEM ${Code}", "--at", "5,5", "--size", "40,40"});
-    writeText(path("assets.csv"), "Code;Room\nA-100;North\nB-200;South\n");
-    klmr({"merge", doc, path("assets.csv"), path("asset-${Code}.png")});
-    klmr({"merge", doc, path("assets.csv"), path("assets.pdf")});
+    klmrOk({"new", doc, "--template", "Testco B-10"});
+    klmrOk({"add", doc, "barcode", "--type", "qr", "--data", "ITEM ${Code}", "--at", "5,5", "--size", "40,40"});
+    writeBytes(path("assets.csv"), "Code;Room\nA-100;North\nB-200;South\n");
+    klmrOk({"merge", doc, path("assets.csv"), path("asset-${Code}.png")});
+    klmrOk({"merge", doc, path("assets.csv"), path("assets.pdf")});
     const auto decoded = [](const QString& picture) {
         return pdftest::runTool(QStringLiteral("zbarimg"), {"-q", "--raw", picture}).trimmed();
     };
@@ -294,8 +283,8 @@ TEST_F(MergeOutput, ABarcodeTakesEachRecordsValue) {
 
 TEST_F(MergeOutput, FileNamesThatLeaveTheFolderOrRepeatAreRefusedBeforeAnythingIsWritten) {
     const QString doc = path("badge.klmr");
-    klmr({"new", doc, "--template", "Testco B-10"});
-    klmr({"add", doc, "text", "--x", "10", "--y", "20", "--text", "${Name}"});
+    klmrOk({"new", doc, "--template", "Testco B-10"});
+    klmrOk({"add", doc, "text", "--x", "10", "--y", "20", "--text", "${Name}"});
     ItemList document = readBack(doc);
     const struct {
         const char* name;

@@ -35,24 +35,13 @@
 
 #include <gtest/gtest.h>
 
+#include "KlmrRun.h"
+
 namespace kelmora {
 namespace {
 
-void klmr(const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KELMORA_LABEL_TEMPLATES"), QStringLiteral(KELMORA_TEST_DATA "/templates"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KLMR_BINARY), args);
-    process.waitForFinished(60000);
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using mergetest::klmrOk;
+using mergetest::writeBytes;
 
 QPushButton* button(QWidget* in, Str caption) {
     for (QPushButton* b : in->findChildren<QPushButton*>())
@@ -89,9 +78,9 @@ struct MergeDesk {
     explicit MergeDesk(const QByteArray& people = "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\n",
                        const QStringList& item = {"text", "--x", "10", "--y", "30", "--size", "14", "--text",
                                                   "${Name}\\n${City}"}) {
-        klmr({"new", path("badge.klmr"), "--template", "Testco B-10"});
-        klmr(QStringList{"add", path("badge.klmr")} + item);
-        writeFile(path("people.csv"), people);
+        klmrOk({"new", path("badge.klmr"), "--template", "Testco B-10"});
+        klmrOk(QStringList{"add", path("badge.klmr")} + item);
+        writeBytes(path("people.csv"), people);
         window = f.documents().openDocument(path("badge.klmr"));
         f.chooser.answers = {path("people.csv")};
         f.window->menu().mailMerge->trigger();
@@ -171,7 +160,7 @@ TEST(MergeWindowOnTheProgram, TheRecordBarPagesThroughTheRecords) {
     EXPECT_EQ(documentMerge(desk.window->document())->dataFile, QStringLiteral("people.csv"));
 
     // A changed data file is read again.
-    writeFile(desk.path("people.csv"), "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\nDee,Bern\n");
+    writeBytes(desk.path("people.csv"), "Name,City\nAnn,Paris\nBob,Rome\nCy,Oslo\nDee,Bern\n");
     for (int waited = 0; waited < 5000 && m.recordText() != QStringLiteral("Record 2 of 4"); waited += 50)
         QTest::qWait(50);
     EXPECT_EQ(m.recordText(), QStringLiteral("Record 2 of 4"));
@@ -380,7 +369,7 @@ TEST(MergeWindowOnTheProgram, TheDataFileOfANewDocumentBecomesRelativeWhenSaved)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("job/data"));
     const QString data = dir.filePath(QStringLiteral("job/data/people.csv"));
-    writeFile(data, "Name\nAnn\nBob\n");
+    writeBytes(data, "Name\nAnn\nBob\n");
     uitest::MainWindowFixture f;
     TSandbox* window = f.window->documents().newDocument();
     ASSERT_NE(window, nullptr);
