@@ -71,16 +71,7 @@ QString lengthFieldText(double pixels, std::int32_t documentUnits, const ScreenR
     const std::int32_t units = documentUnits == 2 || documentUnits == 3 ? documentUnits : 1;
     const double value = pixels / pixelsPerUnit(units, screen, horizontal);
     const int decimals = units == 1 ? 0 : units == 2 ? 1 : 3;
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text + (units == 1 ? QStringLiteral(" px") : units == 2 ? QStringLiteral(" mm") : QStringLiteral(" in"));
+    return trimmedDecimal(value, decimals) + (units == 1 ? QStringLiteral(" px") : units == 2 ? QStringLiteral(" mm") : QStringLiteral(" in"));
 }
 
 } // namespace kelmora

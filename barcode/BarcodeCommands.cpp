@@ -22,12 +22,7 @@ namespace {
 // The first selected barcode of the active document, if any.
 const itemRec_t* selectedBarcode(Workbench& workbench) {
     EditContext* window = workbench.activeDocument();
-    if (!window)
-        return nullptr;
-    for (const itemRec_t* item : window->document().selectedItems())
-        if (item->body.kind == ikBarcode)
-            return item;
-    return nullptr;
+    return window ? firstSelectedBarcode(window->document()) : nullptr;
 }
 
 void run(Workbench& workbench, const SetterCall& call) {

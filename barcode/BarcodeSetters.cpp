@@ -8,6 +8,13 @@
 
 namespace kelmora {
 
+const itemRec_t* firstSelectedBarcode(const ItemList& document) {
+    for (const itemRec_t* item : document.selectedItems())
+        if (item->body.kind == ikBarcode)
+            return item;
+    return nullptr;
+}
+
 NextBarcode& nextBarcode() {
     static NextBarcode next;
     return next;

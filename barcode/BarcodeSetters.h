@@ -12,6 +12,9 @@
 
 namespace kelmora {
 
+// The first selected barcode of `document`, if any: the one the panel and the Format menu show.
+const itemRec_t* firstSelectedBarcode(const ItemList& document);
+
 // What the next barcode the tool places starts as.
 struct NextBarcode {
     std::string type = "qr";

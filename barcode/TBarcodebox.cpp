@@ -119,12 +119,7 @@ const itemRec_t* TBarcodebox::shownBarcode() const {
     if (!inSelectedMode())
         return nullptr;
     EditContext* window = target_.workbench.activeDocument();
-    if (!window)
-        return nullptr;
-    for (const itemRec_t* item : window->document().selectedItems())
-        if (item->body.kind == ikBarcode)
-            return item;
-    return nullptr;
+    return window ? firstSelectedBarcode(window->document()) : nullptr;
 }
 
 void TBarcodebox::showOptionsOf(int typeRow) {

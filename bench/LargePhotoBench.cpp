@@ -16,6 +16,7 @@
 // `kelmora_large_photo_bench --write-collage DIR` writes the page and its JPEGs into DIR instead.
 
 #include "PhotoCollage.h"
+#include "ProgramRun.h"
 #include "RenderDocuments.h"
 
 #include "core/DocumentFile.h"
@@ -46,38 +47,8 @@ namespace {
 using namespace kelmora;
 using namespace kelmora::rendertest;
 
-struct RunCost {
-    double seconds = -1.0; // negative when the program failed
-    double peakMb = 0.0;
-};
-
-// Runs `argv` as a program of its own, its output thrown away: its wall time and maximum resident size.
-// The child counts what it shares with this process until it starts the program, so this process gives
-// back its freed memory first and keeps no large document of its own.
-RunCost runProgram(const std::vector<std::string>& argv) {
-    malloc_trim(0);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    RunCost cost;
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return cost;
-    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cost.peakMb = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-    return cost;
-}
+using kelmora::benchrun::RunCost;
+using kelmora::benchrun::runProgram;
 
 // The collage page of `count` photos with its JPEGs as files beside it, written once per run.
 struct Collage {

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ProgramRun.h"
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -31,38 +33,8 @@
 
 namespace {
 
-struct RunCost {
-    double seconds = -1.0; // negative when the program failed
-    double peakMb = 0.0;
-};
-
-// Runs `argv` as a program of its own with `env` added, its output thrown away.
-RunCost runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-    malloc_trim(0);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        for (const std::string& e : env)
-            putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    RunCost cost;
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return cost;
-    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cost.peakMb = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-    return cost;
-}
+using kelmora::benchrun::RunCost;
+using kelmora::benchrun::runProgram;
 
 // Address labels 63.5 x 38.1 mm, 3 across and 7 down an A4 sheet.
 const char* kProduct = R"(<?xml version="1.0"?>

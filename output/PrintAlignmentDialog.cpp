@@ -4,6 +4,7 @@
 #include "output/PrintCommand.h"
 #include "output/PrintEngine.h"
 #include "pagesetup/Measurement.h"
+#include "settings/NumberText.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
 #include "shell/EditContext.h"
@@ -44,15 +45,7 @@ QString unitName(std::int32_t unit) {
 
 QString valueText(double value, std::int32_t unit) {
     const int decimals = unit == std::int32_t(Units::Inches) ? 3 : unit == std::int32_t(Units::Pixels) ? 1 : 2;
-    // Trailing zeros go: "1.5" reads better than "1.50".
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+    return trimmedDecimal(value, decimals);
 }
 
 } // namespace

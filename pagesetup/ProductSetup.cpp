@@ -1,6 +1,7 @@
 #include "pagesetup/ProductSetup.h"
 
 #include "pagesetup/Measurement.h"
+#include "settings/NumberText.h"
 
 #include <cmath>
 
@@ -47,13 +48,7 @@ DesignType productDesignType(const LabelProduct& product) {
 }
 
 QString lengthText(double points, std::int32_t unit) {
-    const double value = std::round(points / pointsPerUnit(unit) * 10000.0) / 10000.0;
-    QString text = QString::number(value == 0.0 ? 0.0 : value, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    return trimmedDecimal(points / pointsPerUnit(unit), 4);
 }
 
 miry_t productRecord(const LabelProduct& product, std::int32_t unit) {

@@ -1,5 +1,7 @@
 #include "settings/NumberText.h"
 
+#include <algorithm>
+
 #include <QLocale>
 
 #include <charconv>
@@ -115,6 +117,17 @@ QString formatNumber(double value, QChar decimalSeparator) {
     if (point < plain.size())
         text += decimalSeparator + plain.mid(point + 1);
     return text;
+}
+
+QString trimmedDecimal(double value, int decimals) {
+    QString text = QString::number(value, 'f', std::max(0, decimals));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 } // namespace kelmora

@@ -34,4 +34,8 @@ QChar systemDecimalSeparator();
 // groups of thousands ("1 234,5"). Non-finite values are written as 0.
 QString formatNumber(double value, QChar decimalSeparator);
 
+// `value` with at most `decimals` decimals and "." as the point, the trailing zeros and a bare point
+// dropped ("1.5", not "1.50"; "2", not "2.000"), and never "-0".
+QString trimmedDecimal(double value, int decimals);
+
 } // namespace kelmora
