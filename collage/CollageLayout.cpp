@@ -48,7 +48,10 @@ std::vector<int> splitIntoRows(const std::vector<double>& aspects, int lines, do
         if (room <= 0.0)
             return kInfinite;
         const double natural = room / (sums[std::size_t(to)] - sums[std::size_t(from)]);
-        const double deviation = (natural - ideal) / ideal;
+        // Measured as a ratio, so that a row ten times too thin weighs as much as one ten times too
+        // tall: a plain difference caps the cost of a thin row, and the split would then crowd many
+        // photos into one sliver of a row.
+        const double deviation = std::log(natural / ideal);
         return deviation * deviation;
     };
     std::vector<std::vector<double>> best(std::size_t(lines) + 1, std::vector<double>(std::size_t(n) + 1, kInfinite));
