@@ -1,5 +1,6 @@
 // A full repaint of a 1600 × 1600 canvas tile holding 20 pictures of one 1600 × 1200 JPEG: whole
-// pictures, rectangular and round clips, mirrored, turned, with flat and bevelled frames. Warm: every
+// pictures, rectangular and round clips, mirrored, turned, with flat and bevelled frames, and once
+// more with rounded corners. Warm: every
 // picture draws from the bitmap cached with it, as after scrolling or a change of a speed option.
 // Cold: every cache dropped first, as after a change of zoom (decoding and scaling every picture).
 
@@ -52,7 +53,8 @@ itemRec_t& addClip(ItemList& doc, Point p1, Point p2, std::int32_t shape, Point 
     return clip;
 }
 
-ItemList pictureTile() {
+// With `cornerRadius` (hundredths of a millimetre), every picture but the round ones has rounded corners.
+ItemList pictureTile(std::int32_t cornerRadius = 0) {
     ItemList doc;
     testdocs::addHeader(doc, 1, 1600, 1600);
     itemRec_t& source = *createItem(doc, ikPicture);
@@ -98,15 +100,21 @@ ItemList pictureTile() {
             addClip(doc, p1, {p2.x, p2.y + 150}, clipRectangular, {300, 200}, {900, 1100});
         }
     }
+    for (itemRec_t& item : doc)
+        if (item.body.kind == ikClip && item.body.clipShape != clipRound)
+            item.body.cornerRadius = cornerRadius;
     return doc;
 }
 
 struct TileScene {
-    ItemList document = pictureTile();
+    ItemList document;
     CanvasTile tile = makeCanvasTile(document, 1.0, {});
     RenderView view;
     PaintPipeline pipeline{tile, view, standardPaintHooks()};
-    explicit TileScene() { pipeline.view().document = &document; }
+    // The members are made in this order: the tile from the document made here.
+    explicit TileScene(std::int32_t cornerRadius = 0) : document(pictureTile(cornerRadius)) {
+        pipeline.view().document = &document;
+    }
 };
 
 void BM_RepaintTile20PicturesWarm(benchmark::State& state) {
@@ -121,6 +129,23 @@ void BM_RepaintTile20PicturesWarm(benchmark::State& state) {
                    " tile, 20 pictures, caches warm");
 }
 BENCHMARK(BM_RepaintTile20PicturesWarm)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same with rounded corners (4 mm): the canvas under each corner is put back on every repaint.
+void BM_RepaintTile20RoundedPicturesWarm(benchmark::State& state) {
+    testdocs::ensureGuiApplication();
+    TileScene scene(400);
+    scene.pipeline.RepaintAll(false);
+    for (auto _ : state) {
+        scene.pipeline.RepaintAll(false);
+        benchmark::DoNotOptimize(scene.tile.image.constBits());
+    }
+    state.SetLabel("20 pictures, 16 of them with rounded corners, caches warm");
+}
+BENCHMARK(BM_RepaintTile20RoundedPicturesWarm)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

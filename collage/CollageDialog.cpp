@@ -13,7 +13,9 @@
 #include "shell/Messages.h"
 #include "shell/Workbench.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -36,10 +39,6 @@
 
 namespace kelmora {
 
-namespace {
-
-} // namespace
-
 // The page with the arrangement on it, scaled to the widget; a photo dragged onto another changes
 // places with it.
 class CollagePreview : public QWidget {
@@ -47,7 +46,10 @@ public:
     explicit CollagePreview(CollageDialog& dialog) : QWidget(&dialog), dialog_(dialog) {
         setMinimumSize(360, 480);
     }
-    void setPage(QSizeF page) { page_ = page; }
+    void setPage(QSizeF page, double cornerRadius) {
+        page_ = page;
+        cornerRadius_ = cornerRadius;
+    }
     void setThumbnails(const std::vector<QImage>* thumbnails) { thumbnails_ = thumbnails; }
 
 protected:
@@ -80,6 +82,14 @@ protected:
         for (std::size_t i = 0; i < ps.size(); ++i) {
             const CollagePlacement& p = ps[i];
             const QRectF frame(p.frame.x, p.frame.y, p.frame.width, p.frame.height);
+            painter.save();
+            if (cornerRadius_ > 0.0) {
+                const double r = std::min({cornerRadius_, frame.width() / 2, frame.height() / 2});
+                QPainterPath rounded;
+                rounded.addRoundedRect(frame, r, r);
+                painter.setClipPath(rounded);
+                painter.setRenderHint(QPainter::Antialiasing);
+            }
             const QImage* picture =
                 thumbnails_ && std::size_t(p.photo) < thumbnails_->size() ? &(*thumbnails_)[std::size_t(p.photo)] : nullptr;
             if (picture && !picture->isNull()) {
@@ -91,6 +101,7 @@ protected:
             }
             if (int(i) == dragged_)
                 painter.fillRect(frame, QColor(0x30, 0x80, 0xD0, 90));
+            painter.restore();
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -108,6 +119,7 @@ protected:
 private:
     CollageDialog& dialog_;
     QSizeF page_;
+    double cornerRadius_ = 0.0; // page pixels
     const std::vector<QImage>* thumbnails_ = nullptr;
     int dragged_ = -1;
 };
@@ -120,7 +132,8 @@ struct CollageDialog::Reading {
     bool finished = false;
 };
 
-CollageDialog::CollageDialog(const ItemList& document, QWidget* parent) : QDialog(parent), document_(document) {
+CollageDialog::CollageDialog(const ItemList& document, QWidget* parent, const std::optional<CollageRect>& selection)
+    : QDialog(parent), document_(document), selection_(selection) {
     setWindowTitle(uiText(Str::CollageTitle));
     seed_ = std::random_device{}() & 0x7FFFFFFF;
     preview_ = new CollagePreview(*this);
@@ -128,7 +141,7 @@ CollageDialog::CollageDialog(const ItemList& document, QWidget* parent) : QDialo
 
     const itemRec_t* header = document.header();
     const std::int32_t unit = header ? header->header.units : 2;
-    const double perMm = unit == 3 ? 1.0 / 25.4 : unit == 1 ? 96.0 / 25.4 : 1.0;
+    const double perMm = unitsPerMm(unit);
     const QString suffix = unit == 3 ? QStringLiteral(" in") : unit == 1 ? QStringLiteral(" px") : QStringLiteral(" mm");
     const auto lengthBox = [&](double mm) {
         auto* box = new QDoubleSpinBox(this);
@@ -147,6 +160,13 @@ CollageDialog::CollageDialog(const ItemList& document, QWidget* parent) : QDialo
     border_->setDecimals(1);
     border_->setSingleStep(0.5);
     connect(border_, &QDoubleSpinBox::valueChanged, this, &CollageDialog::arrange);
+    rounded_ = new QCheckBox(uiText(Str::CollageRoundCorners), this);
+    cornerRadius_ = lengthBox(3.0);
+    cornerRadius_->setEnabled(false);
+    connect(rounded_, &QCheckBox::toggled, this, [this](bool on) {
+        cornerRadius_->setEnabled(on);
+        arrange();
+    });
 
     auto* addFiles = new QPushButton(uiText(Str::CollageAddPhotos), this);
     auto* addFolder = new QPushButton(uiText(Str::CollageAddFolder), this);
@@ -175,9 +195,18 @@ CollageDialog::CollageDialog(const ItemList& document, QWidget* parent) : QDialo
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
+    if (selection_) {
+        fill_ = new QComboBox(this);
+        fill_->addItem(uiText(Str::CollageFillPage));
+        fill_->addItem(uiText(Str::CollageFillSelection));
+        connect(fill_, &QComboBox::currentIndexChanged, this, &CollageDialog::arrange);
+        form->addRow(uiText(Str::CollageFill), fill_);
+    }
     form->addRow(uiText(Str::CollageSpacing), spacing_);
     form->addRow(uiText(Str::CollageMargin), margin_);
     form->addRow(uiText(Str::CollageBorder), border_);
+    form->addRow(rounded_);
+    form->addRow(uiText(Str::CollageCornerRadius), cornerRadius_);
     auto* side = new QVBoxLayout;
     side->addWidget(addFiles);
     side->addWidget(addFolder);
@@ -320,14 +349,23 @@ void CollageDialog::readingEnded() {
     arrange();
 }
 
+std::optional<CollageRect> CollageDialog::area() const {
+    return fill_ && fill_->currentIndex() == 1 ? selection_ : std::nullopt;
+}
+
 CollageStyle CollageDialog::style() const {
-    return {spacing_->value(), margin_->value(), border_->value(), borderColour_};
+    return {spacing_->value(), margin_->value(), border_->value(), borderColour_,
+            rounded_->isChecked() ? cornerRadius_->value() : 0.0};
 }
 
 void CollageDialog::arrange() {
-    const CollageRequest request = collageRequest(document_, photos_, style(), seed_, densityShift_);
+    const CollageStyle chosen = style();
+    const CollageRequest request = collageRequest(document_, photos_, chosen, seed_, densityShift_, area());
     layout_ = arrangeCollage(request);
-    preview_->setPage(QSizeF(request.area.right() + request.area.x, request.area.bottom() + request.area.y));
+    const itemRec_t* header = document_.header();
+    const double perUnit = unitScale(header ? header->header.units : 2, document_.screen()).x;
+    const CollageRect page = pageArea(document_);
+    preview_->setPage(QSizeF(page.width, page.height), chosen.cornerRadius * perUnit);
     const bool columns = layout_.byColumns;
     more_->setText(uiText(columns ? Str::CollageMoreColumns : Str::CollageMoreRows));
     fewer_->setText(uiText(columns ? Str::CollageFewerColumns : Str::CollageFewerRows));
@@ -387,7 +425,8 @@ void openCollage(Workbench& workbench, EditContext* window) {
     ItemList fresh(window ? window->document().screen() : ScreenResolution{});
     if (!window)
         createNewDocument(fresh, workbench.params().state, 0);
-    CollageDialog dialog(window ? window->document() : fresh, workbench.dialogParent(window));
+    CollageDialog dialog(window ? window->document() : fresh, workbench.dialogParent(window),
+                         window ? selectionArea(window->document()) : std::nullopt);
     if (dialog.exec() != QDialog::Accepted || dialog.layout().empty())
         return;
     EditContext* target = window ? window : workbench.newDocument();

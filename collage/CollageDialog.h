@@ -1,9 +1,9 @@
 #pragma once
 // File > New Collage and Insert > Collage: the photos chosen (files and whole folders), read in the
 // background with a progress bar and Cancel while the window stays free; the arrangement shown on the
-// page as it will be, with Shuffle, more or fewer rows (or columns), the spacing, the margin and a
-// border; a photo dragged onto another changes places with it. Insert puts the collage into the
-// document as one undo step.
+// page as it will be, with Shuffle, more or fewer rows (or columns), the spacing, the margin, a
+// border and rounded or square corners; a photo dragged onto another changes places with it. Insert
+// puts the collage into the document as one undo step.
 
 #include "collage/CollageDocument.h"
 
@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
@@ -29,8 +31,10 @@ class CollagePreview;
 class CollageDialog : public QDialog {
     Q_OBJECT
 public:
-    // `document` gives the page and the unit; it is only read.
-    CollageDialog(const ItemList& document, QWidget* parent = nullptr);
+    // `document` gives the page and the unit; it is only read. With `selection`, the area its selected
+    // items take, the collage may fill that area instead of the page.
+    CollageDialog(const ItemList& document, QWidget* parent = nullptr,
+                  const std::optional<CollageRect>& selection = std::nullopt);
     ~CollageDialog() override;
 
     // Reads the photos in the background: the arrangement is shown once their sizes are read, and each
@@ -47,11 +51,16 @@ public:
     const std::vector<CollagePhoto>& photos() const { return photos_; }
     const CollageLayout& layout() const { return layout_; }
     CollageStyle style() const;
+    // The area to fill when it is not the page: the selection's, when chosen.
+    std::optional<CollageRect> area() const;
     std::uint32_t seed() const { return seed_; }
     QLabel* status() const { return status_; }
     QPushButton* insertButton() const { return insert_; }
     QPushButton* moreButton() const { return more_; }
     QDoubleSpinBox* spacingBox() const { return spacing_; }
+    QCheckBox* roundedCornersBox() const { return rounded_; }
+    QDoubleSpinBox* cornerRadiusBox() const { return cornerRadius_; }
+    QComboBox* fillBox() const { return fill_; }
 
 signals:
     void photosRead();
@@ -87,6 +96,10 @@ private:
     QDoubleSpinBox* spacing_ = nullptr;
     QDoubleSpinBox* margin_ = nullptr;
     QDoubleSpinBox* border_ = nullptr;
+    QCheckBox* rounded_ = nullptr;
+    QDoubleSpinBox* cornerRadius_ = nullptr;
+    std::optional<CollageRect> selection_;
+    QComboBox* fill_ = nullptr; // only with a selection
 };
 
 // Shows the dialog over the workbench; Insert puts the collage into `window`'s document, or into a new

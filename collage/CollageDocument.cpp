@@ -1,7 +1,9 @@
 #include "collage/CollageDocument.h"
 
+#include "arrange/SelectionArrange.h"
 #include "core/DesignTypeCodes.h"
 #include "core/History.h"
+#include "core/ItemKinds.h"
 #include "core/ListQueries.h"
 #include "output/OutputLayout.h"
 #include "pictures/EmbeddedThumbnail.h"
@@ -39,7 +41,8 @@ QSize uprightSize(const QString& path) {
     return frame.orientedFullSize();
 }
 
-// The page the collage fills, in document pixels from the document's origin.
+} // namespace
+
 CollageRect pageArea(const ItemList& document) {
     const itemRec_t* header = document.header();
     if (!header)
@@ -58,7 +61,19 @@ CollageRect pageArea(const ItemList& document) {
     return {0.0, 0.0, std::floor(width * perUnit.x), std::floor(height * perUnit.y)};
 }
 
-} // namespace
+std::optional<CollageRect> selectionArea(const ItemList& document) {
+    std::optional<Rect> bounds;
+    for (const itemRec_t* item : document.selectedItems()) {
+        if (!isDrawable(item->body.kind))
+            continue;
+        const Rect box = arrangeBoxOf(*item);
+        bounds = bounds ? unite(*bounds, box) : box;
+    }
+    if (!bounds || bounds->right <= bounds->left || bounds->bottom <= bounds->top)
+        return std::nullopt;
+    return CollageRect{double(bounds->left), double(bounds->top), double(bounds->right - bounds->left),
+                       double(bounds->bottom - bounds->top)};
+}
 
 QStringList collageFiles(const QStringList& filesAndFolders) {
     QStringList files;
@@ -125,13 +140,18 @@ int collageThumbnailSide(double previewArea, std::size_t count) {
     return std::clamp(int(std::ceil(2.0 * share)), 64, 480);
 }
 
+double unitsPerMm(std::int32_t unit) {
+    return unit == 3 ? 1.0 / 25.4 : unit == 1 ? 96.0 / 25.4 : 1.0;
+}
+
 CollageRequest collageRequest(const ItemList& document, const std::vector<CollagePhoto>& photos,
-                              const CollageStyle& style, std::uint32_t seed, int densityShift) {
+                              const CollageStyle& style, std::uint32_t seed, int densityShift,
+                              const std::optional<CollageRect>& area) {
     CollageRequest request;
     const itemRec_t* header = document.header();
     const std::int32_t units = header ? header->header.units : 1;
     const PointF perUnit = unitScale(units, document.screen());
-    const CollageRect page = pageArea(document);
+    const CollageRect page = area.value_or(pageArea(document));
     const double marginX = std::max(0.0, std::round(style.margin * perUnit.x));
     const double marginY = std::max(0.0, std::round(style.margin * perUnit.y));
     request.area = {page.x + marginX, page.y + marginY, page.width - 2 * marginX, page.height - 2 * marginY};
@@ -189,6 +209,10 @@ QStringList insertCollage(ItemList& document, const std::vector<CollagePhoto>& p
     effects.framed = style.borderWidthMm > 0.0;
     effects.frameWidthMm = style.borderWidthMm;
     effects.frameColour = style.borderColour;
+    const itemRec_t* header = document.header();
+    const double radiusMm = style.cornerRadius / unitsPerMm(header ? header->header.units : 2);
+    const auto cornerRadius =
+        std::int32_t(std::lround(std::clamp(radiusMm * 100, 0.0, double(kMostCornerRadius))));
     std::mt19937 random(std::random_device{}());
     std::vector<const ItemList*> open = openDocuments;
     open.push_back(&document);
@@ -215,6 +239,7 @@ QStringList insertCollage(ItemList& document, const std::vector<CollagePhoto>& p
             if (clips.empty())
                 step = clip.body.step;
             clip.body.step = step;
+            clip.body.cornerRadius = cornerRadius;
             // The zoom gave the frame's size to within a pixel of rounding; the box takes the frame's
             // own edges, so that every gap is the spacing exactly.
             const CollageRect& f = ready.placement->frame;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kelmora {
@@ -53,12 +54,24 @@ struct CollageStyle {
     double margin = 0.0;
     double borderWidthMm = 0.0; // 0: no frame
     std::int32_t borderColour = 0;
+    double cornerRadius = 0.0; // 0: square corners
 };
 
-// The request for the document's page (its paper; a card design's card) less the margin, in document
-// pixels, with the spacing rounded to whole pixels so that every gap is exactly the same.
+// How many of the document's units (1 pixels, 2 millimetres, 3 inches) make a millimetre.
+double unitsPerMm(std::int32_t unit);
+
+// The page the collage fills (its paper; a card design's card), in document pixels.
+CollageRect pageArea(const ItemList& document);
+
+// The area the selected items of `document` take together (their boxes), or nothing when none is
+// selected.
+std::optional<CollageRect> selectionArea(const ItemList& document);
+
+// The request for `area` (the document's page unless given) less the margin, in document pixels, with
+// the spacing rounded to whole pixels so that every gap is exactly the same.
 CollageRequest collageRequest(const ItemList& document, const std::vector<CollagePhoto>& photos,
-                              const CollageStyle& style, std::uint32_t seed, int densityShift);
+                              const CollageStyle& style, std::uint32_t seed, int densityShift,
+                              const std::optional<CollageRect>& area = {});
 
 // Inserts the arrangement into `document`: one picture source per photo and one rectangular clip of
 // it per frame, selected, as one undo step. The photos that could not be stored any more are named in

@@ -99,7 +99,8 @@ struct ItemBody {
     std::int32_t saturation;
     std::int32_t contrast;
     std::int32_t lightness;
-    std::int32_t reserved353[3];
+    std::int32_t cornerRadius; // rectangular clip: the radius of its rounded corners, 1/100 mm; 0 square
+    std::int32_t reserved357[2];
     std::int32_t flipX;
     std::int32_t flipY;
     std::int32_t quarterTurn;
@@ -267,7 +268,8 @@ KELMORA_AT(ItemBody, rotationStart, 333);
 KELMORA_AT(ItemBody, saturation, 341);
 KELMORA_AT(ItemBody, contrast, 345);
 KELMORA_AT(ItemBody, lightness, 349);
-KELMORA_AT(ItemBody, reserved353, 353);
+KELMORA_AT(ItemBody, cornerRadius, 353);
+KELMORA_AT(ItemBody, reserved357, 357);
 KELMORA_AT(ItemBody, flipX, 365);
 KELMORA_AT(ItemBody, flipY, 369);
 KELMORA_AT(ItemBody, quarterTurn, 373);

@@ -55,6 +55,9 @@ constexpr std::uint8_t barcodeQuietZones = 2; // the symbology's quiet zones ins
 constexpr std::int32_t clipWhole = 0;
 constexpr std::int32_t clipRectangular = 1;
 constexpr std::int32_t clipRound = 2;
+// The largest corner radius a rectangular clip keeps, in hundredths of a millimetre (a metre): a
+// damaged document asks for no more.
+constexpr std::int32_t kMostCornerRadius = 100000;
 
 constexpr bool isShape(std::int32_t kind) {
     return kind >= ikTriangle && kind <= ikShapeLast;

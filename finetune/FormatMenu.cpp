@@ -149,6 +149,11 @@ FormatMenu::FormatMenu(Workbench& workbench, QWidget* parent)
     pictureFrame->addSeparator();
     frameColor = pictureFrame->addAction(uiText(Str::FormatFrameColor));
     connect(frameColor, &QAction::triggered, this, [this] { chooseColour(setPictureFrameColor, params_.state.frcolor); });
+    std::vector<std::pair<QString, double>> corners;
+    for (const NamedValue& c : kPictureCorners)
+        corners.push_back({uiText(c.name), c.value});
+    pictureCorners = valueMenu(Str::FormatPictureCorners, corners,
+                               [](SetterScope& s, double mm) { return setPictureCorners(s, mm); });
 
     addSeparator();
     applyTextSettings = addAction(uiText(Str::FormatApplyTextSettings));

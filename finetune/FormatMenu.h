@@ -27,7 +27,7 @@ public:
     QAction *color, *textColor, *fillSolid, *fillClear, *fillOther, *bold, *italic, *underline, *strikeOut;
     QAction *justifyLeft, *justifyCentre, *justifyRight, *applyTextSettings, *frameColor;
     QMenu *fill, *weight, *outlineWeight, *pattern, *direction, *shape, *sides, *font, *size, *charset;
-    QMenu *justification, *textAngle, *shadow, *surface, *pictureFrame;
+    QMenu *justification, *textAngle, *shadow, *surface, *pictureFrame, *pictureCorners;
 
 private:
     void run(const std::function<struct SetterResult(struct SetterScope&)>& call);

@@ -233,6 +233,21 @@ SetterResult setPictureFrameWidth(SetterScope& scope, double widthMm) {
     return runSetter(scope, spec);
 }
 
+SetterResult setPictureCorners(SetterScope& scope, double radiusMm) {
+    if (!(radiusMm >= 0.0) || radiusMm * 100 > kMostCornerRadius)
+        return {};
+    const auto hundredths = std::int32_t(std::lround(radiusMm * 100));
+    SetterSpec spec;
+    spec.item = [hundredths](itemRec_t& item, const ScreenResolution&) {
+        if (item.body.kind != ikClip || item.body.clipShape == clipRound)
+            return false;
+        item.body.cornerRadius = hundredths;
+        dropPictureCache(item);
+        return true;
+    };
+    return runSetter(scope, spec);
+}
+
 SetterResult setPictureFrameColor(SetterScope& scope, std::int32_t colour) {
     SetterSpec spec;
     spec.item = [colour](itemRec_t& item, const ScreenResolution&) {

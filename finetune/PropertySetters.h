@@ -152,6 +152,9 @@ SetterResult applyCurrentTextSettings(SetterScope& scope);
 
 // Picture frame width in millimetres: `framed` (width not 0), `lineWidth` and `penWidth`.
 SetterResult setPictureFrameWidth(SetterScope& scope, double widthMm);
+// Rounded corners of the selected rectangular pictures: `cornerRadius`, their radius in millimetres
+// (0 square); round pictures are left alone.
+SetterResult setPictureCorners(SetterScope& scope, double radiusMm);
 // Picture "Frame Color": `lineColor` of selected pictures.
 SetterResult setPictureFrameColor(SetterScope& scope, std::int32_t colour);
 // Picture "Saturation", "Contrast", "Lightness": the stored value of each (0 unchanged), kept within

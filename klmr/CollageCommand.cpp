@@ -26,7 +26,7 @@ struct Options {
     QStringList photos;
     std::string page = "A4";
     std::int32_t unit = unitMillimeters;
-    std::optional<double> spacing, margin;
+    std::optional<double> spacing, margin, corners;
     std::optional<std::uint32_t> seed;
 };
 
@@ -66,7 +66,8 @@ int runCollage(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--page" || arg == "--units" || arg == "--spacing" || arg == "--margin" || arg == "--seed") {
+        if (arg == "--page" || arg == "--units" || arg == "--spacing" || arg == "--margin" || arg == "--corners" ||
+            arg == "--seed") {
             if (i + 1 == args.size())
                 return printCommandUsage(kCommand), 2;
             const std::string& value = args[++i];
@@ -86,7 +87,7 @@ int runCollage(const std::vector<std::string>& args) {
                 const auto value_ = length(value);
                 if (!value_)
                     return fail(kCommand, value, str(Str::KlmrBadNumber));
-                (arg == "--spacing" ? o.spacing : o.margin) = *value_;
+                (arg == "--spacing" ? o.spacing : arg == "--margin" ? o.margin : o.corners) = *value_;
             }
         } else if (!arg.empty() && arg[0] == '-') {
             return printCommandUsage(kCommand), 2;
@@ -122,10 +123,11 @@ int runCollage(const std::vector<std::string>& args) {
         record.text(textPaperHeight) = QString::number(page->height(), 'g', 8);
     });
     // Defaults of 3 mm between the photos and 5 mm around them, in the document's unit.
-    const double perMm = o.unit == unitInches ? 1.0 / 25.4 : o.unit == unitPixels ? 96.0 / 25.4 : 1.0;
+    const double perMm = unitsPerMm(o.unit);
     CollageStyle style;
     style.spacing = o.spacing.value_or(3.0 * perMm);
     style.margin = o.margin.value_or(5.0 * perMm);
+    style.cornerRadius = o.corners.value_or(0.0);
     const std::uint32_t seed = o.seed.value_or(std::random_device{}() & 0x7FFFFFFF);
     const CollageRequest request = collageRequest(document, read.photos, style, seed, 0);
     const CollageLayout layout = arrangeCollage(request);

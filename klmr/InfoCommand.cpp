@@ -185,20 +185,20 @@ constexpr Field kPrefixFields[] = {
 };
 
 constexpr Field kItemFields[] = {
-    F(reserved116),   F(lineColor),       F(penWidth),     F(fontSize),      F(textColor),
-    F(textAngle),     F(fontWeight),      F(italic),       F(underline),     F(strikeOut),
-    F(justification), kFontNameField,     F(charset),      F(textDirection), F(reserved189),
-    F(reserved193),   F(lineWidth),       F(outlineWidth), F(linePattern),   F(fillColor),
-    F(direction),     F(historyState),    F(stackChange),  F(sequence),      F(step),
-    F(replaces),      F(sides),           F(refX1),        F(refY1),         F(refX2),
-    F(refY2),         F(reserved269),     F(shapeStyle),   F(curveTension),  F(clipShape),
-    F(pictureId),     F(srcX1),           F(srcY1),        F(srcX2),         F(srcY2),
-    F(scaleX),        F(scaleY),          F(rotation),     F(rotationStart), F(saturation),
-    F(contrast),      F(lightness),       F(reserved353),  F(flipX),         F(flipY),
-    F(quarterTurn),   F(insertScale),     F(pictureWidth), F(pictureHeight), F(groupId),
-    F(reserved397),   F(extraLength1),    F(extraLength2), F(framed),        F(shadowElevation),
-    F(shadowFade),    F(shadowLightness), F(surface),      F(barcodeSymbology),
-    F(barcodeVariant), F(barcodeFlags),   F(barcodeEcc),   F(barcodeSize),   F(barcodeBackground),
+    F(reserved116),    F(lineColor),      F(penWidth),       F(fontSize),       F(textColor),
+    F(textAngle),      F(fontWeight),     F(italic),         F(underline),      F(strikeOut),
+    F(justification),  kFontNameField,    F(charset),        F(textDirection),  F(reserved189),
+    F(reserved193),    F(lineWidth),      F(outlineWidth),   F(linePattern),    F(fillColor),
+    F(direction),      F(historyState),   F(stackChange),    F(sequence),       F(step),
+    F(replaces),       F(sides),          F(refX1),          F(refY1),          F(refX2),
+    F(refY2),          F(reserved269),    F(shapeStyle),     F(curveTension),   F(clipShape),
+    F(pictureId),      F(srcX1),          F(srcY1),          F(srcX2),          F(srcY2),
+    F(scaleX),         F(scaleY),         F(rotation),       F(rotationStart),  F(saturation),
+    F(contrast),       F(lightness),      F(cornerRadius),   F(reserved357),    F(flipX),
+    F(flipY),          F(quarterTurn),    F(insertScale),    F(pictureWidth),   F(pictureHeight),
+    F(groupId),        F(reserved397),    F(extraLength1),   F(extraLength2),   F(framed),
+    F(shadowElevation), F(shadowFade),     F(shadowLightness), F(surface),        F(barcodeSymbology),
+    F(barcodeVariant), F(barcodeFlags),   F(barcodeEcc),     F(barcodeSize),    F(barcodeBackground),
     F(reserved430),
 };
 #undef F
@@ -463,8 +463,14 @@ std::string recordDetails(const itemRec_t& item) {
         }
         return count > 0 ? text + " mm" : text;
     }
-    if (b.kind == ikClip)
-        return "picture " + std::to_string(b.pictureId);
+    if (b.kind == ikClip) {
+        std::string details = "picture " + std::to_string(b.pictureId);
+        if (b.clipShape != clipRound && b.cornerRadius > 0) {
+            std::snprintf(buffer, sizeof buffer, ", rounded corners %g mm", b.cornerRadius / 100.0);
+            details += buffer;
+        }
+        return details;
+    }
     if (b.kind == ikBarcode) {
         // Read as a text record marked by its symbology; shown by the type's name.
         const BarcodeType* type = barcodeTypeOf(b.barcodeSymbology, b.barcodeVariant);

@@ -16,6 +16,7 @@
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
 #include "render/PicturePainter.h"
+#include "render/RoundedCorners.h"
 #include "render/SvgClips.h"
 #include "render/Shadow.h"
 #include "resources/StringTable.h"
@@ -519,8 +520,22 @@ private:
             painter_.translate(place.center());
             painter_.rotate(-rotation * 180.0 / std::numbers::pi);
             const QRectF centred(-place.width() / 2, -place.height() / 2, place.width(), place.height());
-            if (frame > 0)
+            const double radius = cornerRadiusPixels(view, b);
+            if (radius > 0.0) {
+                // Rounded corners: the frame's outer corners by the radius and its width.
+                const QRectF framed = centred.adjusted(-frame, -frame, frame, frame);
+                const auto roundedPath = [](const QRectF& rect, double r) {
+                    const double held = roundedBox(rect.topLeft(), rect.size(), r).radius;
+                    QPainterPath path;
+                    path.addRoundedRect(rect, held, held);
+                    return path;
+                };
+                if (frame > 0)
+                    painter_.fillPath(roundedPath(framed, radius + frame), toQColor(b.lineColor));
+                painter_.setClipPath(roundedPath(centred, radius), Qt::IntersectClip);
+            } else if (frame > 0) {
                 painter_.fillRect(centred.adjusted(-frame, -frame, frame, frame), toQColor(b.lineColor));
+            }
             painter_.scale(signOf(b.scaleX), signOf(b.scaleY));
             if (!standIn.isNull())
                 drawJpeg(standIn, jpeg, clip, jpegCrop(jpeg, clip), centred);

@@ -8,6 +8,7 @@
 #include "render/BitmapOps.h"
 #include "render/PaintPipeline.h"
 #include "render/Resample.h"
+#include "render/RoundedCorners.h"
 #include "render/Shadow.h"
 #include "render/Surface3D.h"
 #include "render/SvgClips.h"
@@ -70,6 +71,7 @@ struct PictureCacheKey {
     int frame = 0;
     Colour frameColour = 0;
     double rotation = 0.0;
+    double cornerRadius = 0.0; // canvas pixels; 0 square
 
     bool operator==(const PictureCacheKey&) const = default;
 };
@@ -317,6 +319,9 @@ std::optional<FinishedPicture> buildRectangular(const RenderView& view, const it
         for (int y = 0; y < scaled.height(); ++y)
             std::copy_n(scaled.constScanLine(y), 3 * std::size_t(scaled.width()),
                         finished.bitmap.scanLine(y + t) + 3 * std::size_t(t));
+        // The frame follows the picture's rounded corners.
+        paintOutsideRoundedBox(finished.bitmap, toQColor(b.lineColor).rgb(),
+                               roundedBox(QPointF(t, t), scaled.size(), key.cornerRadius), QPoint());
         if (key.frame3D)
             Draw3DFrame(finished.bitmap, t, clip, key.lightDirection);
     } else {
@@ -373,18 +378,31 @@ QImage canvasUnder(const Canvas& canvas, const QRect& rect) {
 }
 
 void drawRectangular(Canvas& canvas, const itemRec_t& clip, const RenderView& view,
-                     const FinishedPicture& picture, double rotation) {
+                     const FinishedPicture& picture, const PictureCacheKey& key) {
     const ItemBody& b = clip.body;
     const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
     const QPoint corner(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()));
-    if (picture.box.isEmpty()) {
+    const bool rounded = key.cornerRadius > 0.0;
+    if (picture.box.isEmpty() && !rounded) {
         canvas.copyRect(picture.bitmap, picture.bitmap.rect(), corner - picture.offset);
         return;
     }
-    const QRect box(corner - picture.offset, picture.box);
-    QImage turned = canvasUnder(canvas, box);
-    RotateBitmap(picture.bitmap, turned, rotation);
-    canvas.copyRect(turned, turned.rect(), box.topLeft());
+    const QRect box(corner - picture.offset, picture.box.isEmpty() ? picture.bitmap.size() : picture.box);
+    const QImage under = canvasUnder(canvas, box);
+    QImage drawn = under;
+    if (picture.box.isEmpty())
+        drawn = picture.bitmap.convertToFormat(QImage::Format_RGB888);
+    else
+        RotateBitmap(picture.bitmap, drawn, key.rotation);
+    if (rounded) {
+        // The frame's outer corners are rounded by the picture's radius and the frame's width.
+        const RoundedBox outline =
+            roundedBox(QPointF(box.topLeft()) + QPointF(box.width() - picture.bitmap.width(),
+                                                         box.height() - picture.bitmap.height()) / 2,
+                       picture.bitmap.size(), key.cornerRadius + key.frame, key.rotation);
+        keepInsideRoundedBox(drawn, under, outline, box.topLeft());
+    }
+    canvas.copyRect(drawn, drawn.rect(), box.topLeft());
 }
 
 void drawRound(Canvas& canvas, const itemRec_t& clip, const RenderView& view, const FinishedPicture& picture,
@@ -431,6 +449,9 @@ void paintVisiblePart(Canvas& canvas, const RenderView& view, const itemRec_t& c
     const QImage crop = rectangularCrop(view, clip, QSize()).image;
     if (crop.isNull())
         return;
+    // Rounded corners: what lies under the framed picture's corners is put back afterwards.
+    const QRect framed = onCanvas(left - t, top - t, width + 2 * t, height + 2 * t);
+    const QImage under = key.cornerRadius > 0.0 ? canvasUnder(canvas, framed) : QImage();
     const QRect visible = onCanvas(left, top, width, height);
     if (!visible.isEmpty()) {
         // Where the visible part lies in the picture before the item's mirror and flip.
@@ -450,14 +471,25 @@ void paintVisiblePart(Canvas& canvas, const RenderView& view, const itemRec_t& c
         MirrorFlip(part, key.signX, key.signY);
         canvas.copyRect(part, part.rect(), visible.topLeft());
     }
-    if (t <= 0)
+    if (t > 0) {
+        const QRect strips[] = {onCanvas(left - t, top - t, width + 2 * t, t),
+                                onCanvas(left - t, top + height, width + 2 * t, t),
+                                onCanvas(left - t, top, t, height), onCanvas(left + width, top, t, height)};
+        for (const QRect& strip : strips)
+            if (!strip.isEmpty())
+                canvas.fillRect(strip, b.lineColor);
+    }
+    if (under.isNull())
         return;
-    const QRect strips[] = {onCanvas(left - t, top - t, width + 2 * t, t),
-                            onCanvas(left - t, top + height, width + 2 * t, t),
-                            onCanvas(left - t, top, t, height), onCanvas(left + width, top, t, height)};
-    for (const QRect& strip : strips)
-        if (!strip.isEmpty())
-            canvas.fillRect(strip, b.lineColor);
+    QImage drawn = canvasUnder(canvas, framed);
+    if (t > 0)
+        paintOutsideRoundedBox(drawn, toQColor(b.lineColor).rgb(),
+                               roundedBox(QPointF(left, top), QSizeF(width, height), key.cornerRadius),
+                               framed.topLeft());
+    const RoundedBox outside =
+        roundedBox(QPointF(left - t, top - t), QSizeF(width + 2 * t, height + 2 * t), key.cornerRadius + t);
+    keepInsideRoundedBox(drawn, under, outside, framed.topLeft());
+    canvas.copyRect(drawn, drawn.rect(), framed.topLeft());
 }
 
 } // namespace
@@ -585,6 +617,7 @@ std::optional<PictureCacheKey> currentKey(const RenderView& view, const itemRec_
     key.frame3D = key.frame > 3 && b.surface != 0 && show3D;
     key.lightDirection = key.frame3D ? lightDirectionOf(view) : 0;
     key.rotation = usableRotation(b.rotation);
+    key.cornerRadius = cornerRadiusPixels(view, b);
     return key;
 }
 
@@ -630,7 +663,7 @@ void PaintPicture(Canvas& canvas, const RenderView& view, const itemRec_t& clip,
     if (round)
         drawRound(canvas, clip, view, picture, key);
     else
-        drawRectangular(canvas, clip, view, picture, key.rotation);
+        drawRectangular(canvas, clip, view, picture, key);
 }
 
 } // namespace kelmora

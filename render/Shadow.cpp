@@ -1,7 +1,10 @@
 #include "render/Shadow.h"
 
+#include "render/RoundedCorners.h"
+
 #include "render/LinePainter.h"
 #include "render/Resample.h"
+#include "render/RoundedCorners.h"
 #include "render/ShapeFigure.h"
 #include "render/TextRenderer.h"
 
@@ -236,6 +239,13 @@ ShadowCaster pictureCaster(const RenderView& view, const itemRec_t& item) {
                             shiftSaturating(std::max(p1.y(), p2.y()), std::int64_t(frame) - 1)));
     const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
     std::vector<QPoint> outline = turnedRectangle(rect, rotation);
+    if (const double radius = cornerRadiusPixels(view, b); radius > 0.0) {
+        // The same turned corners, rounded by the picture's radius and the frame's width.
+        const QSizeF size(double(rect.width()), double(rect.height()));
+        outline.clear();
+        for (const QPointF& p : roundedBoxOutline(roundedBox(QPointF(rect.topLeft()), size, radius + frame, rotation)))
+            outline.emplace_back(roundHalfEven(p.x()), roundHalfEven(p.y()));
+    }
     const QRect bounds = boundsOf(outline);
     return {bounds, 0, [outline = std::move(outline)](Canvas& mask, QPoint shift, Colour colour) {
                 std::vector<QPoint> shifted = outline;

@@ -73,6 +73,8 @@ std::string_view installText(Str id) {
     case int(installstr::OptionPage): return "The page: A4 (unless given), A3, A5, Letter, Legal or W x H in the unit.";
     case int(installstr::OptionSpacing): return "The space between the photos, in the unit (3 mm unless given).";
     case int(installstr::OptionMargin): return "The margin around the collage, in the unit (5 mm unless given).";
+    case int(installstr::OptionCorners):
+        return "The radius of the photos' rounded corners, in the unit (square unless given).";
     case int(installstr::OptionSeed): return "The shuffle's seed: the same seed gives the same arrangement.";
     case int(installstr::OptionCollageUnits): return "The measuring unit of the page and lengths: mm (unless given), in or px.";
     case int(installstr::OptionTestSheet):

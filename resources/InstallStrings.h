@@ -61,6 +61,7 @@ constexpr Str OptionSpacing{3284};
 constexpr Str OptionMargin{3285};
 constexpr Str OptionSeed{3286};
 constexpr Str OptionCollageUnits{3287};
+constexpr Str OptionCorners{3288};
 constexpr Str OptionItemType{3254};
 constexpr Str OptionItemData{3255};
 constexpr Str OptionItemAt{3256};

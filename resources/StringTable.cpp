@@ -1011,6 +1011,17 @@ std::string_view str(Str id) {
     case Str::CollageLeftOutNamed: return "Left out, as they cannot be read as pictures: %1";
     case Str::CollageInsert: return "Insert";
     case Str::CollagePlacing: return "Placing the photos...";
+    case Str::CollageRoundCorners: return "Rounded corners";
+    case Str::CollageCornerRadius: return "Corner radius:";
+    case Str::FormatPictureCorners: return "Picture Corners";
+    case Str::CornersSquare: return "Square";
+    case Str::CornersSlightlyRounded: return "Slightly Rounded";
+    case Str::CornersRounded: return "Rounded";
+    case Str::CornersWellRounded: return "Well Rounded";
+    case Str::CornersVeryRounded: return "Very Rounded";
+    case Str::CollageFill: return "Fill:";
+    case Str::CollageFillPage: return "The page";
+    case Str::CollageFillSelection: return "The selected items' area";
     case Str::PrintBadOffset:
         return "The offset must be two numbers X,Y in the document's unit, at most 50 mm either way.";
     case Str::KlmrBadBarcodeType: return "not a barcode type; klmr add --help lists them";

@@ -13,6 +13,14 @@ const std::array<NamedValue, 6> kLineWeights = {{
     {Str::WeightBroad, 5.0},
 }};
 
+const std::array<NamedValue, 5> kPictureCorners = {{
+    {Str::CornersSquare, 0.0},
+    {Str::CornersSlightlyRounded, 1.5},
+    {Str::CornersRounded, 3.0},
+    {Str::CornersWellRounded, 6.0},
+    {Str::CornersVeryRounded, 10.0},
+}};
+
 const std::array<Str, 7> kOutlineWeightNames = {
     Str::WeightNone,  Str::WeightThin, Str::WeightMedium, Str::WeightThick,
     Str::WeightHeavy, Str::WeightWide, Str::WeightBroad,

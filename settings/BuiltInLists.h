@@ -27,6 +27,9 @@ struct NamedShadow {
 };
 extern const std::array<NamedShadow, 4> kShadowSizes;
 
+// Rounded corners of rectangular pictures: their radius in millimetres, 0 for square corners.
+extern const std::array<NamedValue, 5> kPictureCorners;
+
 // 3-D surface levels.
 extern const std::array<NamedValue, 2> kSurfaces;
 // Line patterns 0..4.

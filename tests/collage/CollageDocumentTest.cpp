@@ -1,6 +1,7 @@
 // A collage in a document: the photos of a folder read (one turned by its EXIF orientation, one that is
 // no picture named and left out), one clip of its own picture per photo, placed on its frame, the
-// whole insertion one undo step; and `klmr collage` giving the same arrangement for the same seed.
+// whole insertion one undo step, with rounded corners when asked; and `klmr collage` giving the same
+// arrangement for the same seed.
 
 #include "collage/CollageDocument.h"
 #include "core/DocumentFile.h"
@@ -74,7 +75,7 @@ TEST(CollageDocument, EachPhotoIsOneClipOfItsOwnPictureOnItsFrameInOneUndoStep) 
 
     ItemList document = rendertest::pageDocument(
         {designIllustrations, unitMillimeters, {{textPaperWidth, "210"}, {textPaperHeight, "297"}}});
-    const CollageStyle style{3.0, 5.0, 0.5, 0x000000};
+    const CollageStyle style{3.0, 5.0, 0.5, 0x000000, 4.0};
     const CollageRequest request = collageRequest(document, read.photos, style, 3, 0);
     EXPECT_EQ(request.spacing, 11.0) << "3 mm in whole pixels";
     EXPECT_EQ(request.area.x, 19.0);
@@ -94,6 +95,7 @@ TEST(CollageDocument, EachPhotoIsOneClipOfItsOwnPictureOnItsFrameInOneUndoStep) 
         const CollageRect& f = layout.placements[i].frame;
         EXPECT_EQ(b.step, clips[0]->body.step);
         EXPECT_TRUE(b.framed);
+        EXPECT_EQ(b.cornerRadius, 400) << "4 mm in hundredths";
         EXPECT_NEAR(b.boxLeft, f.x, 1);
         EXPECT_NEAR(b.boxTop, f.y, 1);
         EXPECT_NEAR(b.boxRight, f.right(), 1);
@@ -101,6 +103,37 @@ TEST(CollageDocument, EachPhotoIsOneClipOfItsOwnPictureOnItsFrameInOneUndoStep) 
     }
     undo(document);
     EXPECT_TRUE(visible(document, ikClip).empty()) << "one undo takes the whole collage back";
+}
+
+// Insert > Collage with items selected may fill the area they take (a placeholder drawn for the photos)
+// instead of the page, the margin inside it.
+TEST(CollageDocument, FillsTheAreaTheSelectedItemsTake) {
+    ItemList document = rendertest::pageDocument(
+        {designIllustrations, unitPixels, {{textPaperWidth, "800"}, {textPaperHeight, "600"}}});
+    EXPECT_FALSE(selectionArea(document)) << "nothing selected";
+    itemRec_t& left = rendertest::addShape(document, ikRectangle, {{100, 50}, {300, 50}, {300, 250}, {100, 250}},
+                                           0, kFillSolid, 0);
+    itemRec_t& right = rendertest::addShape(document, ikRectangle, {{350, 120}, {500, 120}, {500, 400}, {350, 400}},
+                                            0, kFillSolid, 0);
+    document.setSelected(left, true);
+    document.setSelected(right, true);
+    const std::optional<CollageRect> area = selectionArea(document);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(*area, (CollageRect{100, 50, 400, 350}));
+
+    std::vector<CollagePhoto> photos;
+    for (const QSize size : {QSize(400, 300), QSize(300, 400), QSize(500, 500), QSize(800, 200)})
+        photos.push_back({QString(), size});
+    const CollageRequest request = collageRequest(document, photos, CollageStyle{4.0, 10.0}, 1, 0, area);
+    EXPECT_EQ(request.area, (CollageRect{110, 60, 380, 330}));
+    const CollageLayout layout = arrangeCollage(request);
+    ASSERT_EQ(layout.placements.size(), photos.size());
+    for (const CollagePlacement& p : layout.placements) {
+        EXPECT_GE(p.frame.x, request.area.x - 1e-9);
+        EXPECT_GE(p.frame.y, request.area.y - 1e-9);
+        EXPECT_LE(p.frame.right(), request.area.right() + 1e-9);
+        EXPECT_LE(p.frame.bottom(), request.area.bottom() + 1e-9);
+    }
 }
 
 TEST(CollageDocument, KlmrCollageWritesTheSameArrangementForTheSameSeed) {
@@ -118,20 +151,32 @@ TEST(CollageDocument, KlmrCollageWritesTheSameArrangementForTheSameSeed) {
     EXPECT_TRUE(firstErr.contains("g-broken.jpg: left out")) << firstErr.toStdString();
     ASSERT_EQ(run(dir.filePath("two.klmr"), {}).first, 0);
 
+    // Rounded corners change no frame.
+    ASSERT_EQ(run(dir.filePath("rounded.klmr"), {"--corners", "2.5"}).first, 0);
+
+    // Each clip's box, with its corner radius last.
     const auto boxes = [](const QString& path) {
         ItemList document{ScreenResolution{}};
         EXPECT_TRUE(readDocument(path.toStdString(), document).ok());
-        std::vector<std::array<std::int32_t, 4>> found;
+        std::vector<std::array<std::int32_t, 5>> found;
         for (const itemRec_t* clip : visible(document, ikClip))
-            found.push_back({clip->body.boxLeft, clip->body.boxTop, clip->body.boxRight, clip->body.boxBottom});
+            found.push_back({clip->body.boxLeft, clip->body.boxTop, clip->body.boxRight, clip->body.boxBottom,
+                             clip->body.cornerRadius});
         return found;
     };
     const auto one = boxes(dir.filePath("one.klmr"));
     EXPECT_EQ(one.size(), 6u);
     EXPECT_EQ(one, boxes(dir.filePath("two.klmr")));
+    auto rounded = boxes(dir.filePath("rounded.klmr"));
+    ASSERT_EQ(rounded.size(), one.size());
+    for (auto& box : rounded) {
+        EXPECT_EQ(box[4], 250);
+        box[4] = 0;
+    }
+    EXPECT_EQ(rounded, one);
 
     for (const QStringList& wrong : {QStringList{"--page", "B9"}, QStringList{"--spacing", "-2"},
-                                     QStringList{"--units", "furlongs"}}) {
+                                     QStringList{"--corners", "round"}, QStringList{"--units", "furlongs"}}) {
         const QString never = dir.filePath("never.klmr");
         EXPECT_EQ(run(never, wrong).first, 1) << wrong.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(never));

@@ -273,6 +273,29 @@ INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTable, ::testing::ValuesIn(setterCas
                              return name;
                          });
 
+// Picture Corners rounds the rectangular pictures only, in one step that Undo takes back byte for byte;
+// a radius beyond a metre is refused.
+TEST(PropertySetters, PictureCornersRoundOnlyTheRectangularPictures) {
+    testdocs::ensureWidgetApplication();
+    Fixture f;
+    const std::vector<std::uint8_t> saved = savedUnselected(f.document);
+    SetterScope scope(&f.document, f.params, modes::MixedSelection);
+    ASSERT_EQ(setPictureCorners(scope, 3.0).target, SetterResult::Target::Selection);
+    int rounded = 0, left = 0;
+    for (const itemRec_t* item : f.document.selectedItems()) {
+        if (item->body.kind != ikClip)
+            continue;
+        const bool round = item->body.clipShape == clipRound;
+        EXPECT_EQ(item->body.cornerRadius, round ? 0 : 300);
+        (round ? left : rounded) += 1;
+    }
+    EXPECT_EQ(rounded, 1);
+    EXPECT_EQ(left, 1);
+    undo(f.document);
+    EXPECT_EQ(firstDifference(bytesOf(f.document), saved), "none");
+    EXPECT_EQ(setPictureCorners(scope, 1000.5).target, SetterResult::Target::Nothing);
+}
+
 // Where the value goes: the next item's settings, never a step, when nothing is selected or a tool waits
 // for its next item; a text left selected while the text tool waits is not restyled.
 TEST(PropertySetters, SettingsForTheNextItemWhenNothingIsSelectedOrAToolWaits) {

@@ -8,6 +8,7 @@
 #include "pictures/PictureCodecs.h"
 #include "render/EffectHooks.h"
 #include "render/PaintPipeline.h"
+#include "render/RoundedCorners.h"
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
 
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cmath>
 #include <numbers>
 #include <set>
 
@@ -267,6 +269,96 @@ TEST(PaintPicture, FlatRoundFrameRingsTheCircle) {
         EXPECT_EQ(scene.at(p.x(), p.y()), kFrameRgb) << p.x() << "," << p.y();
     EXPECT_EQ(scene.at(80, 53), kBackground);
     EXPECT_EQ(scene.at(75, 75), kRed);
+}
+
+// A radius in hundredths of a millimetre that makes `pixels` at zoom 1 on the 96-dpi test screen.
+std::int32_t cornerRadiusOf(double pixels) {
+    return std::int32_t(std::lround(pixels * kMmPerInch / 96.0 * 100));
+}
+
+// Rounded corners put back the canvas beyond them and keep the picture inside; a frame follows them,
+// its colour over the picture's corners. Unturned, turned, and too large to hold (drawn in parts).
+TEST(PaintPicture, RoundedCornersKeepTheCanvasBeyondThemAndTheFrameFollowsThem) {
+    struct Case {
+        const char* name;
+        double radiusPixels;
+        int framePixels;
+        double rotation;
+        std::vector<std::pair<QPoint, QRgb>> expected;
+    } cases[] = {
+        // The 40 x 30 picture at (30, 30); its corner arcs centred 10 pixels in, its sides straight
+        // between them.
+        {"square", 0, 0, 0.0, {{{30, 30}, kRed}, {{69, 59}, kYellow}}},
+        {"rounded",
+         10,
+         0,
+         0.0,
+         {{{30, 30}, kBackground},
+          {{32, 32}, kBackground},
+          {{34, 34}, kRed},
+          {{69, 59}, kBackground},
+          {{66, 56}, kYellow},
+          {{30, 47}, kBlue},
+          {{55, 30}, kGreen}}},
+        // The frame reaches 4 pixels out; outside it is rounded by 14 pixels.
+        {"rounded with a frame",
+         10,
+         4,
+         0.0,
+         {{{26, 26}, kBackground},
+          {{27, 27}, kBackground},
+          {{30, 30}, kFrameRgb},
+          {{32, 32}, kFrameRgb},
+          {{34, 34}, kRed},
+          {{45, 26}, kFrameRgb},
+          {{55, 30}, kGreen}}},
+        // A quarter turn: 30 wide and 40 high about (50, 45), from (35, 25) to (65, 65).
+        {"turned, square", 0, 0, std::numbers::pi / 2, {{{36, 26}, kGreen}, {{64, 64}, kBlue}}},
+        {"turned, rounded",
+         10,
+         0,
+         std::numbers::pi / 2,
+         {{{36, 26}, kBackground}, {{64, 64}, kBackground}, {{40, 31}, kGreen}, {{58, 38}, kYellow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        itemRec_t& item = scene.whole({30, 30});
+        item.body.cornerRadius = cornerRadiusOf(c.radiusPixels);
+        item.body.rotation = c.rotation;
+        if (c.framePixels > 0) {
+            item.body.framed = 1;
+            item.body.lineWidth = c.framePixels * kMmPerInch / 96.0;
+            item.body.lineColor = kFrameColour;
+        }
+        scene.paint(item);
+        for (const auto& [point, colour] : c.expected)
+            EXPECT_EQ(scene.at(point.x(), point.y()), colour) << point.x() << "," << point.y();
+        // A round clip has no corners to round.
+        item.body.clipShape = clipRound;
+        EXPECT_EQ(cornerRadiusPixels(scene.view, item.body), 0.0);
+    }
+}
+
+TEST(PaintPicture, RoundedCornersOfAPictureTooLargeToHoldAreDrawnInItsVisiblePart) {
+    // As in the test below: 12000 x 9000 pixels with a 60-pixel frame, its bottom right corner shown;
+    // a radius of 0.1 mm is 22.7 pixels at zoom 60, so the frame's outside is rounded by 82.7.
+    for (const std::int32_t radius : {0, 10}) {
+        SCOPED_TRACE(radius);
+        Scene scene;
+        itemRec_t& item = scene.clip(QRect(0, 0, 40, 30), {0, 0}, {200, 150});
+        item.body.framed = 1;
+        item.body.lineWidth = 0.1;
+        item.body.lineColor = kFrameColour;
+        item.body.cornerRadius = radius;
+        scene.view.zoom = 60;
+        scene.view.origin = {11950, 8950};
+        scene.paint(item);
+        EXPECT_EQ(scene.at(40, 40), kYellow);
+        EXPECT_EQ(scene.at(49, 49), radius ? kFrameRgb : kYellow);
+        EXPECT_EQ(scene.at(109, 109), radius ? kBackground : kFrameRgb);
+        EXPECT_EQ(scene.at(109, 20), kFrameRgb);
+    }
 }
 
 TEST(PaintPicture, OddSizedPictureLosesItsLastColumnAndRowBeforeRotation) {

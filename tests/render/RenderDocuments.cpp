@@ -453,6 +453,28 @@ ItemList pictureFramesDocument() {
     return doc;
 }
 
+// Rounded corners of rectangular clips: plain, with a flat and a bevelled frame, turned, with a shadow,
+// and a radius larger than the clip can take (its short sides become half circles).
+ItemList roundedCornersDocument() {
+    ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "480"}, {textPaperHeight, "360"}}});
+    addPicture(doc, 501, u"/home/user/Pictures/harbour.bmp", samplePhoto(160, 120));
+    const auto rounded = [&](Point p1, Point p2, double radiusMm, double rotation = 0.0) -> itemRec_t& {
+        itemRec_t& clip = addClipOf(doc, p1, p2, clipRectangular, {0, 0}, {160, 120}, rotation);
+        clip.body.cornerRadius = std::int32_t(radiusMm * 100);
+        return clip;
+    };
+    rounded({20, 20}, {180, 140}, 5.0);
+    frame(rounded({220, 20}, {340, 110}, 3.0), 1.0, kBlue, 0);
+    frame(rounded({370, 20}, {460, 88}, 2.0), 2.0, kYellow, 60); // 8 pixels, bevelled
+    frame(rounded({40, 190}, {161, 281}, 4.0, 0.5), 1.5, kGreen, 60);
+    itemRec_t& shadowed = rounded({220, 170}, {340, 260}, 6.0);
+    shadowed.body.shadowElevation = 50;
+    shadowed.body.shadowFade = 20;
+    shadowed.body.shadowLightness = 110;
+    frame(rounded({370, 200}, {460, 300}, 200.0), 1.0, kPurple, 0);
+    return doc;
+}
+
 // The picture every effect document shows, as a picture source.
 itemRec_t& addLandscapePicture(ItemList& doc, std::int32_t pictureId) {
     return addPicture(doc, pictureId, u"/home/user/Pictures/landscape.bmp", samplePhoto(96, 64));
@@ -679,6 +701,7 @@ std::vector<NamedDocument> referenceDocuments() {
     documents.push_back({"surfaces", surfacesDocument(0)});
     documents.push_back({"surfaces-light-1", surfacesDocument(1)});
     documents.push_back({"picture-frames", pictureFramesDocument()});
+    documents.push_back({"rounded-corners", roundedCornersDocument()});
     return documents;
 }
 

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -87,12 +89,23 @@ TEST(CollageWindow, ArrangesThePhotosOfAFolderAndInsertsThemAsOneUndoStep) {
         EXPECT_EQ(dialog->layout().placements[0].photo, second);
         EXPECT_EQ(dialog->layout().placements[1].photo, first);
         EXPECT_EQ(dialog->layout().placements[0].frame, frame) << "the arrangement stays";
+        // Rounded corners: off until ticked, then the radius in the document's unit.
+        EXPECT_FALSE(dialog->cornerRadiusBox()->isEnabled());
+        EXPECT_EQ(dialog->style().cornerRadius, 0.0);
+        dialog->roundedCornersBox()->click();
+        EXPECT_TRUE(dialog->cornerRadiusBox()->isEnabled());
+        dialog->cornerRadiusBox()->setValue(2.5);
+        EXPECT_EQ(dialog->style().cornerRadius, 2.5);
+        EXPECT_EQ(dialog->layout().placements[0].frame, frame) << "corners change no frame";
         checked = true;
         QTest::mouseClick(dialog->insertButton(), Qt::LeftButton);
     });
     f.window->menu().insertCollage->trigger();
     ASSERT_TRUE(checked);
     EXPECT_EQ(liveClips(window->document()), 7);
+    for (const itemRec_t& r : window->document())
+        if (r.body.kind == ikClip && isLive(r))
+            EXPECT_EQ(r.body.cornerRadius, 250);
     f.window->menu().undo->trigger();
     EXPECT_EQ(liveClips(window->document()), 0) << "one undo takes the collage back";
 }
