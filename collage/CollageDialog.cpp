@@ -6,6 +6,7 @@
 #include "output/ProgressDialog.h"
 #include "pagesetup/NewFiles.h"
 #include "pictures/InsertPicturePage.h"
+#include "render/Colour.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
 #include "shell/CommandHooks.h"
@@ -46,9 +47,12 @@ public:
     explicit CollagePreview(CollageDialog& dialog) : QWidget(&dialog), dialog_(dialog) {
         setMinimumSize(360, 480);
     }
-    void setPage(QSizeF page, double cornerRadius) {
+    // Lengths in page pixels.
+    void setPage(QSizeF page, double cornerRadius, double border, QColor borderColour) {
         page_ = page;
         cornerRadius_ = cornerRadius;
+        border_ = border;
+        borderColour_ = borderColour;
     }
     void setThumbnails(const std::vector<QImage>* thumbnails) { thumbnails_ = thumbnails; }
 
@@ -102,6 +106,19 @@ protected:
             if (int(i) == dragged_)
                 painter.fillRect(frame, QColor(0x30, 0x80, 0xD0, 90));
             painter.restore();
+            if (border_ > 0.0) {
+                // The border lies outside the photo, its corners rounded by the photo's and its width.
+                const QRectF outside = frame.adjusted(-border_ / 2, -border_ / 2, border_ / 2, border_ / 2);
+                const double r = cornerRadius_ > 0.0
+                                     ? std::min({cornerRadius_, frame.width() / 2, frame.height() / 2}) + border_ / 2
+                                     : 0.0;
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing, r > 0.0);
+                painter.setPen(QPen(borderColour_, border_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(outside, r, r);
+                painter.restore();
+            }
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -120,6 +137,8 @@ private:
     CollageDialog& dialog_;
     QSizeF page_;
     double cornerRadius_ = 0.0; // page pixels
+    double border_ = 0.0;       // page pixels
+    QColor borderColour_;
     const std::vector<QImage>* thumbnails_ = nullptr;
     int dragged_ = -1;
 };
@@ -365,7 +384,8 @@ void CollageDialog::arrange() {
     const itemRec_t* header = document_.header();
     const double perUnit = unitScale(header ? header->header.units : 2, document_.screen()).x;
     const CollageRect page = pageArea(document_);
-    preview_->setPage(QSizeF(page.width, page.height), chosen.cornerRadius * perUnit);
+    preview_->setPage(QSizeF(page.width, page.height), chosen.cornerRadius * perUnit,
+                      chosen.borderWidthMm * document_.screen().pxPerMmX(), toQColor(borderColour_));
     const bool columns = layout_.byColumns;
     more_->setText(uiText(columns ? Str::CollageMoreColumns : Str::CollageMoreRows));
     fewer_->setText(uiText(columns ? Str::CollageFewerColumns : Str::CollageFewerRows));
@@ -412,12 +432,13 @@ void CollageDialog::chooseFiles(bool folder) {
 }
 
 void CollageDialog::chooseBorderColour() {
-    const QColor now(borderColour_ & 0xFF, (borderColour_ >> 8) & 0xFF, (borderColour_ >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(now, this);
-    if (chosen.isValid())
-        borderColour_ = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
-    if (border_->value() == 0.0 && chosen.isValid())
+    const QColor chosen = QColorDialog::getColor(toQColor(borderColour_), this);
+    if (!chosen.isValid())
+        return;
+    borderColour_ = fromQColor(chosen);
+    if (border_->value() == 0.0)
         border_->setValue(1.0);
+    arrange();
 }
 
 void openCollage(Workbench& workbench, EditContext* window) {
