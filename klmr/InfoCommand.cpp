@@ -10,6 +10,7 @@
 #include "core/Geometry.h"
 #include "core/ItemRecord.h"
 #include "pictures/PictureCodecs.h"
+#include "render/RoundedCorners.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -465,8 +466,8 @@ std::string recordDetails(const itemRec_t& item) {
     }
     if (b.kind == ikClip) {
         std::string details = "picture " + std::to_string(b.pictureId);
-        if (b.clipShape != clipRound && b.cornerRadius > 0) {
-            std::snprintf(buffer, sizeof buffer, ", rounded corners %g mm", b.cornerRadius / 100.0);
+        if (const double radius = cornerRadiusMm(b); radius > 0.0) {
+            std::snprintf(buffer, sizeof buffer, ", rounded corners %g mm", radius);
             details += buffer;
         }
         return details;
