@@ -117,16 +117,20 @@ struct TileScene {
     }
 };
 
-void BM_RepaintTile20PicturesWarm(benchmark::State& state) {
+// Repaints of the tile after a first one filled every picture's cache.
+void repaintWarm(benchmark::State& state, std::int32_t cornerRadius) {
     testdocs::ensureGuiApplication();
-    TileScene scene;
-    scene.pipeline.RepaintAll(false); // fills every picture's cache
+    TileScene scene(cornerRadius);
+    scene.pipeline.RepaintAll(false);
     for (auto _ : state) {
         scene.pipeline.RepaintAll(false);
         benchmark::DoNotOptimize(scene.tile.image.constBits());
     }
-    state.SetLabel(std::to_string(scene.tile.width()) + "x" + std::to_string(scene.tile.height()) +
-                   " tile, 20 pictures, caches warm");
+}
+
+void BM_RepaintTile20PicturesWarm(benchmark::State& state) {
+    repaintWarm(state, 0);
+    state.SetLabel("1600x1600 tile, 20 pictures, caches warm");
 }
 BENCHMARK(BM_RepaintTile20PicturesWarm)
     ->Unit(benchmark::kMillisecond)
@@ -136,13 +140,7 @@ BENCHMARK(BM_RepaintTile20PicturesWarm)
 
 // The same with rounded corners (4 mm): the canvas under each corner is put back on every repaint.
 void BM_RepaintTile20RoundedPicturesWarm(benchmark::State& state) {
-    testdocs::ensureGuiApplication();
-    TileScene scene(400);
-    scene.pipeline.RepaintAll(false);
-    for (auto _ : state) {
-        scene.pipeline.RepaintAll(false);
-        benchmark::DoNotOptimize(scene.tile.image.constBits());
-    }
+    repaintWarm(state, 400);
     state.SetLabel("20 pictures, 16 of them with rounded corners, caches warm");
 }
 BENCHMARK(BM_RepaintTile20RoundedPicturesWarm)

@@ -17,6 +17,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -382,27 +383,38 @@ void drawRectangular(Canvas& canvas, const itemRec_t& clip, const RenderView& vi
     const ItemBody& b = clip.body;
     const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
     const QPoint corner(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()));
-    const bool rounded = key.cornerRadius > 0.0;
-    if (picture.box.isEmpty() && !rounded) {
-        canvas.copyRect(picture.bitmap, picture.bitmap.rect(), corner - picture.offset);
-        return;
+    const bool turned = !picture.box.isEmpty();
+    const QRect box(corner - picture.offset, turned ? picture.box : picture.bitmap.size());
+    // Rounded corners: the frame's outer corners are rounded by the picture's radius and the frame's
+    // width, and only the canvas under them is kept to be put back.
+    std::optional<RoundedBox> outline;
+    std::array<QImage, 4> underCorners;
+    if (key.cornerRadius > 0.0) {
+        const QPointF topLeft = QPointF(box.topLeft()) + QPointF(box.width() - picture.bitmap.width(),
+                                                                 box.height() - picture.bitmap.height()) / 2;
+        outline = roundedBox(topLeft, picture.bitmap.size(), key.cornerRadius + key.frame, key.rotation);
+        const std::array<QRect, 4> areas = roundedCornerAreas(*outline);
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            underCorners[i] = canvasUnder(canvas, areas[i].intersected(box));
     }
-    const QRect box(corner - picture.offset, picture.box.isEmpty() ? picture.bitmap.size() : picture.box);
-    const QImage under = canvasUnder(canvas, box);
-    QImage drawn = under;
-    if (picture.box.isEmpty())
-        drawn = picture.bitmap.convertToFormat(QImage::Format_RGB888);
-    else
+    if (!turned) {
+        canvas.copyRect(picture.bitmap, picture.bitmap.rect(), box.topLeft());
+    } else {
+        QImage drawn = canvasUnder(canvas, box);
         RotateBitmap(picture.bitmap, drawn, key.rotation);
-    if (rounded) {
-        // The frame's outer corners are rounded by the picture's radius and the frame's width.
-        const RoundedBox outline =
-            roundedBox(QPointF(box.topLeft()) + QPointF(box.width() - picture.bitmap.width(),
-                                                         box.height() - picture.bitmap.height()) / 2,
-                       picture.bitmap.size(), key.cornerRadius + key.frame, key.rotation);
-        keepInsideRoundedBox(drawn, under, outline, box.topLeft());
+        canvas.copyRect(drawn, drawn.rect(), box.topLeft());
     }
-    canvas.copyRect(drawn, drawn.rect(), box.topLeft());
+    if (!outline)
+        return;
+    const std::array<QRect, 4> areas = roundedCornerAreas(*outline);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const QRect area = areas[i].intersected(box);
+        if (area.isEmpty())
+            continue;
+        QImage drawn = canvasUnder(canvas, area);
+        keepInsideRoundedBox(drawn, underCorners[i], *outline, area.topLeft());
+        canvas.copyRect(drawn, drawn.rect(), area.topLeft());
+    }
 }
 
 void drawRound(Canvas& canvas, const itemRec_t& clip, const RenderView& view, const FinishedPicture& picture,

@@ -4,57 +4,54 @@
 #include "render/RenderView.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 namespace kelmora {
 
 namespace {
 
-// How much of the pixel whose centre is (x, y) lies inside `box`: 1 inside, 0 outside, between the
+// A box with its turn's cosine and sine, worked out once for its many pixels.
+struct TurnedBox {
+    explicit TurnedBox(const RoundedBox& b) : box(b), c(std::cos(b.rotation)), s(std::sin(b.rotation)) {}
+    RoundedBox box;
+    double c, s;
+};
+
+// How much of the pixel whose centre is (x, y) lies inside the box: 1 inside, 0 outside, between the
 // two across the one pixel the outline crosses (the signed distance to a rounded rectangle).
-double coverage(const RoundedBox& box, double x, double y) {
+double coverage(const TurnedBox& t, double x, double y) {
+    const RoundedBox& box = t.box;
     const double ex = x - box.centre.x(), ey = y - box.centre.y();
-    const double c = std::cos(box.rotation), s = std::sin(box.rotation);
     // The picture painter turns (dx, dy) onto (dx c + dy s, -dx s + dy c); this is the way back.
-    const double dx = std::abs(ex * c - ey * s), dy = std::abs(ex * s + ey * c);
-    const double qx = dx - (box.size.width() / 2 - box.radius),
-                 qy = dy - (box.size.height() / 2 - box.radius);
+    const double dx = std::abs(ex * t.c - ey * t.s), dy = std::abs(ex * t.s + ey * t.c);
+    const double qx = dx - (box.size.width() / 2 - box.radius), qy = dy - (box.size.height() / 2 - box.radius);
     const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
     const double inside = std::min(std::max(qx, qy), 0.0);
     return std::clamp(0.5 - (outside + inside - box.radius), 0.0, 1.0);
 }
 
 // Calls `blend(x, y, share)` for the pixels of an image of `size` at `origin` that lie partly or wholly
-// outside `box`, `share` being the part inside. An unturned box is looked at only in its corners.
-void forPixelsOutside(QSize size, const RoundedBox& box, QPoint origin,
-                      const std::function<void(int x, int y, double share)>& blend) {
-    const auto visit = [&](int left, int top, int right, int bottom) {
-        left = std::max(left, 0);
-        top = std::max(top, 0);
-        right = std::min(right, size.width());
-        bottom = std::min(bottom, size.height());
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const double share = coverage(box, origin.x() + x + 0.5, origin.y() + y + 0.5);
+// outside the box's corners, `share` being the part inside; each pixel once.
+template <typename Blend>
+void forPixelsOutside(QSize size, const RoundedBox& box, QPoint origin, Blend&& blend) {
+    const TurnedBox turned(box);
+    const std::array<QRect, 4> areas = roundedCornerAreas(box);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const QRect area = areas[i].translated(-origin).intersected(QRect(QPoint(), size));
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                // A large radius makes the corners' areas meet.
+                const QPoint onCanvas(origin.x() + x, origin.y() + y);
+                if (std::any_of(areas.begin(), areas.begin() + i, [&](const QRect& a) { return a.contains(onCanvas); }))
+                    continue;
+                const double share = coverage(turned, onCanvas.x() + 0.5, onCanvas.y() + 0.5);
                 if (share < 1.0)
                     blend(x, y, share);
             }
-    };
-    if (box.rotation != 0.0) {
-        visit(0, 0, size.width(), size.height());
-        return;
     }
-    const double left = box.centre.x() - box.size.width() / 2 - origin.x();
-    const double top = box.centre.y() - box.size.height() / 2 - origin.y();
-    const int r = int(std::ceil(box.radius)) + 1;
-    const int l = int(std::floor(left)), t = int(std::floor(top));
-    const int rr = int(std::ceil(left + box.size.width())), b = int(std::ceil(top + box.size.height()));
-    visit(l, t, l + r, t + r);
-    visit(rr - r, t, rr, t + r);
-    visit(l, b - r, l + r, b);
-    visit(rr - r, b - r, rr, b);
 }
 
 std::uint8_t mix(std::uint8_t inside, std::uint8_t outside, double share) {
@@ -108,6 +105,28 @@ void paintOutsideRoundedBox(QImage& image, QRgb colour, const RoundedBox& box, Q
         for (int k = 0; k < 3; ++k)
             out[k] = mix(out[k], paint[k], share);
     });
+}
+
+std::array<QRect, 4> roundedCornerAreas(const RoundedBox& box) {
+    const TurnedBox turned(box);
+    const double hw = box.size.width() / 2, hh = box.size.height() / 2, in = box.radius + 1;
+    std::array<QRect, 4> areas;
+    for (int i = 0; i < 4; ++i) {
+        const double sx = i % 2 ? 1.0 : -1.0, sy = i / 2 ? 1.0 : -1.0;
+        // The square from a pixel past the corner to a pixel inside its quarter circle's centre.
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (const double dx : {sx * (hw + 1), sx * (hw - in)})
+            for (const double dy : {sy * (hh + 1), sy * (hh - in)}) {
+                const double x = box.centre.x() + dx * turned.c + dy * turned.s;
+                const double y = box.centre.y() - dx * turned.s + dy * turned.c;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        const auto held = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
+        areas[std::size_t(i)] = QRect(QPoint(held(std::floor(left)), held(std::floor(top))),
+                                      QPoint(held(std::ceil(right)), held(std::ceil(bottom))));
+    }
+    return areas;
 }
 
 QPolygonF roundedBoxOutline(const RoundedBox& box) {

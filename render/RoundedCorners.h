@@ -9,7 +9,10 @@
 #include <QImage>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRect>
 #include <QSizeF>
+
+#include <array>
 
 namespace kelmora {
 
@@ -34,12 +37,15 @@ double cornerRadiusPixels(const RenderView& view, const ItemBody& clip);
 RoundedBox roundedBox(QPointF topLeft, QSizeF size, double radius, double rotation = 0.0);
 
 // The pixels of `drawn` outside `box` are taken from `under` (the same size), partly at the soft edge;
-// `origin` is where both images' top-left pixel lies on the canvas. Of an unturned box only the
-// corners are looked at: the images are to lie within it.
+// `origin` is where both images' top-left pixel lies on the canvas. Only the corners are looked at:
+// along its sides the drawing is kept as it is.
 void keepInsideRoundedBox(QImage& drawn, const QImage& under, const RoundedBox& box, QPoint origin);
 
 // Paints `colour` over the pixels of `image` outside the corners of the unturned `box`.
 void paintOutsideRoundedBox(QImage& image, QRgb colour, const RoundedBox& box, QPoint origin);
+
+// The whole-pixel canvas areas in which the four corners of `box` differ from its square corners.
+std::array<QRect, 4> roundedCornerAreas(const RoundedBox& box);
 
 // The outline of `box`, each corner's quarter circle in short straight steps.
 QPolygonF roundedBoxOutline(const RoundedBox& box);
