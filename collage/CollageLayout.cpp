@@ -43,17 +43,21 @@ std::vector<int> splitIntoRows(const std::vector<double>& aspects, int lines, do
     const double ideal = (height - (lines - 1) * spacing) / lines;
     // No row needs more than a few times its share; the bound keeps 500 photos quick.
     const int longest = std::min(n, 3 * ((n + lines - 1) / lines) + 2);
-    const auto cost = [&](int from, int to) {
-        const double room = width - (to - from - 1) * spacing;
-        if (room <= 0.0)
-            return kInfinite;
-        const double natural = room / (sums[std::size_t(to)] - sums[std::size_t(from)]);
-        // Measured as a ratio, so that a row ten times too thin weighs as much as one ten times too
-        // tall: a plain difference caps the cost of a thin row, and the split would then crowd many
-        // photos into one sliver of a row.
-        const double deviation = std::log(natural / ideal);
-        return deviation * deviation;
-    };
+    // The cost of a row of the photos start..to-1, for every row of at most `longest` photos, worked out
+    // once for all the rows it may become: at cost[to * longest + (to - start - 1)].
+    std::vector<double> cost(std::size_t(n + 1) * std::size_t(longest), kInfinite);
+    for (int to = 1; to <= n; ++to)
+        for (int count = 1; count <= std::min(longest, to); ++count) {
+            const double room = width - (count - 1) * spacing;
+            if (room <= 0.0)
+                break;
+            const double natural = room / (sums[std::size_t(to)] - sums[std::size_t(to - count)]);
+            // Measured as a ratio, so that a row ten times too thin weighs as much as one ten times
+            // too tall: a plain difference caps the cost of a thin row, and the split would then crowd
+            // many photos into one sliver of a row.
+            const double deviation = std::log(natural / ideal);
+            cost[std::size_t(to) * std::size_t(longest) + std::size_t(count - 1)] = deviation * deviation;
+        }
     std::vector<std::vector<double>> best(std::size_t(lines) + 1, std::vector<double>(std::size_t(n) + 1, kInfinite));
     std::vector<std::vector<int>> from(std::size_t(lines) + 1, std::vector<int>(std::size_t(n) + 1, -1));
     best[0][0] = 0.0;
@@ -63,7 +67,8 @@ std::vector<int> splitIntoRows(const std::vector<double>& aspects, int lines, do
                 const double before = best[std::size_t(line) - 1][std::size_t(start)];
                 if (before == kInfinite)
                     continue;
-                const double total = before + cost(start, to);
+                const double total =
+                    before + cost[std::size_t(to) * std::size_t(longest) + std::size_t(to - start - 1)];
                 if (total < best[std::size_t(line)][std::size_t(to)]) {
                     best[std::size_t(line)][std::size_t(to)] = total;
                     from[std::size_t(line)][std::size_t(to)] = start;
