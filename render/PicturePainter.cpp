@@ -412,7 +412,7 @@ void drawRectangular(Canvas& canvas, const itemRec_t& clip, const RenderView& vi
         if (area.isEmpty())
             continue;
         QImage drawn = canvasUnder(canvas, area);
-        keepInsideRoundedBox(drawn, underCorners[i], *outline, area.topLeft());
+        keepInsideRoundedBox(drawn, underCorners[i], *outline, area.topLeft(), int(i));
         canvas.copyRect(drawn, drawn.rect(), area.topLeft());
     }
 }

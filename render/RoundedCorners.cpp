@@ -34,12 +34,15 @@ double coverage(const TurnedBox& t, double x, double y) {
 }
 
 // Calls `blend(x, y, share)` for the pixels of an image of `size` at `origin` that lie partly or wholly
-// outside the box's corners, `share` being the part inside; each pixel once.
+// outside the box's corners, `share` being the part inside; each pixel once, in the first corner area
+// that holds it. With `onlyCorner` (0 to 3), only that corner's area.
 template <typename Blend>
-void forPixelsOutside(QSize size, const RoundedBox& box, QPoint origin, Blend&& blend) {
+void forPixelsOutside(QSize size, const RoundedBox& box, QPoint origin, int onlyCorner, Blend&& blend) {
     const TurnedBox turned(box);
     const std::array<QRect, 4> areas = roundedCornerAreas(box);
     for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (onlyCorner >= 0 && i != std::size_t(onlyCorner))
+            continue;
         const QRect area = areas[i].translated(-origin).intersected(QRect(QPoint(), size));
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) {
@@ -81,11 +84,11 @@ RoundedBox roundedBox(QPointF topLeft, QSizeF size, double radius, double rotati
     return box;
 }
 
-void keepInsideRoundedBox(QImage& drawn, const QImage& under, const RoundedBox& box, QPoint origin) {
+void keepInsideRoundedBox(QImage& drawn, const QImage& under, const RoundedBox& box, QPoint origin, int onlyCorner) {
     if (box.radius <= 0.0 || drawn.format() != QImage::Format_RGB888 || under.format() != drawn.format() ||
         under.size() != drawn.size())
         return;
-    forPixelsOutside(drawn.size(), box, origin, [&](int x, int y, double share) {
+    forPixelsOutside(drawn.size(), box, origin, onlyCorner, [&](int x, int y, double share) {
         std::uint8_t* out = drawn.scanLine(y) + 3 * x;
         const std::uint8_t* back = under.constScanLine(y) + 3 * x;
         for (int k = 0; k < 3; ++k)
@@ -100,7 +103,7 @@ void paintOutsideRoundedBox(QImage& image, QRgb colour, const RoundedBox& box, Q
                                    std::uint8_t(qBlue(colour))};
     RoundedBox unturned = box;
     unturned.rotation = 0.0;
-    forPixelsOutside(image.size(), unturned, origin, [&](int x, int y, double share) {
+    forPixelsOutside(image.size(), unturned, origin, -1, [&](int x, int y, double share) {
         std::uint8_t* out = image.scanLine(y) + 3 * x;
         for (int k = 0; k < 3; ++k)
             out[k] = mix(out[k], paint[k], share);

@@ -38,8 +38,11 @@ RoundedBox roundedBox(QPointF topLeft, QSizeF size, double radius, double rotati
 
 // The pixels of `drawn` outside `box` are taken from `under` (the same size), partly at the soft edge;
 // `origin` is where both images' top-left pixel lies on the canvas. Only the corners are looked at:
-// along its sides the drawing is kept as it is.
-void keepInsideRoundedBox(QImage& drawn, const QImage& under, const RoundedBox& box, QPoint origin);
+// along its sides the drawing is kept as it is. With `onlyCorner` (0 to 3, as roundedCornerAreas
+// lists them), only the pixels that corner answers for, so that corners drawn one by one meet without
+// a pixel blended twice.
+void keepInsideRoundedBox(QImage& drawn, const QImage& under, const RoundedBox& box, QPoint origin,
+                          int onlyCorner = -1);
 
 // Paints `colour` over the pixels of `image` outside the corners of the unturned `box`.
 void paintOutsideRoundedBox(QImage& image, QRgb colour, const RoundedBox& box, QPoint origin);

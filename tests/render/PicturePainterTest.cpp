@@ -340,6 +340,26 @@ TEST(PaintPicture, RoundedCornersKeepTheCanvasBeyondThemAndTheFrameFollowsThem) 
     }
 }
 
+// The painter puts the canvas back one corner at a time; where a large radius makes the corners' areas
+// meet, each pixel must still be blended once, as one pass over the whole picture blends it.
+TEST(RoundedCorners, CornerByCornerEqualsAllAtOnceWhereTheCornersMeet) {
+    for (const double rotation : {0.0, 0.4}) {
+        SCOPED_TRACE(rotation);
+        const RoundedBox box = roundedBox(QPointF(3.5, 2.0), QSizeF(40, 30), 100.0, rotation);
+        QImage drawn(48, 36, QImage::Format_RGB888), under(48, 36, QImage::Format_RGB888);
+        drawn.fill(kRed);
+        under.fill(kBlue);
+        QImage whole = drawn;
+        keepInsideRoundedBox(whole, under, box, QPoint());
+        QImage byCorners = drawn;
+        for (int corner = 0; corner < 4; ++corner)
+            keepInsideRoundedBox(byCorners, under, box, QPoint(), corner);
+        EXPECT_EQ(byCorners, whole);
+        EXPECT_EQ(whole.pixel(23, 17) | 0xFF000000u, kRed) << "the middle stays";
+        EXPECT_EQ(whole.pixel(4, 3) | 0xFF000000u, kBlue) << "the corner is the canvas again";
+    }
+}
+
 TEST(PaintPicture, RoundedCornersOfAPictureTooLargeToHoldAreDrawnInItsVisiblePart) {
     // As in the test below: 12000 x 9000 pixels with a 60-pixel frame, its bottom right corner shown;
     // a radius of 0.1 mm is 22.7 pixels at zoom 60, so the frame's outside is rounded by 82.7.
