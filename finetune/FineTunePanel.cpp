@@ -199,6 +199,20 @@ QComboBox* makeSurfaceList(QWidget* parent) {
     return list;
 }
 
+QComboBox* makeCornersList(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    for (const NamedValue& corners : kPictureCorners)
+        list->addItem(uiText(corners.name));
+    return list;
+}
+
+int rowOfCorners(double radiusMm) {
+    for (std::size_t i = 0; i < kPictureCorners.size(); ++i)
+        if (std::abs(kPictureCorners[i].value - radiusMm) < 0.005)
+            return int(i);
+    return -1;
+}
+
 int rowOfSurface(std::int32_t surface) {
     for (std::size_t i = 0; i < kSurfaces.size(); ++i)
         if (std::int32_t(kSurfaces[i].value) == surface)

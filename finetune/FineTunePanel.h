@@ -122,5 +122,9 @@ private:
 // The surface list ("Flat", "Round") and its values.
 QComboBox* makeSurfaceList(QWidget* parent);
 int rowOfSurface(std::int32_t surface);
+// The picture corners of Format › Picture Corners, and the row of a radius in millimetres (-1 for
+// another).
+QComboBox* makeCornersList(QWidget* parent);
+int rowOfCorners(double radiusMm);
 
 } // namespace kelmora

@@ -1,6 +1,7 @@
 #include "finetune/SelectionSummary.h"
 
 #include "core/ItemKinds.h"
+#include "render/RoundedCorners.h"
 
 #include <cmath>
 
@@ -56,6 +57,8 @@ SelectionSummary summariseSelection(const ItemList& document) {
             s.lightness.add(b.lightness);
             s.frameWidth.add(b.framed ? b.lineWidth : 0.0, sameWeight);
             s.frameColour.add(b.lineColor);
+            if (b.clipShape != clipRound)
+                s.cornerRadius.add(cornerRadiusMm(b), sameWeight);
             continue;
         }
         s.colour.add(b.lineColor);

@@ -84,6 +84,7 @@ struct SelectionSummary {
     Common<std::int32_t> lightness;
     Common<double> frameWidth; // 0 for an unframed clip
     Common<std::int32_t> frameColour;
+    Common<double> cornerRadius; // rectangular clips, millimetres
     bool allRoundClips = false;
 };
 

@@ -65,7 +65,7 @@ TColorbox::TColorbox(FineTuneShared& target, QWidget* parent)
     : FineTunePanel(target, PanelGroup::Colorbox, parent),
       frame_(ownList(new WeightList(params(), WeightList::Kind::Frame, this))),
       frameColour_(ownList(new ColourList(params(), ColourListKind::Colours, this))), frame3D_(makeSurfaceList(this)),
-      shadow_(ownList(new ShadowList(params(), this))), editLink_(new QLabel(this)), newLink_(new QLabel(this)) {
+      corners_(makeCornersList(this)), shadow_(ownList(new ShadowList(params(), this))), editLink_(new QLabel(this)), newLink_(new QLabel(this)) {
     setObjectName(QStringLiteral("Colorbox"));
     auto* row = new QHBoxLayout;
     mirror_ = addButton(row, QString(QChar(0x21C6)), Str::PictHintMirror);
@@ -110,6 +110,7 @@ TColorbox::TColorbox(FineTuneShared& target, QWidget* parent)
     addRow(1, Str::PictFrame, frame_);
     addRow(1, Str::PictFrameColor, frameColour_);
     addRow(1, Str::PictFrame3D, frame3D_);
+    addRow(1, Str::PictCorners, corners_);
     addRow(1, Str::FtShadow, shadow_);
     auto* effectsEdit = new QLabel(linkText(Str::PictEditText, Str::PictEditLink), this);
     effectsEdit->setWordWrap(true);
@@ -131,6 +132,12 @@ TColorbox::TColorbox(FineTuneShared& target, QWidget* parent)
             return;
         const auto surface = std::int32_t(kSurfaces[std::size_t(row)].value);
         apply([surface](SetterScope& scope) { return setSurface(scope, surface); });
+    });
+    connect(corners_, &QComboBox::activated, this, [this](int row) {
+        if (row < 0 || row >= int(kPictureCorners.size()))
+            return;
+        const double radius = kPictureCorners[std::size_t(row)].value;
+        apply([radius](SetterScope& scope) { return setPictureCorners(scope, radius); });
     });
     connect(shadow_, &CustomListBox::chosen, this, [this](int row) {
         if (const auto shadow = shadow_->shadowAt(row))
@@ -192,6 +199,10 @@ void TColorbox::build() {
     frame_->setSampleColour(m.frameColour.value().value_or(0));
     const auto surface = m.surface.value();
     showListRow(frame3D_, surface ? rowOfSurface(*surface) : -1);
+    const auto corners = m.cornerRadius.value();
+    showListRow(corners_, corners ? rowOfCorners(*corners) : -1);
+    // Round pictures have no corners.
+    corners_->setEnabled(!m.allRoundClips);
     const auto shadow = m.shadow.value();
     showListRow(shadow_, shadow ? rowOfShadow(*shadow_, *shadow) : -1);
     editClip_->setIcon(QIcon(m.allRoundClips ? QStringLiteral(":/icons/circle.svg") : QStringLiteral(":/icons/rectangle.svg")));

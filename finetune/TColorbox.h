@@ -37,6 +37,7 @@ public:
     WeightList* frameList() const { return frame_; }
     ColourList* frameColourList() const { return frameColour_; }
     QComboBox* frame3DList() const { return frame3D_; }
+    QComboBox* cornersList() const { return corners_; }
     ShadowList* shadowList() const { return shadow_; }
     QToolButton* mirrorButton() const { return mirror_; }
     QToolButton* flipButton() const { return flip_; }
@@ -61,6 +62,7 @@ private:
     WeightList* frame_;
     ColourList* frameColour_;
     QComboBox* frame3D_;
+    QComboBox* corners_;
     ShadowList* shadow_;
     QToolButton* mirror_;
     QToolButton* flip_;

@@ -1022,6 +1022,7 @@ std::string_view str(Str id) {
     case Str::CollageFill: return "Fill:";
     case Str::CollageFillPage: return "The page";
     case Str::CollageFillSelection: return "The selected items' area";
+    case Str::PictCorners: return "Corners";
     case Str::PrintBadOffset:
         return "The offset must be two numbers X,Y in the document's unit, at most 50 mm either way.";
     case Str::KlmrBadBarcodeType: return "not a barcode type; klmr add --help lists them";

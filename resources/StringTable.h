@@ -961,6 +961,7 @@ enum class Str : int {
     CollageFill = 6721,
     CollageFillPage = 6722,
     CollageFillSelection = 6723,
+    PictCorners = 6724,
     // Barcodes.
     BarcodeUnknownType = 6860,
     BarcodeNoData = 6861,

@@ -458,7 +458,7 @@ TEST(PicturePanel, TurningTheSelectedPicturesIsOneStepAndTheLinksOpenTheFrame) {
     f.window->largeHost().hide();
 }
 
-TEST(PicturePanel, TheFrameListStartsWithNoneAndTheLeftTurnTurnsAsForShapes) {
+TEST(PicturePanel, TheFrameListStartsWithNoneTheCornersRoundAndTheLeftTurnTurnsAsForShapes) {
     MainWindowFixture f;
     QTemporaryDir dir;
     TSandbox* window = blankWindow(f);
@@ -485,6 +485,13 @@ TEST(PicturePanel, TheFrameListStartsWithNoneAndTheLeftTurnTurnsAsForShapes) {
     EXPECT_GT(current(window, clips[0]).body.lineWidth, 0.0);
     emit frames->chosen(0);
     EXPECT_EQ(current(window, clips[0]).body.framed, 0);
+
+    // Square corners to start with; "Rounded" is 3 mm.
+    QComboBox* corners = panel->cornersList();
+    EXPECT_EQ(corners->currentIndex(), 0);
+    emit corners->activated(2);
+    EXPECT_EQ(current(window, clips[0]).body.cornerRadius, 300);
+    EXPECT_EQ(corners->currentIndex(), 2) << "the list shows the picture's corners";
 
     // A counter-clockwise quarter turn takes the top-left quarter to the bottom left, as the same
     // button turns a shape.
