@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <span>
 
 namespace kelmora {
 
@@ -192,18 +193,23 @@ int FineTunePanel::rowOfShadow(const ShadowList& list, ShadowValue shadow) {
     return -1;
 }
 
-QComboBox* makeSurfaceList(QWidget* parent) {
+namespace {
+
+QComboBox* makeNamedValueList(QWidget* parent, std::span<const NamedValue> values) {
     auto* list = new QComboBox(parent);
-    for (const NamedValue& surface : kSurfaces)
-        list->addItem(uiText(surface.name));
+    for (const NamedValue& value : values)
+        list->addItem(uiText(value.name));
     return list;
 }
 
+} // namespace
+
+QComboBox* makeSurfaceList(QWidget* parent) {
+    return makeNamedValueList(parent, kSurfaces);
+}
+
 QComboBox* makeCornersList(QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    for (const NamedValue& corners : kPictureCorners)
-        list->addItem(uiText(corners.name));
-    return list;
+    return makeNamedValueList(parent, kPictureCorners);
 }
 
 int rowOfCorners(double radiusMm) {
