@@ -341,6 +341,7 @@ void CollageDialog::cancelReading() {
 }
 
 void CollageDialog::photosArranged(const CollagePhotos& read, const std::vector<QImage>& thumbnails) {
+    swaps_.clear();
     photos_ = read.photos;
     thumbnails_ = thumbnails;
     unreadable_ = read.unreadable;
@@ -381,6 +382,13 @@ void CollageDialog::arrange() {
     const CollageStyle chosen = style();
     const CollageRequest request = collageRequest(document_, photos_, chosen, seed_, densityShift_, area());
     layout_ = arrangeCollage(request);
+    // The photos the user swapped stay swapped while the spacing, margin, border or corners change,
+    // whenever the rows (or columns) are those they were swapped in.
+    if (!swaps_.empty() && std::tuple(layout_.lines, layout_.byColumns, layout_.placements.size()) == swappedIn_) {
+        const std::vector<double> shapes = aspects();
+        for (const auto& [a, b] : swaps_)
+            swapCollagePhotos(layout_, shapes, a, b);
+    }
     const itemRec_t* header = document_.header();
     const double perUnit = unitScale(header ? header->header.units : 2, document_.screen()).x;
     const CollageRect page = pageArea(document_);
@@ -392,30 +400,43 @@ void CollageDialog::arrange() {
     for (QPushButton* button : {shuffle_, more_, fewer_})
         button->setEnabled(!layout_.empty());
     insert_->setEnabled(!layout_.empty() && !readingSizes_);
+    // Photos and no arrangement: the margin (or the spacing) leaves no room inside the page or area.
     if (!readingSizes_)
-        status_->setText(uiText(Str::CollagePhotoCount).arg(photos_.size()));
+        status_->setText(!photos_.empty() && layout_.empty() ? uiText(Str::CollageNoRoom)
+                                                             : uiText(Str::CollagePhotoCount).arg(photos_.size()));
     preview_->update();
 }
 
 void CollageDialog::shuffle() {
     seed_ = seed_ * 1103515245u + 12345u;
     densityShift_ = 0;
+    swaps_.clear();
     arrange();
 }
 
 void CollageDialog::changeDensity(int by) {
     densityShift_ += by;
+    swaps_.clear();
     arrange();
     // Past one line or one photo a line, the arrangement cannot change further.
     densityShift_ = layout_.empty() ? 0 : densityShift_;
 }
 
 void CollageDialog::swapPhotos(std::size_t a, std::size_t b) {
-    std::vector<double> aspects;
-    for (const CollagePhoto& photo : photos_)
-        aspects.push_back(double(photo.upright.width()) / photo.upright.height());
-    swapCollagePhotos(layout_, aspects, a, b);
+    if (a >= layout_.placements.size() || b >= layout_.placements.size())
+        return;
+    swapCollagePhotos(layout_, aspects(), a, b);
+    if (swaps_.empty())
+        swappedIn_ = {layout_.lines, layout_.byColumns, layout_.placements.size()};
+    swaps_.push_back({a, b});
     preview_->update();
+}
+
+std::vector<double> CollageDialog::aspects() const {
+    std::vector<double> shapes;
+    for (const CollagePhoto& photo : photos_)
+        shapes.push_back(double(photo.upright.width()) / photo.upright.height());
+    return shapes;
 }
 
 void CollageDialog::chooseFiles(bool folder) {

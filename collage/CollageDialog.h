@@ -14,6 +14,9 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -58,6 +61,7 @@ public:
     QPushButton* insertButton() const { return insert_; }
     QPushButton* moreButton() const { return more_; }
     QDoubleSpinBox* spacingBox() const { return spacing_; }
+    QDoubleSpinBox* marginBox() const { return margin_; }
     QCheckBox* roundedCornersBox() const { return rounded_; }
     QDoubleSpinBox* cornerRadiusBox() const { return cornerRadius_; }
     QComboBox* fillBox() const { return fill_; }
@@ -73,6 +77,7 @@ private:
     void arrange();
     void chooseFiles(bool folder);
     void chooseBorderColour();
+    std::vector<double> aspects() const; // each photo's width / height, upright
 
     const ItemList& document_;
     std::vector<CollagePhoto> photos_;
@@ -81,6 +86,9 @@ private:
     CollageLayout layout_;
     std::uint32_t seed_ = 1;
     int densityShift_ = 0;
+    // The photos swapped since the last shuffle, and the rows (or columns) they were swapped in.
+    std::vector<std::pair<std::size_t, std::size_t>> swaps_;
+    std::tuple<int, bool, std::size_t> swappedIn_;
     std::int32_t borderColour_ = 0xFFFFFF;
     std::shared_ptr<Reading> reading_;
     bool readingSizes_ = false; // until the photos' sizes are read, there is nothing to insert

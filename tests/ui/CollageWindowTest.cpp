@@ -10,10 +10,12 @@
 #include "collage/CollageDialog.h"
 #include "core/DocumentFile.h"
 #include "core/ListQueries.h"
+#include "settings/QtText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPushButton>
@@ -97,6 +99,15 @@ TEST(CollageWindow, ArrangesThePhotosOfAFolderAndInsertsThemAsOneUndoStep) {
         dialog->cornerRadiusBox()->setValue(2.5);
         EXPECT_EQ(dialog->style().cornerRadius, 2.5);
         EXPECT_EQ(dialog->layout().placements[0].frame, frame) << "corners change no frame";
+
+        // A margin that leaves no room says so, and there is nothing to insert.
+        dialog->marginBox()->setValue(150.0);
+        EXPECT_TRUE(dialog->layout().empty());
+        EXPECT_EQ(dialog->status()->text(), uiText(Str::CollageNoRoom));
+        EXPECT_FALSE(dialog->insertButton()->isEnabled());
+        dialog->marginBox()->setValue(5.0);
+        EXPECT_EQ(dialog->layout().placements[0].frame, frame);
+        EXPECT_EQ(dialog->layout().placements[0].photo, second) << "the swap outlives the changes";
         checked = true;
         QTest::mouseClick(dialog->insertButton(), Qt::LeftButton);
     });
