@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -119,6 +120,44 @@ TEST(CollageWindow, ArrangesThePhotosOfAFolderAndInsertsThemAsOneUndoStep) {
             EXPECT_EQ(r.body.cornerRadius, 250);
     f.window->menu().undo->trigger();
     EXPECT_EQ(liveClips(window->document()), 0) << "one undo takes the collage back";
+}
+
+// With items selected, the window offers to fill the area they take; the page stays the first choice.
+TEST(CollageWindow, FillsTheSelectedItemsAreaWhenChosen) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    writePhotos(dir);
+    const ItemList doc = rendertest::pageDocument(
+        {designIllustrations, unitPixels, {{textPaperWidth, "800"}, {textPaperHeight, "1000"}}});
+    const CollageRect selection{100, 150, 400, 300};
+    CollageDialog dialog(doc, nullptr, selection);
+    dialog.addPhotos({dir.path()});
+    dialog.waitForPhotos();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dialog.fillBox(), nullptr);
+    EXPECT_EQ(dialog.fillBox()->currentIndex(), 0);
+    const auto frames = [&] {
+        CollageRect bounds{1e9, 1e9, 0, 0};
+        double right = 0, bottom = 0;
+        for (const CollagePlacement& p : dialog.layout().placements) {
+            bounds.x = std::min(bounds.x, p.frame.x);
+            bounds.y = std::min(bounds.y, p.frame.y);
+            right = std::max(right, p.frame.right());
+            bottom = std::max(bottom, p.frame.bottom());
+        }
+        bounds.width = right - bounds.x;
+        bounds.height = bottom - bounds.y;
+        return bounds;
+    };
+    EXPECT_GT(frames().height, 600) << "the page";
+    dialog.fillBox()->setCurrentIndex(1);
+    ASSERT_FALSE(dialog.layout().empty());
+    const CollageRect inside = frames();
+    EXPECT_GE(inside.x, selection.x);
+    EXPECT_GE(inside.y, selection.y);
+    EXPECT_LE(inside.right(), selection.right() + 1e-6);
+    EXPECT_LE(inside.bottom(), selection.bottom() + 1e-6);
+    EXPECT_EQ(CollageDialog(doc).fillBox(), nullptr) << "no selection, no choice";
 }
 
 } // namespace
