@@ -6,6 +6,7 @@
 #include "resources/ScreenStrings.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
+#include "shell/MenuChoice.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,12 +16,8 @@ namespace kelmora {
 QAction* addSmoothScreenChoice(QMenu* menu, TParams& params, DocumentWindows& documents) {
     TParams* kept = &params;
     DocumentWindows* windows = &documents;
-    menu->addSeparator();
-    QAction* action = menu->addAction(uiText(screenstr::MenuSmoothScreen));
-    action->setCheckable(true);
-    action->setToolTip(uiText(screenstr::SmoothScreenHint));
-    action->setStatusTip(action->toolTip());
-    action->setChecked(params.state.smoothScreen != 0);
+    QAction* action = addSettingChoice(menu, uiText(screenstr::MenuSmoothScreen), uiText(screenstr::SmoothScreenHint),
+                                       params.state.smoothScreen != 0);
     QObject::connect(action, &QAction::toggled, action, [kept, windows](bool on) {
         kept->state.smoothScreen = on ? 1 : 0;
         for (TSandbox* window : windows->windows())

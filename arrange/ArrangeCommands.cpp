@@ -6,6 +6,7 @@
 #include "settings/QtText.h"
 #include "settings/Params.h"
 #include "shell/EditContext.h"
+#include "shell/MenuChoice.h"
 #include "shell/Workbench.h"
 
 #include <QAction>
@@ -131,12 +132,8 @@ void addArrangeMenus(QMenu* menu, Workbench& workbench) {
 
 QAction* addSnapToItemsChoice(QMenu* snapMenu, Workbench& workbench) {
     Workbench* bench = &workbench;
-    snapMenu->addSeparator();
-    QAction* action = snapMenu->addAction(uiText(arrangestr::SnapToItems));
-    action->setCheckable(true);
-    action->setToolTip(uiText(arrangestr::SnapToItemsHint));
-    action->setStatusTip(action->toolTip());
-    action->setChecked(workbench.params().state.snapItems != 0);
+    QAction* action = addSettingChoice(snapMenu, uiText(arrangestr::SnapToItems), uiText(arrangestr::SnapToItemsHint),
+                                       workbench.params().state.snapItems != 0);
     QObject::connect(snapMenu, &QMenu::aboutToShow, action,
                      [bench, action] { action->setChecked(bench->params().state.snapItems != 0); });
     QObject::connect(action, &QAction::toggled, action,

@@ -385,7 +385,7 @@ InsertOutcome PictureFrame::insert(ItemList& document, std::int32_t pictureId, c
     if (mode_ == FrameMode::newPicture) {
         itemRec_t* source = createItem(document, ikPicture);
         const PictureSourceInfo info{pictureId, scaled(zoom_, full.width()), scaled(zoom_, full.height()), zoom_};
-        if (!prepared_ && !prepareStoredPicture()) {
+        if (!prepareStoredPicture()) {
             freeItem(document, source);
             return InsertOutcome::pictureNotStored;
         }

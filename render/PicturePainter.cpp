@@ -388,14 +388,17 @@ void drawRectangular(Canvas& canvas, const itemRec_t& clip, const RenderView& vi
     // Rounded corners: the frame's outer corners are rounded by the picture's radius and the frame's
     // width, and only the canvas under them is kept to be put back.
     std::optional<RoundedBox> outline;
+    std::array<QRect, 4> areas;
     std::array<QImage, 4> underCorners;
     if (key.cornerRadius > 0.0) {
         const QPointF topLeft = QPointF(box.topLeft()) + QPointF(box.width() - picture.bitmap.width(),
                                                                  box.height() - picture.bitmap.height()) / 2;
         outline = roundedBox(topLeft, picture.bitmap.size(), key.cornerRadius + key.frame, key.rotation);
-        const std::array<QRect, 4> areas = roundedCornerAreas(*outline);
-        for (std::size_t i = 0; i < areas.size(); ++i)
-            underCorners[i] = canvasUnder(canvas, areas[i].intersected(box));
+        areas = roundedCornerAreas(*outline);
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            areas[i] = areas[i].intersected(box);
+            underCorners[i] = canvasUnder(canvas, areas[i]);
+        }
     }
     if (!turned) {
         canvas.copyRect(picture.bitmap, picture.bitmap.rect(), box.topLeft());
@@ -406,9 +409,8 @@ void drawRectangular(Canvas& canvas, const itemRec_t& clip, const RenderView& vi
     }
     if (!outline)
         return;
-    const std::array<QRect, 4> areas = roundedCornerAreas(*outline);
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        const QRect area = areas[i].intersected(box);
+        const QRect& area = areas[i];
         if (area.isEmpty())
             continue;
         QImage drawn = canvasUnder(canvas, area);
