@@ -385,7 +385,7 @@ void CollageDialog::arrange() {
     // The photos the user swapped stay swapped while the spacing, margin, border or corners change,
     // whenever the rows (or columns) are those they were swapped in.
     if (!swaps_.empty() && std::tuple(layout_.lines, layout_.byColumns, layout_.placements.size()) == swappedIn_) {
-        const std::vector<double> shapes = aspects();
+        const std::vector<double> shapes = collageAspects(photos_);
         for (const auto& [a, b] : swaps_)
             swapCollagePhotos(layout_, shapes, a, b);
     }
@@ -425,19 +425,13 @@ void CollageDialog::changeDensity(int by) {
 void CollageDialog::swapPhotos(std::size_t a, std::size_t b) {
     if (a >= layout_.placements.size() || b >= layout_.placements.size())
         return;
-    swapCollagePhotos(layout_, aspects(), a, b);
+    swapCollagePhotos(layout_, collageAspects(photos_), a, b);
     if (swaps_.empty())
         swappedIn_ = {layout_.lines, layout_.byColumns, layout_.placements.size()};
     swaps_.push_back({a, b});
     preview_->update();
 }
 
-std::vector<double> CollageDialog::aspects() const {
-    std::vector<double> shapes;
-    for (const CollagePhoto& photo : photos_)
-        shapes.push_back(double(photo.upright.width()) / photo.upright.height());
-    return shapes;
-}
 
 void CollageDialog::chooseFiles(bool folder) {
     QStringList chosen;

@@ -77,7 +77,6 @@ private:
     void arrange();
     void chooseFiles(bool folder);
     void chooseBorderColour();
-    std::vector<double> aspects() const; // each photo's width / height, upright
 
     const ItemList& document_;
     std::vector<CollagePhoto> photos_;

@@ -158,9 +158,16 @@ CollageRequest collageRequest(const ItemList& document, const std::vector<Collag
     request.spacing = std::max(0.0, std::round(style.spacing * perUnit.x));
     request.seed = seed;
     request.densityShift = densityShift;
-    for (const CollagePhoto& photo : photos)
-        request.aspects.push_back(double(photo.upright.width()) / photo.upright.height());
+    request.aspects = collageAspects(photos);
     return request;
+}
+
+std::vector<double> collageAspects(const std::vector<CollagePhoto>& photos) {
+    std::vector<double> aspects;
+    aspects.reserve(photos.size());
+    for (const CollagePhoto& photo : photos)
+        aspects.push_back(double(photo.upright.width()) / photo.upright.height());
+    return aspects;
 }
 
 namespace {

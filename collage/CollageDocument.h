@@ -48,6 +48,9 @@ QImage collageThumbnail(const QString& path, QSize upright, int side);
 // about the side of one photo's share of it, twice over for sharpness, from 64 to 480 pixels.
 int collageThumbnailSide(double previewArea, std::size_t count);
 
+// Each photo's width / height as it stands upright, as the arrangement takes them.
+std::vector<double> collageAspects(const std::vector<CollagePhoto>& photos);
+
 // How the collage looks, lengths in the document's unit.
 struct CollageStyle {
     double spacing = 0.0;
