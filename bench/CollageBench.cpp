@@ -13,6 +13,7 @@
 
 #include "collage/CollageDocument.h"
 #include "collage/CollageLayout.h"
+#include "core/ParallelWork.h"
 #include "RenderDocuments.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <benchmark/benchmark.h>
 
@@ -81,8 +81,9 @@ void BM_Collage200CameraPhotosArrangedAndShown(benchmark::State& state) {
     for (auto _ : state) {
         const CollagePhotos read = readCollagePhotos(paths);
         benchmark::DoNotOptimize(arrangeCollage(collageRequest(document, read.photos, kStyle, 5, 0)));
-        const std::vector<QImage> thumbnails = QtConcurrent::blockingMapped(read.photos, [side](const CollagePhoto& photo) {
-            return collageThumbnail(photo.path, photo.upright, side);
+        std::vector<QImage> thumbnails(read.photos.size());
+        forEachInParallel(read.photos.size(), [&](std::size_t i) {
+            thumbnails[i] = collageThumbnail(read.photos[i].path, read.photos[i].upright, side);
         });
         if (thumbnails.size() != 200 || thumbnails.front().isNull())
             state.SkipWithError("a thumbnail is missing");

@@ -3,6 +3,7 @@
 #include "core/DesignTypeCodes.h"
 #include "core/ListQueries.h"
 #include "core/Modes.h"
+#include "core/ParallelWork.h"
 #include "output/ProgressDialog.h"
 #include "pagesetup/NewFiles.h"
 #include "pictures/InsertPicturePage.h"
@@ -31,7 +32,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -301,7 +301,8 @@ void CollageDialog::addPhotos(const QStringList& filesAndFolders) {
                 missing.push_back(i);
         std::atomic<int> done{int(kept.size() - missing.size())};
         const int total = int(kept.size());
-        QtConcurrent::blockingMap(missing, [&](std::size_t i) {
+        forEachInParallel(missing.size(), [&](std::size_t index) {
+            const std::size_t i = missing[index];
             if (reading->cancelled)
                 return;
             QImage thumbnail = collageThumbnail(read.photos[i].path, read.photos[i].upright, side);

@@ -5,6 +5,7 @@
 #include "core/History.h"
 #include "core/ItemKinds.h"
 #include "core/ListQueries.h"
+#include "core/ParallelWork.h"
 #include "output/OutputLayout.h"
 #include "pictures/EmbeddedThumbnail.h"
 #include "pictures/PictureCodecs.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,8 @@ namespace {
 // The photo's upright size: the header's size, turned when its EXIF orientation turns it. Formats
 // whose header the reader does not know (HEIC) are decoded small.
 QSize uprightSize(const QString& path) {
+    if (!mayReadPictureFile(path))
+        return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
@@ -116,6 +118,8 @@ CollagePhotos readCollagePhotos(const QStringList& paths, const std::function<bo
 }
 
 QImage collageThumbnail(const QString& path, QSize upright, int side) {
+    if (!mayReadPictureFile(path))
+        return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImageIOHandler::Transformations turns = reader.transformation();
@@ -232,7 +236,7 @@ QStringList insertCollage(ItemList& document, const std::vector<CollagePhoto>& p
             batch[i].placement = &layout.placements[first + i];
             batch[i].photo = &photos[std::size_t(batch[i].placement->photo)];
         }
-        QtConcurrent::blockingMap(batch, makeReady);
+        forEachInParallel(batch.size(), [&batch](std::size_t i) { makeReady(batch[i]); });
         for (ReadyPhoto& ready : batch) {
             std::vector<itemRec_t*> made;
             if (!ready.ready ||

@@ -77,12 +77,13 @@ std::unique_ptr<QGuiApplication> startGui() {
 }
 
 std::optional<int> wholeNumber(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    // Ten digits hold every int, so the seeds `klmr collage` prints can be given back.
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    const int value = std::stoi(text);
+    const long long value = std::stoll(text);
     if (value < low || value > high)
         return std::nullopt;
-    return value;
+    return int(value);
 }
 
 std::optional<int> parseExit(int parsed, std::string_view command) {

@@ -1,7 +1,8 @@
 #include "pictures/ColourProfile.h"
 
+#include "core/ParallelWork.h"
+
 #include <QColorSpace>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <csetjmp>
 #include <cstring>
@@ -77,13 +78,12 @@ bool convertToSrgb(QImage& picture, const QColorSpace& space) {
     // Qt applies a transform to 32-bit pixels. Each band of rows is taken to them, transformed and put
     // back by one of the machine's cores, so the whole picture is never held twice.
     constexpr int kBand = 64;
-    std::vector<int> bands;
-    for (int top = 0; top < picture.height(); top += kBand)
-        bands.push_back(top);
+    const std::size_t bands = std::size_t((picture.height() + kBand - 1) / kBand);
     uchar* const bits = picture.bits();
     const int width = picture.width(), height = picture.height();
     const qsizetype stride = picture.bytesPerLine();
-    QtConcurrent::blockingMap(bands, [=, &transform](int top) {
+    forEachInParallel(bands, [=, &transform](std::size_t index) {
+        const int top = int(index) * kBand;
         const int rows = std::min(kBand, height - top);
         QImage band = QImage(bits + top * stride, width, rows, stride, QImage::Format_RGB888)
                           .convertToFormat(QImage::Format_RGB32);

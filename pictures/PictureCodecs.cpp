@@ -30,8 +30,7 @@ namespace {
 
 // The whole file, or nothing when it cannot be read or is beyond the size any picture file may have.
 std::optional<std::vector<std::uint8_t>> readPictureFile(const QString& path) {
-    // Only a regular file: opening a pipe that nobody writes would wait for ever.
-    if (!QFileInfo(path).isFile())
+    if (!mayReadPictureFile(path))
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -46,6 +45,13 @@ std::optional<std::vector<std::uint8_t>> readPictureFile(const QString& path) {
 }
 
 } // namespace
+
+bool mayReadPictureFile(const QString& path) {
+    // Only a regular file: opening a pipe that nobody writes would wait for ever, and a device such
+    // as /dev/zero never ends.
+    const QFileInfo file(path);
+    return file.isFile() && file.size() > 0 && std::uint64_t(file.size()) <= kMaxPictureFileBytes;
+}
 
 QString pictureExtension(const QString& path) {
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));

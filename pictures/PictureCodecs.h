@@ -52,6 +52,10 @@ enum class PictureStatus {
     tooComplex, // an SVG drawing beyond the limits of pictures/SvgPicture.h: "This drawing is too complex to show."
 };
 
+// Whether `path` is a file a picture may be read from: a regular file (no pipe, device or folder), not
+// empty and at most kMaxPictureFileBytes. Checked before anything opens it.
+bool mayReadPictureFile(const QString& path);
+
 // The extension of a path as the picture rules see it: after the last "." of the file name, trimmed,
 // lower-cased, every "." removed ("" when there is none).
 QString pictureExtension(const QString& path);

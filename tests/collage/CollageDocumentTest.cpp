@@ -14,6 +14,7 @@
 #include "support/GuiApplication.h"
 #include "support/TestDocuments.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+
+#include <sys/stat.h>
 
 using namespace kelmora;
 
@@ -270,4 +274,71 @@ TEST(CollageDocument, APhotoThatStopsHalfWayIsNamedAtInsertAndTheOthersKeepTheir
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sources[0]->stream->data()), qsizetype(sources[0]->stream->size())),
               whole)
         << "the picture source is the file's own bytes";
+}
+
+// Cameras tag their photos Adobe RGB and phones Display P3. Each photo's colour conversion is parallel
+// work inside the parallel work that makes the photos ready; when both shared one pool, every thread
+// waited for the others and `klmr collage` of two such photos never ended. Run with a time limit, so a
+// return of that fault fails here instead of hanging the run.
+TEST(CollageDocument, PhotosWithColourProfilesAreInsertedWithoutWaitingForEachOther) {
+    testdocs::ensureGuiApplication();
+    QTemporaryDir dir;
+    const QColorSpace spaces[] = {QColorSpace(QColorSpace::AdobeRgb), QColorSpace(QColorSpace::DisplayP3)};
+    for (int i = 0; i < 10; ++i)
+        write(dir.filePath(QString("photo-%1.jpg").arg(i)),
+              samples::withIccProfile(samples::jpeg(photo(400 + 10 * i, 300, 0xFF3050A0 + i)),
+                                      spaces[i % 2].iccProfile()));
+
+    QProcess klmr;
+    klmr.start(QStringLiteral(KLMR_PROGRAM), {"collage", dir.filePath("out.klmr"), dir.path(), "--seed", "1"});
+    const bool ended = klmr.waitForFinished(60000);
+    if (!ended)
+        klmr.kill();
+    ASSERT_TRUE(ended) << "klmr collage still running after 60 s";
+    EXPECT_EQ(klmr.exitCode(), 0) << klmr.readAllStandardError().toStdString();
+
+    const CollagePhotos read = readCollagePhotos(collageFiles({dir.path()}));
+    ItemList document = rendertest::pageDocument(
+        {designIllustrations, unitMillimeters, {{textPaperWidth, "210"}, {textPaperHeight, "297"}}});
+    const CollageStyle style{3.0, 5.0, 0.0, 0};
+    const CollageLayout layout = arrangeCollage(collageRequest(document, read.photos, style, 1, 0));
+    EXPECT_TRUE(insertCollage(document, read.photos, layout, style).isEmpty());
+    EXPECT_EQ(visible(document, ikClip).size(), 10u);
+}
+
+// A pipe named as a photo is left out at once (reading it would wait for a writer for ever), and the
+// seed `klmr collage` prints, which may take all ten digits, gives the same arrangement back.
+TEST(CollageDocument, APipeIsLeftOutAtOnceAndAPrintedSeedRepeatsTheArrangement) {
+    QTemporaryDir dir;
+    writePhotos(dir);
+    const QString pipe = dir.filePath("h-pipe.jpg");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const auto run = [&](const QString& out, const QStringList& more) {
+        QProcess klmr;
+        // The folder's listing passes over the pipe; named on its own it is read as a photo.
+        klmr.start(QStringLiteral(KLMR_PROGRAM), QStringList{"collage", out, dir.path(), pipe} + more);
+        const bool ended = klmr.waitForFinished(20000);
+        if (!ended)
+            klmr.kill();
+        EXPECT_TRUE(ended) << "still waiting after 20 s";
+        return std::pair{QString::fromUtf8(klmr.readAllStandardOutput()), QString::fromUtf8(klmr.readAllStandardError())};
+    };
+    const auto [printed, errors] = run(dir.filePath("first.klmr"), {});
+    EXPECT_TRUE(errors.contains("h-pipe.jpg: left out")) << errors.toStdString();
+    const qsizetype at = printed.lastIndexOf("seed ");
+    ASSERT_GE(at, 0) << printed.toStdString();
+    const QString seed = printed.mid(at + 5).trimmed();
+    run(dir.filePath("again.klmr"), {"--seed", seed});
+    run(dir.filePath("largest.klmr"), {"--seed", "2147483647"});
+    const auto clips = [](const QString& path) {
+        ItemList document{ScreenResolution{}};
+        EXPECT_TRUE(readDocument(path.toStdString(), document).ok()) << path.toStdString();
+        std::vector<std::array<std::int32_t, 4>> boxes;
+        for (const itemRec_t* clip : visible(document, ikClip))
+            boxes.push_back({clip->body.boxLeft, clip->body.boxTop, clip->body.boxRight, clip->body.boxBottom});
+        return boxes;
+    };
+    EXPECT_EQ(clips(dir.filePath("first.klmr")).size(), 6u);
+    EXPECT_EQ(clips(dir.filePath("again.klmr")), clips(dir.filePath("first.klmr"))) << "seed " << seed.toStdString();
+    EXPECT_EQ(clips(dir.filePath("largest.klmr")).size(), 6u);
 }

@@ -36,22 +36,6 @@ QImage patches() {
     return image;
 }
 
-// APP2 "ICC_PROFILE" segments holding `icc` (in one piece), right after the JPEG's start marker.
-samples::Bytes withProfile(samples::Bytes jpeg, const QByteArray& icc, std::uint8_t sequence = 1,
-                           std::uint8_t count = 1) {
-    samples::Bytes segment = {0xFF, 0xE2, 0, 0};
-    for (const char c : std::string_view("ICC_PROFILE\0", 12))
-        segment.push_back(std::uint8_t(c));
-    segment.push_back(sequence);
-    segment.push_back(count);
-    segment.insert(segment.end(), icc.begin(), icc.end());
-    const std::size_t length = segment.size() - 2;
-    segment[2] = std::uint8_t(length >> 8);
-    segment[3] = std::uint8_t(length);
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
-}
-
 samples::Bytes pngWith(const QImage& picture, const QColorSpace& space) {
     QImage tagged = picture;
     tagged.setColorSpace(space);
@@ -109,7 +93,7 @@ TEST(ColourProfile, WideGamutPicturesBecomeTheSrgbAnIndependentConversionGives) 
             const char* extension;
             std::int32_t format;
             samples::Bytes bytes;
-        } files[] = {{"jpg", pfJpeg, withProfile(plainJpeg, space.iccProfile())},
+        } files[] = {{"jpg", pfJpeg, samples::withIccProfile(plainJpeg, space.iccProfile())},
                      {"png", pfPng, pngWith(picture, space)}};
         for (const File& file : files) {
             SCOPED_TRACE(file.extension);
@@ -138,13 +122,13 @@ TEST(ColourProfile, SrgbDamagedAndAbsurdProfilesLeaveThePixelsAlone) {
         const char* name;
         samples::Bytes bytes;
     } cases[] = {
-        {"sRGB", withProfile(plain, QColorSpace(QColorSpace::SRgb).iccProfile())},
-        {"cut short", withProfile(plain, cut)},
-        {"size beyond the data", withProfile(plain, wrongSize)},
-        {"noise", withProfile(plain, noise)},
-        {"empty", withProfile(plain, {})},
-        {"segment 2 of 1", withProfile(plain, QColorSpace(QColorSpace::DisplayP3).iccProfile(), 2, 1)},
-        {"segment 1 of 3, the rest missing", withProfile(plain, QColorSpace(QColorSpace::DisplayP3).iccProfile(), 1, 3)},
+        {"sRGB", samples::withIccProfile(plain, QColorSpace(QColorSpace::SRgb).iccProfile())},
+        {"cut short", samples::withIccProfile(plain, cut)},
+        {"size beyond the data", samples::withIccProfile(plain, wrongSize)},
+        {"noise", samples::withIccProfile(plain, noise)},
+        {"empty", samples::withIccProfile(plain, {})},
+        {"segment 2 of 1", samples::withIccProfile(plain, QColorSpace(QColorSpace::DisplayP3).iccProfile(), 2, 1)},
+        {"segment 1 of 3, the rest missing", samples::withIccProfile(plain, QColorSpace(QColorSpace::DisplayP3).iccProfile(), 1, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

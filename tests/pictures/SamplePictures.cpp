@@ -12,6 +12,8 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -362,6 +364,19 @@ Bytes exifSegment(std::uint16_t value, std::uint16_t type, std::uint32_t count, 
 Bytes withSegment(Bytes jpeg, const Bytes& segment) {
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
     return jpeg;
+}
+
+Bytes withIccProfile(Bytes jpeg, const QByteArray& icc, std::uint8_t sequence, std::uint8_t count) {
+    Bytes segment = {0xFF, 0xE2, 0, 0};
+    for (const char c : std::string_view("ICC_PROFILE\0", 12))
+        segment.push_back(std::uint8_t(c));
+    segment.push_back(sequence);
+    segment.push_back(count);
+    segment.insert(segment.end(), icc.begin(), icc.end());
+    const std::size_t length = segment.size() - 2;
+    segment[2] = std::uint8_t(length >> 8);
+    segment[3] = std::uint8_t(length);
+    return withSegment(std::move(jpeg), segment);
 }
 
 } // namespace kelmora::samples

@@ -2,6 +2,7 @@
 // Small picture files of every format we read, built in code: the decoder tests check their pixels,
 // and make_picture_corpus writes them as the fuzzers' seeds. Each builder returns the file's bytes.
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 
@@ -32,6 +33,9 @@ Bytes jpegClaimingSize(int width, int height);
 Bytes exifSegment(std::uint16_t value, std::uint16_t type = 3, std::uint32_t count = 1, std::uint16_t entries = 1);
 // A JPEG file with `segment` right after its start marker.
 Bytes withSegment(Bytes jpeg, const Bytes& segment);
+// A JPEG file with an APP2 "ICC_PROFILE" segment holding `icc` in one piece, as part `sequence` of
+// `count`, right after its start marker: how cameras and phones tag Adobe RGB and Display P3 photos.
+Bytes withIccProfile(Bytes jpeg, const QByteArray& icc, std::uint8_t sequence = 1, std::uint8_t count = 1);
 
 struct GifOptions {
     int transparentIndex = -1; // palette index drawn as transparent
