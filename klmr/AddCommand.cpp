@@ -17,6 +17,7 @@
 #include "resources/InstallStrings.h"
 #include "resources/StringTable.h"
 #include "settings/Params.h"
+#include "settings/QtText.h"
 #include "settings/RegistryStore.h"
 
 #include <QFileInfo>
@@ -206,11 +207,17 @@ std::u16string textWithLines(const std::string& text) {
     return result;
 }
 
-bool addPicture(ItemList& document, const Options& o, Point topLeft, Point size) {
+// False when the picture is not added; `why` then names a drawing refused as too complex.
+bool addPicture(ItemList& document, const Options& o, Point topLeft, Point size, std::string_view& why) {
     PictureFrame frame;
-    if (frame.openFile(QString::fromStdString(o.picture), QSize(1600, 1600), QSize(0, 0)) != PictureStatus::decoded ||
-        frame.empty())
+    const PictureStatus status = frame.openFile(QString::fromStdString(o.picture), QSize(1600, 1600), QSize(0, 0));
+    if (status != PictureStatus::decoded || frame.empty()) {
+        why = status == PictureStatus::tooComplex ? pictureWarning(status) : std::string_view();
         return false;
+    }
+    if (frame.referencesLeftOut() > 0)
+        std::fprintf(stderr, "klmr add: %s: %s\n", o.picture.c_str(),
+                     uiText(Str::PictureReferencesLeftOut).arg(frame.referencesLeftOut()).toUtf8().constData());
     const QSize full = frame.orientedFullSize();
     if (size.x > 0 && size.y > 0)
         frame.setZoom(std::min(double(size.x) / full.width(), double(size.y) / full.height()));
@@ -331,8 +338,9 @@ int runAdd(const std::vector<std::string>& args) {
     const Point far = toPixels(h, o.x + o.width.value_or(0.0), o.y + o.height.value_or(0.0));
     const Point size{far.x - topLeft.x, far.y - topLeft.y};
     if (o.kind == Kind::Picture) {
-        if (!addPicture(document, o, topLeft, size))
-            return fail(kCommand, o.picture, str(Str::KlmrPictureNotRead));
+        std::string_view why;
+        if (!addPicture(document, o, topLeft, size, why))
+            return fail(kCommand, o.picture, why.empty() ? str(Str::KlmrPictureNotRead) : why);
     } else if (o.kind == Kind::Barcode) {
         addBarcode(document, o, topLeft, {std::max(1, size.x), std::max(1, size.y)});
     } else {

@@ -240,6 +240,10 @@ void InsertPicturePage::decodeNow() {
     if (status == PictureStatus::notValid || status == PictureStatus::tooComplex)
         warn(QFileInfo(path_).completeBaseName(),
              status == PictureStatus::tooComplex ? Str::PictureTooComplex : Str::PictureNotValid);
+    if (frame_.referencesLeftOut() > 0)
+        messageAsker().ask(QFileInfo(path_).completeBaseName(),
+                           uiText(Str::PictureReferencesLeftOut).arg(frame_.referencesLeftOut()),
+                           QMessageBox::Information, QMessageBox::Ok);
     pictureChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "core/ListQueries.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PhotoOrientation.h"
+#include "pictures/SvgPicture.h"
 #include "render/PicturePainter.h"
 #include "render/Resample.h"
 
@@ -124,12 +125,13 @@ PictureStatus PictureFrame::openFile(const QString& path, QSize viewSize, QSize 
     path_ = path;
     double zoom = 1.0;
     std::vector<std::uint8_t> bytes;
-    const PictureStatus status = decodeNewPicture(path, viewSize, scrollBars, reduction_, decoded_, format_, zoom,
-                                                  keepFileBytes ? &bytes : nullptr);
+    const PictureStatus status = decodeNewPicture(path, viewSize, scrollBars, reduction_, decoded_, format_, zoom, &bytes);
     if (status != PictureStatus::decoded) {
         decoded_ = QImage();
         return status;
     }
+    if (format_ == pfSvg)
+        referencesLeftOut_ = svgReferencesLeftOut(bytes);
     // The bytes just decoded are the picture source's own when the format is kept as it is (a JPEG
     // decoded at an eighth has had every byte read, as the proof at Insert would).
     if (keepFileBytes && format_ >= pfGif && format_ <= kLastStoredFormat)

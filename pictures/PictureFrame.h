@@ -111,6 +111,9 @@ public:
     FrameMode mode() const { return mode_; }
     const QString& path() const { return path_; }
     std::int32_t format() const { return format_; }
+    // References to other files or the network that a drawing opened by openFile had and that were
+    // left out of it (nothing outside a picture's own bytes is ever read).
+    int referencesLeftOut() const { return referencesLeftOut_; }
     double zoom() const { return zoom_; }
     int zoomPercent() const; // truncated, for the label
     int reduction() const { return reduction_; }
@@ -173,6 +176,7 @@ private:
     QImage decoded_;
     QSize full_;
     int reduction_ = 0;
+    int referencesLeftOut_ = 0;
     double zoom_ = 1.0;
     std::int32_t rotation_ = 0;
     std::int32_t mirror_ = 1;

@@ -1,5 +1,7 @@
 #include "pictures/SvgPicture.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -14,18 +16,13 @@ namespace {
 
 constexpr QSize kDefaultSvgSize(300, 150);
 
-// A reference QtSvg would follow to another file or the network.
-bool externalReference(const QXmlStreamAttribute& attribute) {
-    if (attribute.name() != u"href")
-        return false;
-    const QStringView value = QStringView(attribute.value()).trimmed();
-    return !value.startsWith(u'#') && !value.startsWith(u"data:", Qt::CaseInsensitive);
-}
-
 // One element as the expansion count sees it: its children, and the id a <use> names.
 struct Node {
     std::vector<int> children;
     QString useTarget;
+    bool gradient = false;
+    int stops = 0;          // of a gradient
+    QString gradientTarget; // the gradient a gradient inherits from
 };
 
 // The number of elements once every <use> is replaced by what it names, or -1 when that is beyond
@@ -101,14 +98,140 @@ bool looksLikeSvg(ByteSpan bytes) {
     return head.contains("<svg");
 }
 
-std::optional<QByteArray> safeSvg(ByteSpan bytes, SvgCheck* check) {
-    SvgCheck unused;
-    SvgCheck& result = check ? *check : unused;
+namespace {
+
+bool isGradient(QStringView name) {
+    return name == u"linearGradient" || name == u"radialGradient";
+}
+
+// The longest text one of the internal entities declared expands to, or -1 when one goes beyond
+// kSvgMaxEntityExpansion or names itself through others. Counted here, from the declarations, because
+// the XML reader only notices an expansion once it has made it.
+class EntityLengths {
+public:
+    explicit EntityLengths(const QXmlStreamEntityDeclarations& declarations) {
+        for (const QXmlStreamEntityDeclaration& entity : declarations)
+            if (entity.systemId().isEmpty() && entity.publicId().isEmpty()) // external ones are never read
+                values_.emplace(entity.name().toString(), entity.value().toString());
+    }
+
+    std::int64_t longest() {
+        std::int64_t most = 0;
+        for (const auto& [name, value] : values_) {
+            const std::int64_t length = lengthOf(name, 0);
+            if (length < 0)
+                return -1;
+            most = std::max(most, length);
+        }
+        return most;
+    }
+
+private:
+    static constexpr std::int64_t kBusy = -2;
+    static constexpr int kMaxNesting = 64;
+
+    std::int64_t lengthOf(const QString& name, int nesting) {
+        if (const auto known = lengths_.find(name); known != lengths_.end())
+            return known->second == kBusy ? -1 : known->second;
+        if (nesting > kMaxNesting)
+            return -1;
+        lengths_[name] = kBusy;
+        const QString& value = values_.at(name);
+        std::int64_t length = 0;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const qsizetype end = value[i] == u'&' ? value.indexOf(u';', i + 1) : -1;
+            if (end < 0) {
+                ++length;
+                continue;
+            }
+            const QString referenced = value.mid(i + 1, end - i - 1);
+            i = end;
+            if (values_.count(referenced)) {
+                const std::int64_t inner = lengthOf(referenced, nesting + 1);
+                if (inner < 0)
+                    return -1;
+                length += inner;
+            } else {
+                ++length; // a character reference or one of XML's own entities
+            }
+            if (length > kSvgMaxEntityExpansion)
+                return -1;
+        }
+        lengths_[name] = length;
+        return length;
+    }
+
+    std::unordered_map<QString, QString> values_;
+    std::unordered_map<QString, std::int64_t> lengths_;
+};
+
+// Whether some gradient inherits along a chain longer than kSvgMaxGradientLinks (or round in a circle).
+bool gradientChainTooLong(const std::vector<Node>& nodes, const std::unordered_map<QString, int>& ids) {
+    for (const Node& start : nodes) {
+        const Node* node = &start;
+        for (int links = 0; node->gradient && !node->gradientTarget.isEmpty(); ++links) {
+            if (links >= kSvgMaxGradientLinks)
+                return true;
+            const auto found = ids.find(node->gradientTarget);
+            if (found == ids.end())
+                break;
+            node = &nodes[std::size_t(found->second)];
+        }
+    }
+    return false;
+}
+
+// Reads one drawing and writes the copy QtSvg may be given; a drawing in a data: URI is read by
+// another of these, one level deeper.
+class SvgSanitizer {
+public:
+    SvgSanitizer(int nesting, int& leftOut) : nesting_(nesting), leftOut_(leftOut) {}
+
+    std::optional<QByteArray> run(ByteSpan bytes, SvgCheck& result);
+
+private:
+    // The value an href keeps in the copy, or nothing when it is left out. QtSvg follows references
+    // inside the file ("#id") and decodes data: URIs as it finds them: the text after their last
+    // "base64,", whatever the media type says, into any picture Qt reads, SVG drawings included.
+    std::optional<QString> safeReference(QStringView value, SvgCheck& result) {
+        value = value.trimmed();
+        if (value.startsWith(u'#'))
+            return value.toString();
+        if (!value.startsWith(u"data:", Qt::CaseInsensitive)) {
+            ++leftOut_;
+            return std::nullopt;
+        }
+        const qsizetype base64 = value.lastIndexOf(u"base64,");
+        QByteArray data = base64 < 0 ? QByteArray() : QByteArray::fromBase64(value.mid(base64 + 7).toLatin1());
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        const QByteArray format = data.isEmpty() ? QByteArray() : QImageReader::imageFormat(&buffer);
+        if (format == "svg" && nesting_ < kSvgMaxNestedDrawings) {
+            SvgCheck inner = SvgCheck::ok;
+            const std::optional<QByteArray> safe =
+                SvgSanitizer(nesting_ + 1, leftOut_)
+                    .run({reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())}, inner);
+            if (safe)
+                return QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(safe->toBase64());
+            if (inner == SvgCheck::tooComplex) // a bomb stays a bomb however deep it is put
+                result = SvgCheck::tooComplex;
+        } else if (!format.isEmpty() && format != "svg" && format != "svgz") {
+            return value.toString(); // a picture of its own bytes
+        }
+        ++leftOut_;
+        return std::nullopt;
+    }
+
+    const int nesting_;
+    int& leftOut_;
+};
+
+std::optional<QByteArray> SvgSanitizer::run(ByteSpan bytes, SvgCheck& result) {
     result = SvgCheck::notSvg;
     if (bytes.empty() || bytes.size() > kMaxPictureFileBytes)
         return std::nullopt;
-    QXmlStreamReader reader(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    qsizetype(bytes.size())));
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QXmlStreamReader reader(input);
     reader.setEntityExpansionLimit(kSvgMaxEntityExpansion);
     QByteArray safe;
     QXmlStreamWriter writer(&safe);
@@ -117,36 +240,61 @@ std::optional<QByteArray> safeSvg(ByteSpan bytes, SvgCheck* check) {
     std::vector<int> open; // the elements being read, outermost first
     std::unordered_map<QString, int> ids;
     bool rootSeen = false;
+    const auto refuse = [&result] {
+        result = SvgCheck::tooComplex;
+        return std::nullopt;
+    };
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
+        case QXmlStreamReader::DTD: {
+            // Every "&" may name the longest entity: together they must stay within bounds.
+            const std::int64_t longest = EntityLengths(reader.entityDeclarations()).longest();
+            if (longest < 0 || std::int64_t(input.count('&')) * longest > kSvgMaxEntityText)
+                return refuse();
+            break;
+        }
         case QXmlStreamReader::StartElement: {
             if (open.empty()) {
                 if (rootSeen || reader.name() != u"svg")
                     return std::nullopt;
                 rootSeen = true;
             }
-            if (int(nodes.size()) >= kSvgMaxElements || int(open.size()) >= kSvgMaxDepth) {
-                result = SvgCheck::tooComplex;
-                return std::nullopt;
-            }
+            if (int(nodes.size()) >= kSvgMaxElements || int(open.size()) >= kSvgMaxDepth)
+                return refuse();
             const int index = int(nodes.size());
             nodes.emplace_back();
-            if (!open.empty())
-                nodes[std::size_t(open.back())].children.push_back(index);
+            if (!open.empty()) {
+                Node& parent = nodes[std::size_t(open.back())];
+                parent.children.push_back(index);
+                if (parent.gradient && reader.name() == u"stop" && ++parent.stops > kSvgMaxGradientStops)
+                    return refuse();
+            }
             open.push_back(index);
+            Node& node = nodes[std::size_t(index)];
+            node.gradient = isGradient(reader.name());
             writer.writeStartElement(reader.qualifiedName().toString());
             for (const QXmlStreamNamespaceDeclaration& ns : reader.namespaceDeclarations())
                 writer.writeAttribute(ns.prefix().isEmpty() ? QStringLiteral("xmlns")
                                                             : QStringLiteral("xmlns:") + ns.prefix().toString(),
                                       ns.namespaceUri().toString());
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                if (externalReference(attribute))
-                    continue;
+                QString value = attribute.value().toString();
+                if (attribute.name() == u"href") {
+                    std::optional<QString> kept = safeReference(value, result);
+                    if (result == SvgCheck::tooComplex)
+                        return std::nullopt;
+                    if (!kept)
+                        continue;
+                    value = std::move(*kept);
+                    const QString target = value.startsWith(u'#') ? value.mid(1) : QString();
+                    if (reader.name() == u"use")
+                        node.useTarget = target;
+                    else if (node.gradient)
+                        node.gradientTarget = target;
+                }
                 if (attribute.name() == u"id")
-                    ids.emplace(attribute.value().toString(), index);
-                if (attribute.name() == u"href" && reader.name() == u"use")
-                    nodes[std::size_t(index)].useTarget = attribute.value().trimmed().mid(1).toString();
-                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+                    ids.emplace(value, index);
+                writer.writeAttribute(attribute.qualifiedName().toString(), value);
             }
             break;
         }
@@ -174,12 +322,27 @@ std::optional<QByteArray> safeSvg(ByteSpan bytes, SvgCheck* check) {
     if (!rootSeen)
         return std::nullopt;
     writer.writeEndDocument();
-    if (Expansion(nodes, ids).total() < 0) {
-        result = SvgCheck::tooComplex;
-        return std::nullopt;
-    }
+    if (Expansion(nodes, ids).total() < 0 || gradientChainTooLong(nodes, ids))
+        return refuse();
     result = SvgCheck::ok;
     return safe;
+}
+
+} // namespace
+
+std::optional<QByteArray> safeSvg(ByteSpan bytes, SvgCheck* check, int* leftOut) {
+    SvgCheck unused;
+    int dropped = 0;
+    std::optional<QByteArray> safe = SvgSanitizer(0, dropped).run(bytes, check ? *check : unused);
+    if (leftOut)
+        *leftOut = safe ? dropped : 0;
+    return safe;
+}
+
+int svgReferencesLeftOut(ByteSpan bytes) {
+    int leftOut = 0;
+    safeSvg(bytes, nullptr, &leftOut);
+    return leftOut;
 }
 
 QSize svgPictureSize(const QByteArray& safe) {

@@ -554,6 +554,7 @@ std::string_view str(Str id) {
     case Str::GridUnitClose: return ")";
     case Str::PictureNotValid: return "This is not a valid file.";
     case Str::PictureTooComplex: return "This drawing is too complex to show.";
+    case Str::PictureReferencesLeftOut: return "This drawing refers to %1 other file(s) or web address(es). Only the drawing's own content is ever read, so those parts were left out.";
     case Str::CustSelect: return "Select";
     case Str::CustLinePattern: return "Line pattern";
     case Str::CustWeightsStart: return "Click on the line weight name in the left column to enter new values.";

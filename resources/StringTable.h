@@ -482,6 +482,7 @@ enum class Str : int {
     // Picture files.
     PictureNotValid = 3800,
     PictureTooComplex = 3801,
+    PictureReferencesLeftOut = 3802,
 
     // Customize pages: the list pages and the shadows page.
     CustSelect = 8000,

@@ -1,7 +1,8 @@
 // SVG pictures: a logo made here decodes at its own size, is stored as the file's own bytes under its
 // own format code, and a clip of it is drawn from the drawing at the size shown (sharp at 800 %), turns
-// and all. Hostile files never read another file or the network, and deep nesting, masses of elements,
-// entity and <use> expansion and huge viewBoxes are refused with their message or drawn within limits.
+// and all. Hostile files never read another file or the network, not even through a drawing inside a
+// data: URI, and deep nesting, masses of elements, entity and <use> expansion, gradients QtSvg would
+// take minutes over and huge viewBoxes are refused with their message or drawn within limits.
 
 #include "core/ListQueries.h"
 #include "pictures/PictureFrame.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QUrl>
@@ -230,6 +232,24 @@ TEST(SvgPicture, HostileFilesReadNothingElseAndEndWithinASecond) {
         laughs += QStringLiteral(R"(<!ENTITY a%1 "&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;">)")
                       .arg(level).arg(level - 1).toUtf8();
     laughs += R"(]><svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><text>&a12;</text></svg>)";
+    // One entity of 30,000 characters, each under the reader's own limit, named 4,000 times.
+    const QByteArray manyNames = R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a ")" + repeat("A", 30000) +
+                                 R"(">]><svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><text>)" +
+                                 repeat("&a;", 4000) + "</text></svg>";
+    QByteArray stops = svgOpen + R"(<defs><linearGradient id="g">)";
+    for (int i = 0; i < 99990; ++i)
+        stops += QStringLiteral(R"(<stop offset="%1" stop-color="#%2"/>)").arg(i / 99989.0).arg(i * 97 % 0xffffff, 6, 16, QChar(u'0')).toUtf8();
+    stops += R"x(</linearGradient></defs><rect width="64" height="64" fill="url(#g)"/></svg>)x";
+    QByteArray chain = svgOpen + R"(<defs><linearGradient id="g0"><stop offset="0" stop-color="red"/></linearGradient>)";
+    for (int i = 1; i < 50000; ++i)
+        chain += QStringLiteral(R"(<linearGradient id="g%1" xlink:href="#g%2"/>)").arg(i).arg(i - 1).toUtf8();
+    chain += R"x(</defs><rect width="64" height="64" fill="url(#g49999)"/></svg>)x";
+    // A drawing inside a data: URI is a file of its own that may point outside, or be a bomb.
+    const auto inData = [](const QByteArray& svg, const char* type = "image/svg+xml") {
+        return QStringLiteral("data:%1;base64,").arg(QLatin1String(type)) + QString::fromLatin1(svg.toBase64());
+    };
+    const QByteArray nestedOnce = image(inData(image(redPath), "image/png")); // the media type says nothing
+    const QByteArray nestedTwice = image(inData(image(inData(image(QUrl::fromLocalFile(redPath).toString())))));
 
     struct Case {
         const char* name;
@@ -246,6 +266,12 @@ TEST(SvgPicture, HostileFilesReadNothingElseAndEndWithinASecond) {
         {"a <use> circle", svgOpen + R"(<g id="a"><use xlink:href="#b"/></g><g id="b"><use xlink:href="#a"/></g></svg>)",
          PictureStatus::tooComplex},
         {"entity expansion", laughs, PictureStatus::tooComplex},
+        {"one entity named many times", manyNames, PictureStatus::tooComplex},
+        {"a gradient of 99,990 stops", stops, PictureStatus::tooComplex},
+        {"a chain of 50,000 gradients", chain, PictureStatus::tooComplex},
+        {"a drawing in a data: URI naming a file", nestedOnce, PictureStatus::decoded},
+        {"a drawing in a drawing in a data: URI naming a file by its URL", nestedTwice, PictureStatus::decoded},
+        {"a bomb in a data: URI", image(inData(laughs)), PictureStatus::tooComplex},
         {"a huge viewBox", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e9 1e9"><circle cx="5e8" cy="5e8" r="4e8" fill="blue"/></svg>)",
          PictureStatus::decoded},
         {"a huge size", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1e30" height="3e29"><rect width="100%" height="100%" fill="blue"/></svg>)",
@@ -265,14 +291,32 @@ TEST(SvgPicture, HostileFilesReadNothingElseAndEndWithinASecond) {
             // Nothing of the red picture outside.
             EXPECT_FALSE(near(decoded.pixel(decoded.width() / 2, decoded.height() / 2), qRgb(255, 0, 0)));
         }
-        if (c.status == PictureStatus::tooComplex)
+        if (c.status == PictureStatus::tooComplex) {
             EXPECT_EQ(pictureWarning(c.status), "This drawing is too complex to show.");
+        }
     }
     // The references are gone from what QtSvg is given; a reference inside the file stays.
     const std::optional<QByteArray> safe = safeSvg(span(image(redPath)));
     ASSERT_TRUE(safe);
     EXPECT_FALSE(safe->contains("outside.png"));
     EXPECT_TRUE(safeSvg(span(kLogo))->contains("#dot"));
+
+    // What was left out is counted, for the message; a picture's own bytes in a data: URI stay.
+    EXPECT_EQ(svgReferencesLeftOut(span(kLogo)), 0);
+    EXPECT_EQ(svgReferencesLeftOut(span(image(redPath))), 1);
+    EXPECT_EQ(svgReferencesLeftOut(span(nestedTwice)), 1);
+    QByteArray redPng;
+    QBuffer buffer(&redPng);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "PNG"));
+    const QString pngPath = writeFile("own-picture.svg", image(inData(redPng, "image/png")));
+    int reduction = 0;
+    std::int32_t format = 0;
+    QImage own;
+    ASSERT_EQ(decodePictureFile(pngPath, reduction, own, format), PictureStatus::decoded);
+    EXPECT_TRUE(near(own.pixel(25, 25), qRgb(255, 0, 0))) << "a picture inside the drawing is its own";
+    PictureFrame frame;
+    ASSERT_EQ(frame.openFile(writeFile("names-a-file.svg", nestedOnce), {400, 400}, {}), PictureStatus::decoded);
+    EXPECT_EQ(frame.referencesLeftOut(), 1);
 }
 
 } // namespace
