@@ -42,11 +42,36 @@ SingleInstance::SingleInstance(QString serverName, Limits limits, QObject* paren
 
 SingleInstance::~SingleInstance() = default;
 
+QString SingleInstance::serverFileName() {
+    // The display the program shows its windows on: Wayland's, else X's without the screen number
+    // (":0.1" is a screen of ":0"), else the login session's. Another X server, or a remote session of
+    // the same user, gets a program of its own, whose windows the user can see.
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        display = qEnvironmentVariable("DISPLAY");
+        const qsizetype colon = display.lastIndexOf(u':');
+        const qsizetype screen = display.indexOf(u'.', colon < 0 ? 0 : colon);
+        if (colon >= 0 && screen > colon)
+            display.truncate(screen);
+        if (display.startsWith(QStringLiteral("unix:")))
+            display.remove(0, 4);
+    }
+    if (display.isEmpty())
+        display = qEnvironmentVariable("XDG_SESSION_ID");
+    if (display.isEmpty())
+        return kOpenServerName;
+    // Kept to what a socket's file name may hold, and short: a socket's whole path has 107 bytes.
+    QString key;
+    for (const QChar c : QStringView(display).left(40))
+        key += c.isLetterOrNumber() && c.unicode() < 128 ? c : u'_';
+    return kOpenServerName + u'-' + key;
+}
+
 QString SingleInstance::defaultServerName() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return QDir(folder).filePath(kOpenServerName);
+    return QDir(folder).filePath(serverFileName());
 }
 
 bool SingleInstance::listening() const {

@@ -1,6 +1,7 @@
 #pragma once
-// One program per user: the first start listens on a local socket named "KELMORATOOLBOX" in the
-// user's runtime folder; a later start sends it the open request for its file and exits. The
+// One program per user and display: the first start listens on a local socket named "KELMORATOOLBOX"
+// and the display in the user's runtime folder; a later start on the same display sends it the open
+// request for its file and exits. The
 // receiver takes the file name out of the request text by the same rule the desktop's request uses.
 //
 // Anyone of this user can connect, so a connection may also never send anything: each one is closed
@@ -33,8 +34,11 @@ public:
     SingleInstance(QString serverName, Limits limits, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket of this user's program: "KELMORATOOLBOX" in the runtime folder, so that two users on
-    // one machine each have their own program.
+    // The socket's file name for the display this program starts on: "KELMORATOOLBOX-" and the
+    // display (":1" gives "KELMORATOOLBOX-_1"), or "KELMORATOOLBOX" alone without any display.
+    static QString serverFileName();
+    // The socket of this user's program on this display: serverFileName() in the runtime folder, so
+    // that two users on one machine, or one user on two displays, each have their own program.
     static QString defaultServerName();
 
     // Starts listening; a socket left behind by a program that ended without closing it is removed

@@ -216,7 +216,7 @@ TEST(OpenRequest, ACommandLineNameThatIsNotTextIsRefused) {
 TEST(SingleInstance, ASecondProgramOpensItsFileInTheFirstAndEnds) {
     QTemporaryDir runtime;
     QTemporaryDir files;
-    const QString serverName = QDir(runtime.path()).filePath(QStringLiteral("KELMORATOOLBOX"));
+    const QString serverName = QDir(runtime.path()).filePath(SingleInstance::serverFileName());
     uitest::MainWindowFixture f(serverName);
     ASSERT_TRUE(f.window->openServer()->listening());
     const QString name = QStringLiteral("Say \"hi\"\nto Ann.klmr");
@@ -231,9 +231,45 @@ TEST(SingleInstance, ASecondProgramOpensItsFileInTheFirstAndEnds) {
     EXPECT_EQ(f.documents().active()->fileName(), path);
 }
 
+// A start on another display (a second X server, a remote session of the same user) used to hand its
+// file to the program of the first display, where the user could not see it. Each display has its own
+// program; another screen of the same display is the same display.
+TEST(SingleInstance, EachDisplayHasItsOwnProgramAndAnotherScreenOfItIsTheSame) {
+    const QByteArray savedDisplay = qgetenv("DISPLAY"), savedWayland = qgetenv("WAYLAND_DISPLAY");
+    const auto nameOn = [](const char* display, const char* wayland = "") {
+        qputenv("DISPLAY", display);
+        qputenv("WAYLAND_DISPLAY", wayland);
+        return SingleInstance::serverFileName();
+    };
+    EXPECT_EQ(nameOn(":1"), "KELMORATOOLBOX-_1");
+    EXPECT_EQ(nameOn(":1.1"), nameOn(":1"));
+    EXPECT_EQ(nameOn("unix:1.0"), nameOn(":1"));
+    for (const char* other : {":0", ":10", "localhost:10.0", "host.example:1"})
+        EXPECT_NE(nameOn(other), nameOn(":1")) << other;
+    EXPECT_EQ(nameOn(":1", "wayland-0"), nameOn(":0", "wayland-0")) << "Wayland's display is the session's";
+    EXPECT_NE(nameOn(":1", "wayland-1"), nameOn(":1", "wayland-0"));
+    EXPECT_LE(nameOn(std::string(5000, 'x').append(":1").c_str()).size(), 60);
+
+    // The first program listens for display :1; a start on screen 1 of it hands its file over.
+    QTemporaryDir runtime, files;
+    const QString serverName = QDir(runtime.path()).filePath(nameOn(":1"));
+    uitest::MainWindowFixture f(serverName);
+    SingleInstance otherDisplay(QDir(runtime.path()).filePath(nameOn(":2")));
+    EXPECT_TRUE(otherDisplay.listen()) << "display :2 has a program of its own";
+    qputenv("DISPLAY", ":1.1");
+    const QString path = sampleFile(files, QStringLiteral("on screen one.klmr"));
+    std::unique_ptr<QProcess> second(startSecondProgram(runtime, files.path(), path));
+    const bool ended = waitForEnd(*second);
+    for (const auto& [name, saved] : {std::pair{"DISPLAY", savedDisplay}, std::pair{"WAYLAND_DISPLAY", savedWayland}})
+        saved.isNull() ? qunsetenv(name) : qputenv(name, saved);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(waitForTitle(f, QStringLiteral("on screen one")));
+}
+
 TEST(SingleInstance, ARequestForAMissingFileIsIgnoredAndASecondServerIsRefused) {
     QTemporaryDir runtime;
-    const QString serverName = QDir(runtime.path()).filePath(QStringLiteral("KELMORATOOLBOX"));
+    const QString serverName = QDir(runtime.path()).filePath(SingleInstance::serverFileName());
     uitest::MainWindowFixture f(serverName);
     ASSERT_TRUE(SingleInstance::sendRequest(serverName, QStringLiteral("[open(\"/no/such/file.klmr\")]")));
     QTest::qWait(200);
@@ -250,7 +286,7 @@ TEST(SingleInstance, ARequestForAMissingFileIsIgnoredAndASecondServerIsRefused) 
 TEST(SingleInstance, AStartInTheMiddleOfAConnectionFloodStillHandsItsFileOver) {
     QTemporaryDir runtime;
     QTemporaryDir files;
-    const QString serverName = QDir(runtime.path()).filePath(QStringLiteral("KELMORATOOLBOX"));
+    const QString serverName = QDir(runtime.path()).filePath(SingleInstance::serverFileName());
     DescriptorLimit limit(512);
     uitest::MainWindowFixture f(serverName);
     ASSERT_TRUE(f.window->openServer()->listening());
@@ -286,7 +322,7 @@ TEST(SingleInstance, AStartInTheMiddleOfAConnectionFloodStillHandsItsFileOver) {
 TEST(SingleInstance, IdleConnectionsAreClosedAndTheOldestMakesRoomForANewOne) {
     uitest::ensureApplication();
     QTemporaryDir runtime;
-    const QString serverName = QDir(runtime.path()).filePath(QStringLiteral("KELMORATOOLBOX"));
+    const QString serverName = QDir(runtime.path()).filePath(SingleInstance::serverFileName());
     SingleInstance server(serverName, SingleInstance::Limits{2, 300, 1000});
     ASSERT_TRUE(server.listen());
     QStringList received;
@@ -319,7 +355,7 @@ TEST(SingleInstance, IdleConnectionsAreClosedAndTheOldestMakesRoomForANewOne) {
 TEST(SingleInstance, ASocketThatStoppedListeningListensAgain) {
     uitest::ensureApplication();
     QTemporaryDir runtime;
-    const QString serverName = QDir(runtime.path()).filePath(QStringLiteral("KELMORATOOLBOX"));
+    const QString serverName = QDir(runtime.path()).filePath(SingleInstance::serverFileName());
     SingleInstance server(serverName, SingleInstance::Limits{16, 5000, 100});
     ASSERT_TRUE(server.listen());
     QLocalSocket waiting;
