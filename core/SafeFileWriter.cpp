@@ -256,7 +256,8 @@ bool SafeFileWriter::flushBuffer() {
     return true;
 }
 
-bool SafeFileWriter::commit() {
+// Everything but the rename: the bytes flushed to disk under the temporary file's name, the file closed.
+bool SafeFileWriter::finishTemp() {
     if (failed_ || fd_ < 0)
         return false;
     if (!flushBuffer())
@@ -276,6 +277,23 @@ bool SafeFileWriter::commit() {
     fd_ = -1;
     if (::close(fd) != 0)
         return fail(saveText(Str::SaveCannotClose, target_), errno);
+    std::vector<std::uint8_t>().swap(buffer_);
+    return true;
+}
+
+bool SafeFileWriter::stageInto(SafeFileSet& set) {
+    if (!finishTemp())
+        return false;
+    closeIfOpen(lockFd_);
+    set.staged_.push_back({target_, tempPath_, {}});
+    tempPath_.clear();
+    committed_ = true; // the set owns the file now
+    return true;
+}
+
+bool SafeFileWriter::commit() {
+    if (!finishTemp())
+        return false;
     // Keep a second name for the old file until the new one is durable, so that a failure to flush
     // the folder can still put the old file back.
     // The old file is locked before its second name appears, so no cleaning takes that for a leftover.
@@ -332,6 +350,94 @@ bool SafeFileWriter::commit() {
     if (previousPath_.empty() || backup.empty() || ::rename(backup.c_str(), previousPath_.c_str()) != 0)
         dropBackup();
     closeIfOpen(lockFd_);
+    committed_ = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Several files together
+
+SafeFileSet::~SafeFileSet() {
+    if (!committed_)
+        removeTemps();
+}
+
+void SafeFileSet::removeTemps() {
+    for (Staged& file : staged_) {
+        if (!file.temp.empty())
+            ::unlink(file.temp.c_str());
+        file.temp.clear();
+    }
+}
+
+bool SafeFileSet::fail(const std::string& what, int errorNumber) {
+    error_ = what + ": " + (errorNumber ? std::strerror(errorNumber) : "injected failure");
+    return false;
+}
+
+// Undoes the renames of the first `replaced` files, last first: where two names reach the same file
+// the earliest bytes come back last.
+void SafeFileSet::putBack(std::size_t replaced) {
+    for (std::size_t k = replaced; k-- > 0;) {
+        Staged& file = staged_[k];
+        if (!file.previous.empty())
+            ::rename(file.previous.c_str(), file.target.c_str());
+        else
+            ::unlink(file.target.c_str());
+        file.previous.clear();
+    }
+    removeTemps();
+}
+
+bool SafeFileSet::commit() {
+    if (committed_ || !error_.empty())
+        return committed_;
+    std::size_t replaced = 0;
+    for (; replaced < staged_.size(); ++replaced) {
+        Staged& file = staged_[replaced];
+        // The file replaced keeps a second name until every rename is done, to be put back if one fails.
+        struct stat st {};
+        if (::lstat(file.target.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) {
+                putBack(replaced);
+                return fail(saveText(Str::SaveCannotReplace, file.target), EISDIR);
+            }
+            const std::string previous = file.temp + std::string(kBackupTag);
+            if (::link(file.target.c_str(), previous.c_str()) != 0 &&
+                ::rename(file.target.c_str(), previous.c_str()) != 0) { // a file system without hard links
+                const int error = errno;
+                putBack(replaced);
+                return fail(saveText(Str::SaveCannotReplace, file.target), error);
+            }
+            file.previous = previous;
+        }
+        if (::rename(file.temp.c_str(), file.target.c_str()) != 0) {
+            const int error = errno;
+            putBack(replaced + 1);
+            return fail(saveText(Str::SaveCannotReplace, file.target), error);
+        }
+        file.temp.clear();
+    }
+    // The renames reach the disk with their folders.
+    std::vector<std::string> folders;
+    for (const Staged& file : staged_)
+        if (std::find(folders.begin(), folders.end(), folderOf(file.target)) == folders.end())
+            folders.push_back(folderOf(file.target));
+    for (const std::string& folder : folders) {
+        errno = 0;
+        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = dirFd >= 0 && ::fsync(dirFd) == 0;
+        const int error = errno;
+        if (dirFd >= 0)
+            ::close(dirFd);
+        if (!synced) {
+            putBack(replaced);
+            return fail(saveText(Str::SaveCannotFlushFolder, folder), error);
+        }
+    }
+    for (Staged& file : staged_)
+        if (!file.previous.empty())
+            ::unlink(file.previous.c_str());
     committed_ = true;
     return true;
 }

@@ -30,6 +30,8 @@ struct WriteFaults {
     bool namedTemp = false;
 };
 
+class SafeFileSet;
+
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(std::string target, const WriteFaults* faults = nullptr);
@@ -41,6 +43,10 @@ public:
     // Buffered; false once anything has failed.
     bool write(const void* data, std::size_t size);
     bool commit();
+    // Finishes the file as commit() does, flushed to disk under its temporary name beside the target,
+    // but leaves the target alone: `set` renames it over the target together with the other files of
+    // the set. False with error() set when the file cannot be finished.
+    bool stageInto(SafeFileSet& set);
     // On a successful commit the replaced file keeps its bytes under `path` (NAME.klmr~): the old
     // file's second name is renamed there, so it is never a copy that could be half written.
     void keepPreviousAs(std::string path) { previousPath_ = std::move(path); }
@@ -49,6 +55,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool finishTemp();
     bool flushBuffer();
     bool injected(WriteStep step) const;
     bool fail(const std::string& what, int errorNumber);
@@ -67,6 +74,42 @@ private:
     std::uint64_t written_ = 0;
     std::vector<std::uint8_t> buffer_;
     std::string error_;
+};
+
+// Several files that replace their targets all together or not at all, as a job that writes one
+// file for each record: each file is written in full under a temporary name beside its target
+// (SafeFileWriter::stageInto), and only once every one is written does commit() rename them over
+// their targets, keeping a second name for each file it replaces. Should a rename or the flush of a
+// folder fail, the files it replaced take their names back and the new ones are removed, so a failed
+// job leaves the folders as it found them. A set destroyed before commit() removes its files.
+//
+// The staged files hold no lock (a job may stage more files than a process may keep open); a save of
+// the same name meanwhile may take one for a leftover and remove it, and commit() then fails and puts
+// everything back.
+class SafeFileSet {
+public:
+    SafeFileSet() = default;
+    ~SafeFileSet();
+    SafeFileSet(const SafeFileSet&) = delete;
+    SafeFileSet& operator=(const SafeFileSet&) = delete;
+
+    bool commit();
+    const std::string& error() const { return error_; }
+
+private:
+    friend class SafeFileWriter;
+    struct Staged {
+        std::string target;
+        std::string temp;
+        std::string previous; // the replaced file's second name while commit() runs; empty: none
+    };
+    bool fail(const std::string& what, int errorNumber);
+    void putBack(std::size_t replaced);
+    void removeTemps();
+
+    std::vector<Staged> staged_;
+    std::string error_;
+    bool committed_ = false;
 };
 
 } // namespace kelmora

@@ -1,5 +1,6 @@
 #include "merge/MergeOutput.h"
 
+#include "core/SafeFileWriter.h"
 #include "merge/MergeCards.h"
 #include "merge/MergeFields.h"
 #include "output/ExportPicture.h"
@@ -248,33 +249,36 @@ MergeOutcome mergeToPictures(ItemList& document, const MergeJob& job, const QStr
     MergeCards cards(document, job.table, job.settings, job.dataFolder);
     const ExportChoice choice{exportsOneCard(document) ? ExportExtent::Card : ExportExtent::Sheet,
                               std::clamp(ppi, kExportMinPpi, kExportMaxPpi)};
-    QStringList written;
-    const auto undo = [&] {
-        for (const QString& file : written)
-            QFile::remove(file);
-    };
+    // Every picture is written beside its target first and all replace their targets together at the
+    // end: a job that fails half way (a name the file system refuses, a full disk) leaves every file
+    // of the folder as it was, the user's own pictures of the same names too.
+    SafeFileSet pictures;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         if (progress && !progress->step(std::int64_t(k), std::int64_t(rows.size()))) {
-            undo();
             outcome.cancelled = true;
             return outcome;
         }
         cards.show(rows[k]);
         const ExportBitmap bitmap = exportBitmap(document, choice, false);
-        const SaveResult saved = bitmap.ok() ? SaveBitmapAs(bitmap.image, (*names)[qsizetype(k)]) : SaveResult{SaveStatus::EncodeFailed, SaveFormat::Png, {}};
+        const SaveResult saved = bitmap.ok() ? SaveBitmapAs(bitmap.image, (*names)[qsizetype(k)], &pictures)
+                                             : SaveResult{SaveStatus::EncodeFailed, SaveFormat::Png, {}};
         if (!saved.ok()) {
             cards.restore();
-            undo();
             outcome.error = message(Str::MergeNotWritten).arg((*names)[qsizetype(k)]) +
                             (saved.error.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(saved.error));
             return outcome;
         }
-        written << (*names)[qsizetype(k)];
+    }
+    if (!pictures.commit()) {
+        cards.restore();
+        outcome.error = message(Str::MergeNotWritten).arg(pattern) + QStringLiteral(": ") +
+                        QString::fromStdString(pictures.error());
+        return outcome;
     }
     cards.restore();
     addFieldWarnings(cards, outcome);
     outcome.ok = true;
-    outcome.files = int(written.size());
+    outcome.files = int(rows.size());
     return outcome;
 }
 

@@ -67,7 +67,9 @@ MergeOutcome mergeToPainter(ItemList& document, const MergeJob& job, QPainter& p
 // One picture per record, named by `pattern` (a path whose file name may hold fields, such as
 // "badges/badge-${Name}.png"; the format by its extension), the card of a card design or the page,
 // at `ppi` pixels per inch. Refused before anything is written when a name would leave the pattern's
-// folder, is empty, or is the name of another record too.
+// folder, is empty, or is the name of another record too. The pictures replace files of their names
+// only once every one is written, all together: a job that fails or is cancelled leaves the folder as
+// it was.
 MergeOutcome mergeToPictures(ItemList& document, const MergeJob& job, const QString& pattern, int ppi = 300,
                              const OutputProgress* progress = nullptr);
 

@@ -90,7 +90,7 @@ SaveFormat saveFormatFor(const QString& fileName) {
     return SaveFormat::Jpeg;
 }
 
-SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName) {
+SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName, SafeFileSet* together) {
     SaveResult result;
     result.format = saveFormatFor(fileName);
     if (bitmap.isNull()) {
@@ -112,7 +112,7 @@ SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName) {
     } else if (!encoded) {
         result.status = SaveStatus::EncodeFailed;
         result.error = encoderError;
-    } else if (!writer.commit()) {
+    } else if (!(together ? writer.stageInto(*together) : writer.commit())) {
         result.status = SaveStatus::WriteFailed;
         result.error = writer.error();
     }

@@ -8,6 +8,8 @@
 
 namespace kelmora {
 
+class SafeFileSet;
+
 enum class SaveFormat { Jpeg, Bmp, Icon, Png, Pdf };
 
 // The extension of the trimmed file name, lower-cased, picks the format: ".bmp" BMP, ".ico" icon,
@@ -34,7 +36,9 @@ struct SaveResult {
 // (baseline), an icon with pure white transparent, PNG, or a PDF page of the picture's size at 96
 // pixels per inch (the picture shown by the print preview; File > Export writes documents as vectors). The file is written beside the target and
 // renamed over it only when complete, so a failure never leaves a damaged or half-written file.
-SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName);
+// With `together`, the finished file waits in that set beside its target, to replace it when the set
+// is committed with the other files of a job.
+SaveResult SaveBitmapAs(const QImage& bitmap, const QString& fileName, SafeFileSet* together = nullptr);
 
 // What went wrong, for the user: that the file could not be written, with what the encoder or the file
 // system said. Empty for a saved file.

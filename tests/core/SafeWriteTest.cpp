@@ -222,3 +222,55 @@ TEST_F(SafeWrite, TheNextSaveRemovesTheLeftoversOfKilledWritersOnly) {
     EXPECT_EQ(folderEntries(folder_),
               (std::vector<std::string>{".card.klmr.Ab12Cd", ".other.klmr.kelmora-Ab12Cd", "card.klmr"}));
 }
+
+// A job that writes one file per record used to replace the user's files one by one and, when a later
+// file failed, remove the ones it had written: the user's own file of the same name was lost. The
+// files of a set replace their targets together, or the folder stays as it was.
+TEST_F(SafeWrite, TheFilesOfASetReplaceTheirTargetsAllTogetherOrNotAtAll) {
+    const std::string mine = folder_ + "/card-Alice.png";
+    writeText(mine, "the user's own card");
+    fs::create_directory(folder_ + "/card-Folder.png");
+    const std::vector<std::string> before = folderEntries(folder_);
+    const auto stage = [](SafeFileSet& set, const std::string& path, const WriteFaults* faults = nullptr) {
+        SafeFileWriter writer(path, faults);
+        return writer.open() && writer.write("new", 3) && writer.stageInto(set);
+    };
+    WriteFaults full; // a disk that fills up while the third file is written
+    full.failStep = WriteStep::Write;
+    full.failAtByte = 1;
+    struct Case {
+        const char* what;
+        std::string third;
+        const WriteFaults* faults;
+    };
+    const Case failures[] = {
+        {"the disk fills up", folder_ + "/card-Carol.png", &full},
+        {"a name longer than the folder allows", folder_ + "/card-" + std::string(300, 'L') + ".png", nullptr},
+        {"a folder of that name", folder_ + "/card-Folder.png", nullptr},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.what);
+        {
+            SafeFileSet set;
+            ASSERT_TRUE(stage(set, mine));
+            ASSERT_TRUE(stage(set, folder_ + "/card-Bob.png"));
+            // A failed write ends the job, whose set goes unused; a refused rename fails the commit.
+            if (stage(set, c.third, c.faults)) {
+                EXPECT_FALSE(set.commit());
+                EXPECT_FALSE(set.error().empty());
+            }
+        }
+        const std::vector<std::uint8_t> kept = fileBytes(mine);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "the user's own card");
+        EXPECT_EQ(folderEntries(folder_), before) << "nothing new, nothing left behind";
+    }
+
+    SafeFileSet set;
+    ASSERT_TRUE(stage(set, mine));
+    ASSERT_TRUE(stage(set, folder_ + "/card-Bob.png"));
+    EXPECT_EQ(folderEntries(folder_).size(), before.size() + 2) << "waiting beside their targets";
+    ASSERT_TRUE(set.commit()) << set.error();
+    EXPECT_EQ(fileBytes(mine), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(folderEntries(folder_), (std::vector<std::string>{"card-Alice.png", "card-Bob.png", "card-Folder.png",
+                                                                "card.klmr"}));
+}

@@ -310,5 +310,30 @@ TEST_F(MergeOutput, FileNamesThatLeaveTheFolderOrRepeatAreRefusedBeforeAnythingI
     }
 }
 
+// A failed job used to remove the pictures it had written, the user's own card-Alice.png among them,
+// made before the job and replaced by it. Now nothing is replaced until every picture is written.
+TEST_F(MergeOutput, AFailedJobLeavesTheUsersOwnPicturesOfTheSameNames) {
+    const QString doc = path("badge.klmr");
+    klmrOk({"new", doc, "--template", "Testco B-10"});
+    klmrOk({"add", doc, "text", "--x", "10", "--y", "20", "--text", "Hello ${Name}"});
+    // The third record's name is longer than the file system allows.
+    writeBytes(path("people.csv"), "Name\nAlice\nBob\n" + QByteArray(300, 'L') + "\n");
+    QDir(dir_.path()).mkpath("out");
+    writeBytes(path("out/card-Alice.png"), "the user's own card");
+
+    const mergetest::KlmrRun failed = mergetest::klmrRun({"merge", doc, path("people.csv"), path("out/card-${Name}.png")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.err.contains(QLatin1String("could not be written"))) << failed.err.toStdString();
+    QFile mine(path("out/card-Alice.png"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("the user's own card"));
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"card-Alice.png"});
+
+    writeBytes(path("people.csv"), "Name\nAlice\nBob\n");
+    klmrOk({"merge", doc, path("people.csv"), path("out/card-${Name}.png")});
+    EXPECT_FALSE(QImage(path("out/card-Alice.png")).isNull()) << "a job that succeeds replaces it";
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), (QStringList{"card-Alice.png", "card-Bob.png"}));
+}
+
 } // namespace
 } // namespace kelmora
