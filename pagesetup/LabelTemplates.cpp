@@ -1,5 +1,6 @@
 #include "pagesetup/LabelTemplates.h"
 
+#include "core/RegularFile.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 
 namespace kelmora {
@@ -31,6 +35,7 @@ QString attribute(const QXmlStreamReader& xml, const char* name) {
 struct TemplateDraft {
     LabelProduct product;
     std::vector<LabelGrid> grids;
+    qint64 labels = 0; // in all its grids
     bool hasShape = false;
     bool skipped = false;
 };
@@ -240,15 +245,21 @@ void TemplateFileReader::readMarkupAndGrids(TemplateDraft& draft) {
             }
             const bool lengthsRead = length(draft, "x0", grid.x0, false) && length(draft, "y0", grid.y0, false) &&
                                      length(draft, "dx", grid.dx, false) && length(draft, "dy", grid.dy, false);
-            if (countsRead && lengthsRead)
-                draft.grids.push_back(grid);
+            if (countsRead && lengthsRead && !draft.skipped) {
+                draft.labels += qint64(grid.nx) * grid.ny;
+                if (draft.labels > kLargestLabelsPerSheet)
+                    skip(draft, SkipReason::TooManyLabels, QStringLiteral("> %1").arg(kLargestLabelsPerSheet));
+                else
+                    draft.grids.push_back(grid);
+            }
         }
         xml_.skipCurrentElement();
     }
 }
 
 // Several grids that together are one regular grid (two half sheets side by side, say) become that
-// grid; anything else the page setup cannot hold exactly.
+// grid; anything else the page setup cannot hold exactly. The grids hold at most
+// kLargestLabelsPerSheet labels together: the reader skipped the template otherwise.
 bool joinGrids(const std::vector<LabelGrid>& grids, LabelGrid& joined) {
     std::vector<double> xs, ys;
     std::set<std::pair<long long, long long>> cells;
@@ -431,15 +442,15 @@ void finishLibrary(ProductLibrary& library) {
         }
         kept.push_back(std::move(p));
     }
-    const std::size_t sheets = kept.size();
+    // The sheets by brand and part, so that a file of many equivalents costs no more than its length.
+    std::map<std::pair<QString, QString>, std::size_t> sheets;
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        sheets.emplace(std::pair{kept[k].brand.toLower(), kept[k].part.toLower()}, k);
     for (LabelProduct& p : library.products) {
         if (p.equivalentOf.isEmpty())
             continue;
-        const auto sheet = std::find_if(kept.begin(), kept.begin() + std::ptrdiff_t(sheets), [&p](const LabelProduct& s) {
-            return s.brand.compare(p.brand, Qt::CaseInsensitive) == 0 &&
-                   s.part.compare(p.equivalentOf, Qt::CaseInsensitive) == 0;
-        });
-        if (sheet == kept.begin() + std::ptrdiff_t(sheets)) {
+        const auto sheet = sheets.find({p.brand.toLower(), p.equivalentOf.toLower()});
+        if (sheet == sheets.end()) {
             library.skipped.push_back({SkipReason::UnknownEquivalent, p.sourceFile, p.name(), p.equivalentOf});
             continue;
         }
@@ -447,9 +458,9 @@ void finishLibrary(ProductLibrary& library) {
             library.skipped.push_back({SkipReason::Duplicate, p.sourceFile, p.name(), QString()});
             continue;
         }
-        LabelProduct equivalent = *sheet;
+        LabelProduct equivalent = kept[sheet->second];
         equivalent.part = p.part;
-        equivalent.equivalentOf = sheet->part;
+        equivalent.equivalentOf = kept[sheet->second].part;
         equivalent.sourceFile = p.sourceFile;
         kept.push_back(std::move(equivalent));
         ++library.equivalentCount;
@@ -475,13 +486,46 @@ QStringList templateFolders() {
     return folders;
 }
 
+namespace {
+
+// The bytes of a file of the library, or nothing after its reason went to the library's report. A
+// missing file is reported only when `missingSays` (a file that was listed, then went).
+std::optional<QByteArray> readLibraryFile(const QString& path, ProductLibrary& library, bool missingSays = true) {
+    const FileReadResult read = readRegularFile(QFile::encodeName(path).toStdString(), kLargestTemplateFile);
+    switch (read.status) {
+    case FileReadStatus::Read:
+        return QByteArray(read.bytes.data(), qsizetype(read.bytes.size()));
+    case FileReadStatus::TooLarge:
+        library.skipped.push_back({SkipReason::FileTooLarge, path, QString(),
+                                   QString::number(QFileInfo(path).size() / (1024 * 1024)) + QLatin1String(" MB")});
+        break;
+    case FileReadStatus::NotRegularFile:
+        library.skipped.push_back({SkipReason::NotAFile, path, QString(), QString()});
+        break;
+    case FileReadStatus::Missing:
+        if (missingSays)
+            library.skipped.push_back({SkipReason::FileUnreadable, path, QString(), QString()});
+        break;
+    case FileReadStatus::Folder:
+    case FileReadStatus::Unreadable:
+        library.skipped.push_back({SkipReason::FileUnreadable, path, QString(),
+                                   read.errorNumber ? QString::fromLocal8Bit(std::strerror(read.errorNumber)) : QString()});
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 ProductLibrary loadProductLibrary(const QStringList& folders) {
     ProductLibrary library;
     std::vector<PaperSize> papers;
     for (const QString& folder : folders) {
-        QFile paperFile(QDir(folder).filePath(QStringLiteral("paper-sizes.xml")));
-        if (papers.empty() && paperFile.size() <= kLargestTemplateFile && paperFile.open(QIODevice::ReadOnly))
-            papers = readPaperSizes(paperFile.readAll());
+        if (!papers.empty())
+            break;
+        if (const std::optional<QByteArray> bytes =
+                readLibraryFile(QDir(folder).filePath(QStringLiteral("paper-sizes.xml")), library, false))
+            papers = readPaperSizes(*bytes);
     }
     if (papers.empty())
         papers = builtinPaperSizes();
@@ -497,33 +541,16 @@ ProductLibrary loadProductLibrary(const QStringList& folders) {
             library.skipped.push_back({SkipReason::FileUnreadable, folder, QString(), QString()});
             continue;
         }
+        // Pipes and devices are listed too, to be reported rather than silently passed over.
         const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.xml"), QStringLiteral("*.template")},
-                                                      QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name);
-        const QFileInfoList unreadable =
-            dir.entryInfoList({QStringLiteral("*.xml"), QStringLiteral("*.template")}, QDir::Files, QDir::Name);
-        for (const QFileInfo& file : unreadable)
-            if (!file.isReadable())
-                library.skipped.push_back({SkipReason::FileUnreadable, file.filePath(), QString(), QString()});
+                                                      QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
         for (const QFileInfo& file : files) {
             if (kNotTemplates.contains(file.fileName()))
                 continue;
-            if (file.size() > kLargestTemplateFile) {
-                library.skipped.push_back({SkipReason::FileTooLarge, file.filePath(), QString(),
-                                           QString::number(file.size() / (1024 * 1024)) + QLatin1String(" MB")});
+            const std::optional<QByteArray> bytes = readLibraryFile(file.filePath(), library);
+            if (!bytes)
                 continue;
-            }
-            QFile in(file.filePath());
-            if (!in.open(QIODevice::ReadOnly)) {
-                library.skipped.push_back({SkipReason::FileUnreadable, file.filePath(), QString(), in.errorString()});
-                continue;
-            }
-            // Read no more than the limit even when the file grew since it was listed.
-            const QByteArray bytes = in.read(kLargestTemplateFile + 1);
-            if (bytes.size() > kLargestTemplateFile) {
-                library.skipped.push_back({SkipReason::FileTooLarge, file.filePath(), QString(), QString()});
-                continue;
-            }
-            readTemplateFile(bytes, file.filePath(), papers, library);
+            readTemplateFile(*bytes, file.filePath(), papers, library);
         }
     }
     finishLibrary(library);

@@ -68,11 +68,16 @@ enum class SkipReason {
     UnknownEquivalent, // an equivalent of a part the library does not hold
     NoLabel,         // a template without a label shape
     Duplicate,       // a brand and part that an earlier file already offers
+    TooManyLabels,   // more labels on one sheet than kLargestLabelsPerSheet
+    NotAFile,        // a pipe, a device or a socket where a file was expected: never opened for reading
 };
-constexpr int kSkipReasonCount = int(SkipReason::Duplicate) + 1;
+constexpr int kSkipReasonCount = int(SkipReason::NotAFile) + 1;
 
 constexpr qint64 kLargestTemplateFile = 8 * 1024 * 1024;
 constexpr int kLargestLabelCount = 1000; // per row or column
+// The sheets sold hold a few hundred labels at most; a template with more, in one grid or in many, is
+// no product, and its labels are counted before any work is done on them.
+constexpr int kLargestLabelsPerSheet = 10000;
 
 struct SkippedProduct {
     SkipReason reason;

@@ -1,6 +1,7 @@
 #include "recovery/RecoveryStore.h"
 
 #include "core/DocumentFile.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 
 #include <QCoreApplication>
@@ -60,10 +61,8 @@ bool readable(const QString& copyPath) {
 }
 
 bool readIndexFile(const QString& path, RecoveryIndex& index) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > kLargestIndex || !file.open(QIODevice::ReadOnly))
-        return false;
-    return parseIndex(file.readAll(), index);
+    const FileReadResult read = readRegularFile(QFile::encodeName(path).toStdString(), std::uint64_t(kLargestIndex));
+    return read.ok() && parseIndex(QByteArray(read.bytes.data(), qsizetype(read.bytes.size())), index);
 }
 
 // A free name in `folder` for `name`: the name itself, or the name with a number before its suffix.

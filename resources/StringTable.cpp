@@ -945,6 +945,8 @@ std::string_view str(Str id) {
     case Str::LabelSkipUnknownEquivalent: return "equivalent of a product the library does not hold";
     case Str::LabelSkipNoLabel: return "no label shape";
     case Str::LabelSkipDuplicate: return "the same brand and part is offered already";
+    case Str::LabelSkipTooManyLabels: return "more labels on one sheet than any product has";
+    case Str::LabelSkipNotAFile: return "not a file that can be read: it is a pipe, a device or a socket";
     case Str::LabelSearchPlaceholder: return "Search products: brand, part, description or size";
     case Str::LabelSearchCaption: return "Product search";
     case Str::LabelProductShown: return "Product: %1";

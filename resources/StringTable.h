@@ -884,6 +884,8 @@ enum class Str : int {
     LabelSkipUnknownEquivalent = 6612,
     LabelSkipNoLabel = 6613,
     LabelSkipDuplicate = 6614,
+    LabelSkipTooManyLabels = 6615,
+    LabelSkipNotAFile = 6616,
     LabelSearchPlaceholder = 6620,
     LabelSearchCaption = 6621,
     LabelProductShown = 6622,

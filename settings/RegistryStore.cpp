@@ -1,5 +1,7 @@
 #include "settings/RegistryStore.h"
 
+#include "core/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,21 +68,21 @@ QString RegistryStore::defaultFilePath() {
 }
 
 void RegistryStore::load() {
-    const QFileInfo info(filePath_);
-    if (!info.exists()) {
+    const FileReadResult read =
+        readRegularFile(QFile::encodeName(filePath_).toStdString(), std::uint64_t(kLargestFile));
+    if (read.status == FileReadStatus::Missing) {
         status_ = OpenStatus::Empty;
         return;
     }
-    if (!info.isFile()) {
+    if (read.status == FileReadStatus::Folder || read.status == FileReadStatus::NotRegularFile) {
         // A folder or a device where our file should be: nothing we may move or overwrite.
         status_ = OpenStatus::Unavailable;
         return;
     }
-    QFile file(filePath_);
-    if (info.size() <= kLargestFile && file.open(QIODevice::ReadOnly)) {
+    if (read.ok()) {
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        file.close();
+        const QJsonDocument document = QJsonDocument::fromJson(
+            QByteArray::fromRawData(read.bytes.data(), qsizetype(read.bytes.size())), &error);
         if (error.error == QJsonParseError::NoError && isStoreShape(document)) {
             const QJsonObject top = document.object();
             for (auto key = top.begin(); key != top.end(); ++key) {

@@ -16,6 +16,9 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kSampleFolder = QStringLiteral(KELMORA_TEST_DATA "/templates");
@@ -159,6 +162,37 @@ TEST(KlmrLabelProducts, TemplatesListsMatchesOneALineAndReportsWhatIsNotOffered)
     const KlmrRun none = klmr({"templates", "avery"}, QStringLiteral("/nonexistent"));
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.err.contains(QStringLiteral("No label products are installed"))) << none.err.toStdString();
+}
+
+// A paper-sizes.xml that was a pipe kept every read of the library waiting for ever, and one linked to
+// /dev/zero ended it with bad_alloc. Pipes and devices where the library's files belong are reported
+// and never opened for reading; the run is bounded at 20 s and 2 GB of address space.
+TEST(KlmrLabelProducts, PipesAndDevicesWhereTemplateFilesBelongAreReportedAndNeverRead) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipes" : "links to /dev/zero");
+        QTemporaryDir dir;
+        for (const char* name : {"paper-sizes.xml", "more-templates.xml"}) {
+            const QByteArray path = QFile::encodeName(dir.filePath(QLatin1String(name)));
+            ASSERT_EQ(pipe ? ::mkfifo(path.constData(), 0600) : ::symlink("/dev/zero", path.constData()), 0);
+        }
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KELMORA_LABEL_TEMPLATES"), kSampleFolder + u':' + dir.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("prlimit"),
+                      {"--as=2000000000", "--", QStringLiteral(KLMR_BINARY), "templates", "--report"});
+        const bool finished = process.waitForFinished(20000);
+        if (!finished)
+            process.kill();
+        ASSERT_TRUE(finished) << "still reading after 20 s";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        const QString report = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(report.contains(QStringLiteral("8 products offered"))) << report.toStdString();
+        for (const char* name : {"paper-sizes.xml", "more-templates.xml"})
+            EXPECT_TRUE(report.contains(QLatin1String(name) + QStringLiteral(": not a file that can be read")))
+                << name << "\n" << report.toStdString();
+    }
 }
 
 TEST(KlmrLabelProducts, WrongCallsSayWhatWasWrongAndLeaveTheDocumentAsItWas) {

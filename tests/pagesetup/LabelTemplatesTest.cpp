@@ -164,6 +164,49 @@ TEST(LabelLibrary, AHugeFileAndAnUnreadableFolderAreSkippedAtOnce) {
     }
 }
 
+// A 3 KB template of 40 grids of 1000 x 1000 labels cost every read of the library 2.5 GB and 24 s: each
+// label was laid out before the grids were found not to join. The labels are counted first now, and a
+// template of more than any sheet holds is skipped with its reason at once, in one grid or in many.
+TEST(LabelLibrary, ATemplateOfMoreLabelsThanAnySheetHoldsIsSkippedBeforeItsLabelsAreLaidOut) {
+    const auto grids = [](int count, int across, int down, int apart = 30) {
+        QString layouts;
+        for (int k = 0; k < count; ++k)
+            layouts += QStringLiteral("<Layout nx=\"%1\" ny=\"%2\" x0=\"%3pt\" y0=\"0\" dx=\"0.02pt\" dy=\"0.02pt\"/>")
+                           .arg(across)
+                           .arg(down)
+                           .arg(k * apart);
+        return templateWith(QStringLiteral("<Template brand=\"Hostile\" part=\"grids\" size=\"Other\" width=\"100000pt\" "
+                                           "height=\"100000pt\"><Label-rectangle id=\"0\" width=\"0.01pt\" "
+                                           "height=\"0.01pt\">%1</Label-rectangle></Template>")
+                                .arg(layouts))
+            .toUtf8();
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool offered;
+    } cases[] = {
+        {"40 grids of 1000 x 1000", grids(40, 1000, 1000), false},
+        {"one grid of 1000 x 1000", grids(1, 1000, 1000), false},
+        {"10001 grids of one label", grids(10001, 1, 1, 1), false},
+        {"100 x 100 in one grid, as many as a sheet may hold", grids(1, 100, 100), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("hostile.template")), c.bytes);
+        QElapsedTimer timer;
+        timer.start();
+        const ProductLibrary library = loadProductLibrary({dir.path()});
+        EXPECT_LT(timer.elapsed(), 3000) << "counted, not laid out";
+        EXPECT_EQ(library.products.size(), c.offered ? 2u : 1u);
+        if (!c.offered) {
+            ASSERT_EQ(library.skipped.size(), 1u);
+            EXPECT_EQ(library.skipped[0].reason, SkipReason::TooManyLabels);
+        }
+    }
+}
+
 TEST(LabelLibrary, GridsSideBySideAreJoinedAndStaggeredOnesRefused) {
     const ProductLibrary library = sampleLibrary();
     const LabelProduct& halves = named(library, QStringLiteral("Testco H-2"));

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kelmora;
 
 namespace {
@@ -136,6 +139,22 @@ TEST_F(StoreFile, AFolderWhereTheFileShouldBeIsLeftAloneAndWritesFail) {
     EXPECT_FALSE(store.exists(kKey, QStringLiteral("units")));
     EXPECT_TRUE(store.writeError().contains(path_)) << "for the message at exit";
     EXPECT_TRUE(QFileInfo(path_).isDir());
+}
+
+// A pipe would keep the start waiting for a writer, /dev/zero would fill the memory: neither is opened
+// for reading, and neither is moved aside or replaced.
+TEST_F(StoreFile, APipeOrADeviceWhereTheFileShouldBeIsNeitherReadNorReplaced) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path_).path()));
+    const QByteArray name = QFile::encodeName(path_);
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a link to /dev/zero");
+        ASSERT_EQ(pipe ? ::mkfifo(name.constData(), 0600) : ::symlink("/dev/zero", name.constData()), 0);
+        RegistryStore store(path_);
+        EXPECT_EQ(store.openStatus(), RegistryStore::OpenStatus::Unavailable);
+        EXPECT_FALSE(store.writeInteger(kKey, QStringLiteral("units"), 2));
+        EXPECT_EQ(QFileInfo(path_).isSymLink(), !pipe) << "left where it was";
+        ASSERT_TRUE(QFile::remove(path_));
+    }
 }
 
 TEST_F(StoreFile, AWriteThatCannotReachTheDiskIsNotKept) {
