@@ -3,6 +3,7 @@
 #include "core/ItemKinds.h"
 #include "core/ItemRecord.h"
 #include "core/ListQueries.h"
+#include "core/RegularFile.h"
 #include "merge/MergeFields.h"
 #include "pictures/PhotoOrientation.h"
 #include "pictures/PictureCodecs.h"
@@ -62,9 +63,14 @@ QString fieldPicturePath(const QString& dataFolder, const QString& value, QStrin
     const QString name = value.trimmed();
     const QFileInfo folder(dataFolder);
     const QFileInfo file(QDir(dataFolder).filePath(name));
-    if (name.isEmpty() || !file.exists() || !file.isFile()) {
+    if (name.isEmpty() || !file.exists()) {
         if (warning)
             *warning = message(Str::MergePictureMissing).arg(name);
+        return {};
+    }
+    if (!file.isFile()) {
+        if (warning)
+            *warning = message(Str::MergePictureNotAFile).arg(name);
         return {};
     }
     const QString root = folder.canonicalFilePath();
@@ -168,10 +174,11 @@ void MergeCards::showPhoto(PhotoSource& photo, qsizetype row) {
     QSize size;
     if (!path.isEmpty() && (format == pfJpeg || format == pfPng || format == pfGif || format == pfBitmap) &&
         pictureFormatOfPath(path) == format) {
-        QFile file(path);
-        if (file.size() <= kMaxFieldPictureBytes && file.open(QIODevice::ReadOnly)) {
-            const QByteArray data = file.readAll();
-            bytes = std::make_shared<std::vector<std::uint8_t>>(data.begin(), data.end());
+        // Read only as the regular file it was found to be: it may have been replaced by a pipe since.
+        const FileReadResult read =
+            readRegularFile(QFile::encodeName(path).toStdString(), std::uint64_t(kMaxFieldPictureBytes));
+        if (read.ok()) {
+            bytes = std::make_shared<std::vector<std::uint8_t>>(read.bytes.begin(), read.bytes.end());
             size = pictureSize(*bytes);
         }
     }

@@ -1,5 +1,6 @@
 #include "merge/MergeData.h"
 
+#include "core/RegularFile.h"
 #include "resources/StringTable.h"
 
 #include <QFile>
@@ -79,6 +80,12 @@ QString decodeMergeText(const QByteArray& bytes, QString* error) {
     }
     QString decoded;
     if (encoding) {
+        if (*encoding != QStringDecoder::Utf8 && view.size() % 2 != 0) {
+            // A byte short of its last character: the file was cut, not a record short of values.
+            if (error)
+                *error = message(Str::MergeTextCutShort);
+            return {};
+        }
         QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
         decoded = decoder.decode(view);
     } else {
@@ -124,6 +131,9 @@ MergeReadResult readCsvText(QStringView text, QChar separator, const MergeReadOp
     qsizetype width = -1;     // the first record's number of values
     qsizetype line = 1;       // the line a record starts on, for the messages
     qsizetype recordLine = 1;
+    qsizetype values = 0;     // in the records kept
+    // The names row is no record.
+    const qsizetype mostRows = kMaxMergeRecords + (options.firstRowNames ? 1 : 0);
     QString error;
 
     const auto endField = [&] {
@@ -131,8 +141,10 @@ MergeReadResult readCsvText(QStringView text, QChar separator, const MergeReadOp
             error = message(Str::MergeTooManyColumns).arg(kMaxMergeColumns);
             return false;
         }
-        record << field;
-        field.clear();
+        // A value of its own exact size, the field's buffer kept for the next: a table of millions of
+        // short values costs a few bytes a value more than its text, not a grown buffer each.
+        record << (field.isEmpty() ? QString() : QString(field.constData(), field.size()));
+        field.resize(0);
         wasQuoted = false;
         return true;
     };
@@ -151,8 +163,18 @@ MergeReadResult readCsvText(QStringView text, QChar separator, const MergeReadOp
             error = message(Str::MergeRowLength).arg(recordLine).arg(record.size()).arg(width);
             return false;
         }
+        if (qsizetype(records.size()) >= mostRows) {
+            error = message(Str::MergeTooManyRecords).arg(kMaxMergeRecords);
+            return false;
+        }
+        values += record.size();
+        if (values > kMaxMergeValues) {
+            error = message(Str::MergeTooManyValues).arg(kMaxMergeValues);
+            return false;
+        }
         records.push_back(std::move(record));
-        record.clear();
+        record = QStringList();
+        record.reserve(width);
         return true;
     };
 
@@ -223,11 +245,10 @@ MergeReadResult readCsvText(QStringView text, QChar separator, const MergeReadOp
     return result;
 }
 
-MergeReadResult readMergeBytes(const QByteArray& bytes, const QString& fileName, const MergeReadOptions& options) {
-    QString why;
-    const QString decoded = decodeMergeText(bytes, &why);
-    if (!why.isEmpty())
-        return refused(why);
+namespace {
+
+// A data file's decoded text as a vCard or a CSV table.
+MergeReadResult readMergeText(const QString& decoded, const QString& fileName, const MergeReadOptions& options) {
     const QStringView start = QStringView(decoded).left(64).trimmed();
     if (start.startsWith(u"BEGIN:VCARD", Qt::CaseInsensitive))
         return readVCardText(decoded);
@@ -236,24 +257,38 @@ MergeReadResult readMergeBytes(const QByteArray& bytes, const QString& fileName,
     return readCsvText(decoded, separator, options);
 }
 
+} // namespace
+
+MergeReadResult readMergeBytes(const QByteArray& bytes, const QString& fileName, const MergeReadOptions& options) {
+    QString why;
+    const QString decoded = decodeMergeText(bytes, &why);
+    if (!why.isEmpty())
+        return refused(why);
+    return readMergeText(decoded, fileName, options);
+}
+
 MergeReadResult readMergeFile(const QString& path, const MergeReadOptions& options) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    FileReadResult read = readRegularFile(QFile::encodeName(path).toStdString(), std::uint64_t(kMaxMergeFileBytes));
+    switch (read.status) {
+    case FileReadStatus::Read:
+        break;
+    case FileReadStatus::Missing:
         return refused(message(Str::MergeFileMissing).arg(path));
-    if (!info.isFile())
-        return refused(message(Str::MergeFileUnreadable).arg(path));
-    if (info.size() > kMaxMergeFileBytes)
+    case FileReadStatus::TooLarge:
         return refused(message(Str::MergeFileTooLarge).arg(path).arg(kMaxMergeFileBytes >> 20));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    case FileReadStatus::Folder:
+    case FileReadStatus::NotRegularFile:
+        return refused(message(Str::MergeFileNotAFile).arg(path));
+    case FileReadStatus::Unreadable:
         return refused(message(Str::MergeFileUnreadable).arg(path));
-    // Read no more than the limit, whatever the file grew to since it was measured.
-    const QByteArray bytes = file.read(kMaxMergeFileBytes + 1);
-    if (bytes.size() > kMaxMergeFileBytes)
-        return refused(message(Str::MergeFileTooLarge).arg(path).arg(kMaxMergeFileBytes >> 20));
-    if (file.error() != QFileDevice::NoError)
-        return refused(message(Str::MergeFileUnreadable).arg(path));
-    return readMergeBytes(bytes, path, options);
+    }
+    QString why;
+    const QString decoded =
+        decodeMergeText(QByteArray::fromRawData(read.bytes.data(), qsizetype(read.bytes.size())), &why);
+    if (!why.isEmpty())
+        return refused(why);
+    std::string().swap(read.bytes); // the file's bytes are not needed beside its text and its table
+    return readMergeText(decoded, path, options);
 }
 
 } // namespace kelmora

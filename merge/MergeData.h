@@ -18,6 +18,12 @@ namespace kelmora {
 constexpr std::int64_t kMaxMergeFileBytes = std::int64_t(256) << 20;
 // More columns than any address list or badge sheet has; a file with more is not a table of records.
 constexpr int kMaxMergeColumns = 1000;
+// Every record and every value costs memory far beyond its bytes in the file: 20 million one-letter
+// rows, 40 MB, took 3.2 GB. Records and values are counted as they are read and refused past these,
+// which leave room for a job of millions of addresses split across machines and keep a file of short
+// rows or values under a gigabyte.
+constexpr qsizetype kMaxMergeRecords = 2'500'000;
+constexpr qsizetype kMaxMergeValues = 12'500'000; // in all records together
 
 struct MergeTable {
     QStringList columns;
@@ -40,7 +46,8 @@ struct MergeReadResult {
 
 // The text of a data file: a UTF-8, UTF-16LE or UTF-16BE byte order mark wins; UTF-16 without one is
 // recognised by its zero bytes; otherwise UTF-8 when the bytes are valid UTF-8, else Latin-1. Empty
-// when the bytes are not text (a NUL character, or many control characters): `error` says so.
+// when the bytes are not text (a NUL character, or many control characters) or UTF-16 cut short in
+// the middle of a character: `error` says so.
 QString decodeMergeText(const QByteArray& bytes, QString* error = nullptr);
 
 // The separator of a CSV text found by looking at its first record: the one of comma, semicolon and
@@ -49,11 +56,13 @@ QChar guessSeparator(QStringView text);
 
 // RFC 4180 records: fields quoted with '"' ("" inside for one), line breaks (LF, CRLF or CR) inside
 // quotes kept as LF, empty lines skipped. Refuses an unclosed quote, a row with another number of
-// values than the first, and more than kMaxMergeColumns columns.
+// values than the first, more than kMaxMergeColumns columns, kMaxMergeRecords records or
+// kMaxMergeValues values.
 MergeReadResult readCsvText(QStringView text, QChar separator, const MergeReadOptions& options = {});
 
 // vCard 2.1, 3.0 and 4.0: folded lines joined, escapes and quoted-printable values decoded; each card
-// one row of the columns vCardColumns() names.
+// one row of the columns vCardColumns() names; more than kMaxMergeRecords cards or kMaxMergeValues
+// values are refused.
 MergeReadResult readVCardText(QStringView text);
 const QStringList& vCardColumns();
 
@@ -61,7 +70,8 @@ const QStringList& vCardColumns();
 // a ".tsv" or ".tab" `fileName`, else the separator found by looking).
 MergeReadResult readMergeBytes(const QByteArray& bytes, const QString& fileName, const MergeReadOptions& options = {});
 
-// Reads the file at `path`: refuses a missing, unreadable or oversized file with its reason.
+// Reads the file at `path`: refuses a missing, unreadable or oversized file, a folder, a pipe or a
+// device with its reason.
 MergeReadResult readMergeFile(const QString& path, const MergeReadOptions& options = {});
 
 } // namespace kelmora

@@ -88,25 +88,45 @@ QString part(const QStringList& parts, qsizetype k) {
     return k < parts.size() ? parts[k].trimmed() : QString();
 }
 
-// The lines of the text with folded lines (a line break followed by a space or tab) joined, and
-// vCard 2.1's soft line breaks of quoted-printable values ("=" at the end) too.
-QStringList unfold(QStringView text) {
-    QStringList lines;
-    for (QStringView raw : text.split(u'\n')) {
+// Calls `take` with each line of the text, folded lines (a line break followed by a space or tab)
+// joined, and vCard 2.1's soft line breaks of quoted-printable values ("=" at the end) too; stops when
+// `take` returns false. One line at a time: a file of millions of lines is never held as a list.
+template <typename Take>
+void forEachUnfoldedLine(QStringView text, Take take) {
+    static constexpr QStringView kQuotedPrintable = u"QUOTED-PRINTABLE";
+    QString line;
+    bool started = false;
+    bool quotedPrintable = false; // the line says so: looked for only in what each piece adds
+    const auto append = [&](QStringView piece) {
+        line += piece;
+        quotedPrintable = quotedPrintable || QStringView(line).right(piece.size() + kQuotedPrintable.size() - 1)
+                                                 .contains(kQuotedPrintable, Qt::CaseInsensitive);
+    };
+    for (QStringView raw : text.tokenize(u'\n')) {
         if (raw.endsWith(u'\r'))
             raw.chop(1);
-        if (!lines.isEmpty() && !raw.isEmpty() && (raw[0] == u' ' || raw[0] == u'\t')) {
-            lines.back() += raw.mid(1);
+        if (started && !raw.isEmpty() && (raw[0] == u' ' || raw[0] == u'\t')) {
+            append(raw.mid(1));
             continue;
         }
-        if (!lines.isEmpty() && lines.back().endsWith(u'=') && lines.back().contains(u"QUOTED-PRINTABLE", Qt::CaseInsensitive)) {
-            lines.back().chop(1);
-            lines.back() += raw;
+        if (started && quotedPrintable && line.endsWith(u'=')) {
+            line.chop(1);
+            append(raw);
             continue;
         }
-        lines << raw.toString();
+        if (started && !take(line))
+            return;
+        line.clear();
+        quotedPrintable = false;
+        append(raw);
+        started = true;
     }
-    return lines;
+    if (started)
+        take(line);
+}
+
+QString message(Str id) {
+    return QString::fromUtf8(str(id).data(), qsizetype(str(id).size()));
 }
 
 } // namespace
@@ -126,24 +146,33 @@ MergeReadResult readVCardText(QStringView text) {
     MergeTable table;
     table.columns = vCardColumns();
     std::optional<QStringList> card;
-    for (const QString& line : unfold(text)) {
+    QString refusal;
+    forEachUnfoldedLine(text, [&](const QString& line) {
         const std::optional<ContentLine> content = parseLine(line);
         if (!content)
-            continue;
+            return true;
         const QString upperValue = content->value.trimmed().toUpper();
         if (content->name == u"BEGIN" && upperValue == u"VCARD") {
             card = QStringList(ColumnCount);
-            continue;
+            return true;
         }
         if (!card)
-            continue;
+            return true;
         if (content->name == u"END" && upperValue == u"VCARD") {
+            if (table.size() >= kMaxMergeRecords) {
+                refusal = message(Str::MergeTooManyRecords).arg(kMaxMergeRecords);
+                return false;
+            }
+            if ((table.size() + 1) * ColumnCount > kMaxMergeValues) {
+                refusal = message(Str::MergeTooManyValues).arg(kMaxMergeValues);
+                return false;
+            }
             QStringList& row = *card;
             if (row[Name].isEmpty())
                 row[Name] = QStringList{row[GivenName], row[FamilyName]}.join(u' ').trimmed();
             table.rows.push_back(std::move(row));
             card.reset();
-            continue;
+            return true;
         }
         QString value = content->value;
         if (hasParameter(*content, u"QUOTED-PRINTABLE"))
@@ -181,14 +210,15 @@ MergeReadResult readVCardText(QStringView text) {
         } else if (content->name == u"NOTE") {
             keep(Note, plain(value));
         }
-    }
-    if (table.rows.empty()) {
-        MergeReadResult refused;
-        refused.error = QString::fromUtf8(str(Str::MergeNoCards).data(), qsizetype(str(Str::MergeNoCards).size()));
-        return refused;
-    }
+        return true;
+    });
     MergeReadResult result;
-    result.table = std::move(table);
+    if (!refusal.isEmpty())
+        result.error = refusal;
+    else if (table.rows.empty())
+        result.error = message(Str::MergeNoCards);
+    else
+        result.table = std::move(table);
     return result;
 }
 

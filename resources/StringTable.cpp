@@ -1071,6 +1071,11 @@ std::string_view str(Str id) {
     case Str::MergePictureMissing: return "the picture \"%1\" does not exist";
     case Str::MergePictureOutside: return "the picture \"%1\" lies outside the data file's folder";
     case Str::MergePictureNotRead: return "the picture \"%1\" could not be read";
+    case Str::MergePictureNotAFile: return "the picture \"%1\" is not a file: it is a folder, a pipe or a device";
+    case Str::MergeTooManyRecords: return "The data file has more than %1 records, more than a merge takes.";
+    case Str::MergeTooManyValues: return "The data file has more than %1 values in all, more than a merge takes.";
+    case Str::MergeTextCutShort: return "The data file ends in the middle of a character: it is damaged or was not written to its end.";
+    case Str::MergeFileNotAFile: return "The data file %1 cannot be read: it is a folder, a pipe or a device, not a file.";
     case Str::MergeRecordWarning: return "Record %1: %2.";
     case Str::MergeMissingFields: return "No column of the data file is named %1; these fields show empty.";
     case Str::MergeBadRange: return "\"%1\" is not a range of records: give A-B, A- or A, counted from 1";

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kelmora {
 namespace {
 
@@ -109,7 +111,49 @@ TEST(MergeData, FilesThatAreNoTableAreRefused) {
     EXPECT_TRUE(readMergeFile(huge).error.contains(QLatin1String("larger than 256 MB")));
 
     EXPECT_TRUE(readMergeFile(dir.filePath(QStringLiteral("none.csv"))).error.contains(QLatin1String("does not exist")));
-    EXPECT_TRUE(readMergeFile(dir.path()).error.contains(QLatin1String("cannot be read")));
+    EXPECT_TRUE(readMergeFile(dir.path()).error.contains(QLatin1String("cannot be read: it is a folder")));
+    // A pipe is refused without waiting for a writer; a device never ends.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& device : {pipe, QStringLiteral("/dev/zero")})
+        EXPECT_TRUE(readMergeFile(device).error.contains(QLatin1String("a pipe or a device"))) << device.toStdString();
+
+    // UTF-16 a byte short at its end was read as a last record of too few values.
+    const QString table = QStringLiteral("Name,City\nAnn,Paris\n");
+    for (const auto& [encoding, bom] : {std::pair{QStringEncoder::Utf16LE, true}, std::pair{QStringEncoder::Utf16BE, true},
+                                        std::pair{QStringEncoder::Utf16LE, false}}) {
+        const MergeReadResult cut = readMergeBytes(encoded(table, encoding, bom) + 'x', QStringLiteral("a.csv"));
+        EXPECT_TRUE(cut.error.contains(QLatin1String("damaged"))) << cut.error.toStdString();
+    }
+}
+
+// Each record and value costs far more memory than its bytes: 20 million one-letter rows, 40 MB, took
+// 3.2 GB. Records and values are counted as they are read and refused past their limits, so a
+// refused file costs at most the limits' worth, whatever its length: here under 800 MB and 2 s for
+// the whole test.
+TEST(MergeData, MoreRecordsOrValuesThanAMergeTakesAreRefused) {
+    const struct {
+        const char* name;
+        QString text;
+        const char* says;
+    } cases[] = {
+        {"two and a half million and one one-letter rows", QStringLiteral("a\n").repeated(kMaxMergeRecords + 2),
+         "more than 2500000 records"},
+        {"12,501 rows of a thousand empty values",
+         QString(999, u',').append(u'\n').repeated(kMaxMergeValues / 1000 + 1), "more than 12500000 values"},
+        {"empty vCards of more values than that", QStringLiteral("BEGIN:VCARD\nEND:VCARD\n").repeated(
+                                                          kMaxMergeValues / vCardColumns().size() + 1),
+         "more than 12500000 values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MergeReadResult read = readMergeBytes(c.text.toUtf8(), QStringLiteral("a.csv"));
+        EXPECT_FALSE(read.ok());
+        EXPECT_TRUE(read.error.contains(QLatin1String(c.says))) << read.error.toStdString();
+    }
+    // Without a names row, the first row is a record too.
+    EXPECT_TRUE(readCsvText(QStringLiteral("a\n").repeated(kMaxMergeRecords + 1), u',', {false})
+                    .error.contains(QLatin1String("more than 2500000 records")));
 }
 
 TEST(MergeData, VCardsAsAddressBooksExportThem) {
@@ -119,7 +163,7 @@ TEST(MergeData, VCardsAsAddressBooksExportThem) {
         "item1.EMAIL;TYPE=INTERNET:sam@example.org\r\nADR;TYPE=WORK:;;1 Long\r\n  Road;Springfield;;12345;USA\r\n"
         "NOTE:two\\nlines\r\nEND:VCARD\r\n"
         "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Zo=C3=AB\r\n"
-        "TEL;CELL:+49 1\r\nEND:VCARD\r\n";
+        "TEL;CELL:+49 1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:one =\r\nline\r\nEND:VCARD\r\n";
     const MergeReadResult read = readMergeBytes(vcf, QStringLiteral("contacts.vcf"));
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     const MergeTable& t = *read.table;
@@ -134,6 +178,7 @@ TEST(MergeData, VCardsAsAddressBooksExportThem) {
     EXPECT_EQ(value(0, "Note"), QStringLiteral("two\nlines"));
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Zoë Müller")) << "made from N when there is no FN";
     EXPECT_EQ(value(1, "Phone"), QStringLiteral("+49 1"));
+    EXPECT_EQ(value(1, "Note"), QStringLiteral("one line")) << "a soft line break of quoted-printable";
 
     EXPECT_FALSE(readVCardText(u"BEGIN:VCARD\nFN:never ended\n").ok());
 }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "KlmrRun.h"
 
 namespace kelmora {
@@ -165,8 +167,11 @@ TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
     // The placeholder photo's clip: a 30 mm square at (5, 5) mm.
     klmrOk({"add", doc, "picture", "--picture", path("logo.png"), "--x", "5", "--y", "5", "--width", "30", "--height", "30"});
     klmrOk({"add", doc, "text", "--x", "40", "--y", "20", "--text", "${Name}"});
-    writeBytes(path("data/people.csv"),
-              "Name,Photo\nGreen,photos/stripes.png\nGone,photos/none.png\nOut,../outside.png\nBlank,\n");
+    // A pipe and a folder where a photo should be were both said not to exist.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("data/photos/pipe.png")).constData(), 0600), 0);
+    QDir(dir_.path()).mkpath("data/photos/folder.png");
+    writeBytes(path("data/people.csv"), "Name,Photo\nGreen,photos/stripes.png\nGone,photos/none.png\nOut,../outside.png\n"
+                                        "Blank,\nPipe,photos/pipe.png\nFolder,photos/folder.png\n");
 
     ItemList document = readBack(doc);
     const std::int32_t pictureId = lastClipPicture(document);
@@ -181,10 +186,12 @@ TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
     QDir(dir_.path()).mkpath("out");
     const MergeOutcome pictures = mergeToPictures(document, job, path("out/card-${Name}.png"), 96);
     ASSERT_TRUE(pictures.ok) << pictures.error.toStdString();
-    EXPECT_EQ(pictures.files, 4);
+    EXPECT_EQ(pictures.files, 6);
     EXPECT_EQ(pictures.warnings,
               (QStringList{"Record 2: the picture \"photos/none.png\" does not exist.",
-                           "Record 3: the picture \"../outside.png\" lies outside the data file's folder."}));
+                           "Record 3: the picture \"../outside.png\" lies outside the data file's folder.",
+                           "Record 5: the picture \"photos/pipe.png\" is not a file: it is a folder, a pipe or a device.",
+                           "Record 6: the picture \"photos/folder.png\" is not a file: it is a folder, a pipe or a device."}));
 
     const auto colourAt = [](const QImage& card, double xMm, double yMm) {
         return card.pixelColor(int(xMm / 25.4 * 96), int(yMm / 25.4 * 96));
@@ -195,7 +202,7 @@ TEST_F(MergeOutput, PhotosFromAColumnFillTheirClipAndBadOnesAreLeftOut) {
         const QColor c = colourAt(green, x, 20);
         EXPECT_TRUE(c.green() > 200 && c.red() < 60 && c.blue() < 60) << "at " << x << " mm: " << c.name().toStdString();
     }
-    for (const char* empty : {"out/card-Gone.png", "out/card-Out.png", "out/card-Blank.png"}) {
+    for (const char* empty : {"out/card-Gone.png", "out/card-Out.png", "out/card-Blank.png", "out/card-Pipe.png"}) {
         const QImage card(path(empty));
         EXPECT_EQ(colourAt(card, 20, 20), QColor(Qt::white)) << empty;
     }
