@@ -129,7 +129,7 @@ FormatMenu::FormatMenu(Workbench& workbench, QWidget* parent)
         const shadowBytes_t bytes{std::uint8_t(sh.elevation), std::uint8_t(sh.fade), std::uint8_t(sh.lightness)};
         connect(shadow->addAction(uiText(sh.name)), &QAction::triggered, this, [this, bytes] {
             // The family of the selection's panel: texts, pictures, or lines and shapes.
-            const SettingsFamily family = settingsFamilyOf(workbench_.mode());
+            const SettingsFamily family = settingsFamilyOf(choiceMode());
             run([bytes, family](SetterScope& s) {
                 return family == SettingsFamily::Text      ? setTextShadow(s, bytes)
                        : family == SettingsFamily::Picture ? setPictureShadow(s, bytes)
@@ -177,10 +177,16 @@ QMenu* FormatMenu::valueMenu(Str title, const std::vector<std::pair<QString, dou
     return menu;
 }
 
+int FormatMenu::choiceMode() const {
+    // While a text is being typed, every choice is that text's and the text settings', whatever panel
+    // shows beside it: with hints on it is the hint page, whose mode would make it the next shapes'.
+    const EditContext* window = workbench_.activeDocument();
+    return window && window->openText() ? modes::TextTyping : workbench_.mode();
+}
+
 void FormatMenu::run(const std::function<SetterResult(SetterScope&)>& call) {
     EditContext* window = workbench_.activeDocument();
-    const int mode = workbench_.mode();
-    applyToWindow(window, params_, mode, call);
+    applyToWindow(window, params_, choiceMode(), call);
     workbench_.selectionEdited();
 }
 

@@ -30,6 +30,8 @@ public:
     QMenu *justification, *textAngle, *shadow, *surface, *pictureFrame, *pictureCorners;
 
 private:
+    // The mode a choice is made in: the text tool's while a text is open, else the window's.
+    int choiceMode() const;
     void run(const std::function<struct SetterResult(struct SetterScope&)>& call);
     void chooseColour(const std::function<SetterResult(SetterScope&, std::int32_t)>& setter, std::int32_t initial);
     // A submenu whose entries each run the setter with their value.

@@ -143,7 +143,9 @@ bool GuidanceController::selectPageItem() {
 }
 
 void GuidanceController::linkRequested(const GuidancePage& page, int block, int request) {
-    const bool itemLink = block == int(GuidanceBlock::C) || block == int(GuidanceBlock::E);
+    // Going back to the text being typed needs no selection: selecting would end the text.
+    const bool itemLink = (block == int(GuidanceBlock::C) || block == int(GuidanceBlock::E)) &&
+                          request != guidance::PreviousMode;
     if (itemLink && page.linksSelectItem && !selectPageItem()) {
         // The item is gone (undone, deleted, its document closed): nothing to fine-tune or move.
         emit modeRequested(modes::Pointer);

@@ -268,8 +268,10 @@ std::optional<GuidancePage> guidancePage(int code, const std::array<std::uint8_t
                        block(text(Str::GuideTextMadeE), {}, text(Str::GuideLinkMoveText))};
         madeLinks(page, TextTool, TextSelected, 1036, flags);
         // The page stands beside a text being typed: ticking the box goes back to typing it, since
-        // entering the tool's editing mode anew would end the text.
+        // entering the tool's editing mode anew would end the text. "Fine-tune this text" goes back to
+        // typing too, where the text's own panel shows and its choices change the text being typed.
         page.checkedRequest = guidance::PreviousMode;
+        page.linkRequest[2] = guidance::PreviousMode;
         return page;
     case 1036:
         page.blocks = {block(text(Str::GuideTextMoveA), {Str::GuideKeyMove}),

@@ -30,7 +30,9 @@ TEST(GuidancePages, MadePagesLeadToTheirToolFineTuningAndMovePage) {
         auto page = guidancePage(c.page, flags, 1);
         ASSERT_TRUE(page) << c.page;
         EXPECT_EQ(page->linkRequest[1], c.tool) << c.page;
-        EXPECT_EQ(page->linkRequest[2], c.selected) << c.page;
+        // The text's "Fine-tune this text" goes back to the text being typed, with its own panel.
+        EXPECT_EQ(page->linkRequest[2], c.page == guidance::TextMadePage ? guidance::PreviousMode : c.selected)
+            << c.page;
         EXPECT_EQ(page->linkRequest[3], c.movePage) << c.page;
         EXPECT_TRUE(page->linksSelectItem);
         flags[std::size_t(c.moveSwitch - 1)] = 0;

@@ -20,6 +20,7 @@
 #include "finetune/TPolybox.h"
 #include "render/TextRule.h"
 #include "guidance/GuidancePages.h"
+#include "guidance/Linehelp.h"
 #include "settings/BuiltInLists.h"
 #include "settings/FontList.h"
 #include "settings/QtText.h"
@@ -157,6 +158,56 @@ TEST(TypingGoesOn, AfterAShadowOrSurfaceChoiceInThePanelOrTheFormatMenu) {
         d.key(Qt::Key_Escape);
         d.window->undo();
         EXPECT_TRUE(d.texts().empty()) << "one Undo takes the text back, and no text nobody saw comes back";
+    }
+}
+
+// With hints on, as the first-time setup leaves them, the hint page stands beside the text being
+// typed. The Format menu's shadow went to the next shapes then, and its 3-D surface also became the
+// lines' and shapes' setting; "Fine-tune this text" ended the text, so the keys typed next went nowhere.
+// Whatever panel shows, a Format choice is the open text's and the text settings' alone, and the link
+// shows the text's panel with the text still being typed.
+TEST(TypingGoesOn, WithHintsOnFormatChoicesAndFineTuneThisTextKeepToTheOpenText) {
+    const auto withHintPage = [](Desk& d) {
+        d.f.window->params().state.hintFlags.fill(1);
+        d.typeNewText({100, 300}, QStringLiteral("Hel"));
+        d.f.window->hintTimer().stop();
+        QMetaObject::invokeMethod(&d.f.window->hintTimer(), "timeout");
+        EXPECT_EQ(d.f.window->mode(), guidance::TextMadePage);
+    };
+    {
+        Desk d;
+        withHintPage(d);
+        TParams& params = d.f.window->params();
+        const currentState_t before = params.state;
+        d.f.window->formatMenu().shadow->actions().at(1)->trigger();
+        d.f.window->formatMenu().surface->actions().at(1)->trigger();
+        d.surface()->setFocus();
+        d.type(QStringLiteral("lo"));
+        ASSERT_EQ(d.texts().size(), 1u);
+        const ItemBody& text = d.texts().front()->body;
+        EXPECT_EQ(getText(*d.texts().front()), u"Hello");
+        EXPECT_GT(text.shadowElevation, 0) << "the open text took the shadow";
+        EXPECT_EQ(text.surface, kSurfaces[1].value);
+        EXPECT_EQ(params.state.shtext.elevation, text.shadowElevation) << "the next texts take it too";
+        EXPECT_EQ(params.state.txplas, text.surface);
+        EXPECT_EQ(params.state.shpoly, before.shpoly) << "the next shapes keep theirs";
+        EXPECT_EQ(params.state.liplas, before.liplas);
+        EXPECT_EQ(params.state.poplas, before.poplas);
+    }
+    {
+        Desk d;
+        withHintPage(d);
+        auto* page = d.panel<TLinehelp>();
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(page->block(int(GuidanceBlock::C)), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.panel<TTextbox>() != nullptr; }, 3000)) << "the text's panel";
+        EXPECT_TRUE(d.tool().open()) << "the text is still being typed";
+        choose(d.panel<TTextbox>()->surfaceList(), 1);
+        d.surface()->setFocus();
+        d.type(QStringLiteral("lo"));
+        ASSERT_EQ(d.texts().size(), 1u);
+        EXPECT_EQ(getText(*d.texts().front()), u"Hello");
+        EXPECT_EQ(d.texts().front()->body.surface, kSurfaces[1].value);
     }
 }
 
