@@ -380,10 +380,14 @@ bool SafeFileSet::fail(const std::string& what, int errorNumber) {
 void SafeFileSet::putBack(std::size_t replaced) {
     for (std::size_t k = replaced; k-- > 0;) {
         Staged& file = staged_[k];
-        if (!file.previous.empty())
+        if (!file.previous.empty()) {
             ::rename(file.previous.c_str(), file.target.c_str());
-        else
+            // Where the target is still the old file (its own rename failed), the rename of its second
+            // name does nothing: that name goes.
+            ::unlink(file.previous.c_str());
+        } else if (file.temp.empty()) {
             ::unlink(file.target.c_str());
+        }
         file.previous.clear();
     }
     removeTemps();
@@ -411,8 +415,9 @@ bool SafeFileSet::commit() {
             }
             file.previous = previous;
         }
-        if (::rename(file.temp.c_str(), file.target.c_str()) != 0) {
-            const int error = errno;
+        const bool lastFails = faults_ && faults_->failStep == WriteStep::Rename && replaced + 1 == staged_.size();
+        if (lastFails || ::rename(file.temp.c_str(), file.target.c_str()) != 0) {
+            const int error = lastFails ? 0 : errno;
             putBack(replaced + 1);
             return fail(saveText(Str::SaveCannotReplace, file.target), error);
         }
@@ -426,7 +431,8 @@ bool SafeFileSet::commit() {
     for (const std::string& folder : folders) {
         errno = 0;
         const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool synced = dirFd >= 0 && ::fsync(dirFd) == 0;
+        const bool injectedFailure = faults_ && faults_->failStep == WriteStep::SyncFolder;
+        const bool synced = dirFd >= 0 && ::fsync(dirFd) == 0 && !injectedFailure;
         const int error = errno;
         if (dirFd >= 0)
             ::close(dirFd);

@@ -88,7 +88,8 @@ private:
 // everything back.
 class SafeFileSet {
 public:
-    SafeFileSet() = default;
+    // With WriteStep::Rename or WriteStep::SyncFolder in `faults`, that step fails for the last file.
+    explicit SafeFileSet(const WriteFaults* faults = nullptr) : faults_(faults) {}
     ~SafeFileSet();
     SafeFileSet(const SafeFileSet&) = delete;
     SafeFileSet& operator=(const SafeFileSet&) = delete;
@@ -109,6 +110,7 @@ private:
 
     std::vector<Staged> staged_;
     std::string error_;
+    const WriteFaults* faults_;
     bool committed_ = false;
 };
 

@@ -238,30 +238,37 @@ TEST_F(SafeWrite, TheFilesOfASetReplaceTheirTargetsAllTogetherOrNotAtAll) {
     WriteFaults full; // a disk that fills up while the third file is written
     full.failStep = WriteStep::Write;
     full.failAtByte = 1;
+    WriteFaults renameFails, folderNotFlushed;
+    renameFails.failStep = WriteStep::Rename;
+    folderNotFlushed.failStep = WriteStep::SyncFolder;
     struct Case {
         const char* what;
         std::string third;
-        const WriteFaults* faults;
+        const WriteFaults* writeFaults;
+        const WriteFaults* setFaults;
     };
     const Case failures[] = {
-        {"the disk fills up", folder_ + "/card-Carol.png", &full},
-        {"a name longer than the folder allows", folder_ + "/card-" + std::string(300, 'L') + ".png", nullptr},
-        {"a folder of that name", folder_ + "/card-Folder.png", nullptr},
+        {"the disk fills up", folder_ + "/card-Carol.png", &full, nullptr},
+        {"a name longer than the folder allows", folder_ + "/card-" + std::string(300, 'L') + ".png", nullptr, nullptr},
+        {"a folder of that name", folder_ + "/card-Folder.png", nullptr, nullptr},
+        {"the last rename, over a file of the user's", path_, nullptr, &renameFails},
+        {"the folder cannot be flushed", path_, nullptr, &folderNotFlushed},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.what);
         {
-            SafeFileSet set;
+            SafeFileSet set(c.setFaults);
             ASSERT_TRUE(stage(set, mine));
             ASSERT_TRUE(stage(set, folder_ + "/card-Bob.png"));
             // A failed write ends the job, whose set goes unused; a refused rename fails the commit.
-            if (stage(set, c.third, c.faults)) {
+            if (stage(set, c.third, c.writeFaults)) {
                 EXPECT_FALSE(set.commit());
                 EXPECT_FALSE(set.error().empty());
             }
         }
         const std::vector<std::uint8_t> kept = fileBytes(mine);
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "the user's own card");
+        EXPECT_EQ(fileBytes(path_), oldBytes_);
         EXPECT_EQ(folderEntries(folder_), before) << "nothing new, nothing left behind";
     }
 
