@@ -35,6 +35,13 @@ bool finish(EditContext& window, bool changed) {
     return changed;
 }
 
+// An arrangement refused because it would carry an item past the coordinate range says so.
+bool finish(EditContext& window, ArrangeOutcome outcome) {
+    if (outcome == ArrangeOutcome::OutOfRange)
+        window.showStatus(uiText(arrangestr::MoveOutOfRange));
+    return finish(window, outcome == ArrangeOutcome::Moved);
+}
+
 } // namespace
 
 bool alignWindow(EditContext& window, AlignEdge edge) {

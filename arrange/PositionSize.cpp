@@ -124,12 +124,14 @@ SelectionGeometry selectionGeometry(ItemList& document) {
 
 bool moveSelectionTo(ItemList& document, Point topLeft, const EditHooks& hooks) {
     return moveUnits(
-        document,
-        [topLeft](const std::vector<Rect>& boxes) {
-            const Rect all = boundsOfAll(boxes);
-            return std::vector<Point>(boxes.size(), Point{topLeft.x - all.left, topLeft.y - all.top});
-        },
-        hooks);
+               document,
+               [topLeft](const std::vector<Rect>& boxes) {
+                   const Rect all = boundsOfAll(boxes);
+                   return std::vector<Point>(boxes.size(),
+                                             Point{roundHalfEven(double(topLeft.x) - all.left),
+                                                   roundHalfEven(double(topLeft.y) - all.top)});
+               },
+               hooks) == ArrangeOutcome::Moved;
 }
 
 bool resizeSelection(ItemList& document, double width, double height, const ScreenResolution& screen,

@@ -122,13 +122,28 @@ bool anyShift(const std::vector<Point>& shifts) {
     return std::any_of(shifts.begin(), shifts.end(), [](const Point& p) { return p.x != 0 || p.y != 0; });
 }
 
+bool shiftsStayInRange(const std::vector<ArrangeUnit>& units, const std::vector<Point>& shifts) {
+    for (std::size_t i = 0; i < units.size() && i < shifts.size(); ++i)
+        for (const itemRec_t* item : units[i].items)
+            if (!shiftStaysInRange(*item, shifts[i]))
+                return false;
+    return true;
+}
+
 } // namespace
 
-bool moveUnits(ItemList& document, const std::function<std::vector<Point>(const std::vector<Rect>&)>& shiftsFor,
-               const EditHooks& hooks) {
+ArrangeOutcome moveUnits(ItemList& document,
+                         const std::function<std::vector<Point>(const std::vector<Rect>&)>& shiftsFor,
+                         const EditHooks& hooks) {
     const std::vector<ArrangeUnit> before = selectedUnits(document);
-    if (before.empty() || !anyShift(shiftsFor(boxesOf(before))))
-        return false;
+    if (before.empty())
+        return ArrangeOutcome::NothingMoved;
+    // Checked before the step begins, so that a refused move leaves no trace in the history.
+    const std::vector<Point> planned = shiftsFor(boxesOf(before));
+    if (!anyShift(planned))
+        return ArrangeOutcome::NothingMoved;
+    if (!shiftsStayInRange(before, planned))
+        return ArrangeOutcome::OutOfRange;
     // The copies of the new step are what moves; they stand in the same order with the same boxes.
     replaceSelected(document, false, hooks, false);
     const std::vector<ArrangeUnit> units = selectedUnits(document);
@@ -140,11 +155,11 @@ bool moveUnits(ItemList& document, const std::function<std::vector<Point>(const 
             shiftItem(*item, shifts[i], document.screen());
     }
     hooks.callCommandsChanged();
-    return true;
+    return ArrangeOutcome::Moved;
 }
 
-bool alignSelection(ItemList& document, AlignEdge edge, AlignReference reference, const Rect& page,
-                    const EditHooks& hooks) {
+ArrangeOutcome alignSelection(ItemList& document, AlignEdge edge, AlignReference reference, const Rect& page,
+                              const EditHooks& hooks) {
     return moveUnits(
         document,
         [&](const std::vector<Rect>& boxes) {
@@ -159,7 +174,7 @@ bool alignSelection(ItemList& document, AlignEdge edge, AlignReference reference
         hooks);
 }
 
-bool distributeSelection(ItemList& document, DistributeBy how, const EditHooks& hooks) {
+ArrangeOutcome distributeSelection(ItemList& document, DistributeBy how, const EditHooks& hooks) {
     return moveUnits(document, [how](const std::vector<Rect>& boxes) { return distributeShifts(boxes, how); },
                      hooks);
 }

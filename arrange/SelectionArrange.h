@@ -30,15 +30,24 @@ struct ArrangeUnit {
 // selected item.
 std::vector<ArrangeUnit> selectedUnits(ItemList& document);
 
-// `page` is the page (or card) rectangle in document pixels, used by AlignReference::Page.
-bool alignSelection(ItemList& document, AlignEdge edge, AlignReference reference, const Rect& page,
-                    const EditHooks& hooks = {});
-bool distributeSelection(ItemList& document, DistributeBy how, const EditHooks& hooks = {});
+enum class ArrangeOutcome {
+    Moved,
+    NothingMoved,
+    // An item lies so far out that its move would take a coordinate past the int32 range (only a
+    // damaged document puts one there): nothing moved, so no position is ever wrapped round.
+    OutOfRange,
+};
 
-// Moves every unit by its shift as one step (none when every shift is zero); the shifts are those
-// `shiftsFor` gives for the units' boxes. The position fields of the panels move and scale through
-// the same door.
-bool moveUnits(ItemList& document, const std::function<std::vector<Point>(const std::vector<Rect>&)>& shiftsFor,
-               const EditHooks& hooks = {});
+// `page` is the page (or card) rectangle in document pixels, used by AlignReference::Page.
+ArrangeOutcome alignSelection(ItemList& document, AlignEdge edge, AlignReference reference, const Rect& page,
+                              const EditHooks& hooks = {});
+ArrangeOutcome distributeSelection(ItemList& document, DistributeBy how, const EditHooks& hooks = {});
+
+// Moves every unit by its shift as one step (none when every shift is zero, or when one of them would
+// leave the coordinate range); the shifts are those `shiftsFor` gives for the units' boxes. The
+// position fields of the panels move and scale through the same door.
+ArrangeOutcome moveUnits(ItemList& document,
+                         const std::function<std::vector<Point>(const std::vector<Rect>&)>& shiftsFor,
+                         const EditHooks& hooks = {});
 
 } // namespace kelmora

@@ -54,7 +54,8 @@ void BM_AlignTenThousandSelected(benchmark::State& state) {
     bool left = false;
     for (auto _ : state) {
         left = !left;
-        const bool moved = alignSelection(doc, left ? AlignEdge::Left : AlignEdge::Bottom, AlignReference::Selection, {});
+        const bool moved = alignSelection(doc, left ? AlignEdge::Left : AlignEdge::Bottom, AlignReference::Selection, {}) ==
+                           ArrangeOutcome::Moved;
         benchmark::DoNotOptimize(moved);
         state.PauseTiming();
         takeBack(doc);

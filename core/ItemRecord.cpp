@@ -382,6 +382,23 @@ void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen) {
     b.boxBottom += by.y;
 }
 
+bool shiftStaysInRange(const itemRec_t& item, Point by) {
+    const ItemBody& b = item.body;
+    const auto fits = [](std::int32_t v, std::int32_t shift) {
+        const std::int64_t moved = std::int64_t(v) + shift;
+        return moved >= INT32_MIN && moved <= INT32_MAX;
+    };
+    if (!fits(b.x1, by.x) || !fits(b.x2, by.x) || !fits(b.boxLeft, by.x) || !fits(b.boxRight, by.x) ||
+        !fits(b.y1, by.y) || !fits(b.y2, by.y) || !fits(b.boxTop, by.y) || !fits(b.boxBottom, by.y))
+        return false;
+    for (const PointNode& node : item.points)
+        for (const Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
+                               &node.handleOutStart, &node.handleInStart})
+            if (!fits(p->x, by.x) || !fits(p->y, by.y))
+                return false;
+    return true;
+}
+
 void updateHeaderGeometry(itemRec_t& item) {
     HeaderBody& h = item.header;
     const double zoom = h.zoom;

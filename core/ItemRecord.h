@@ -155,6 +155,9 @@ void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResoluti
 // Moves the item by `by`: its defining points, reference corners, point list and scaled coordinates.
 // Everything moves by the same amount, so the box moves along and its diagonal stays.
 void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen);
+// Whether shiftItem(item, by) keeps every coordinate it moves inside the int32 range. A damaged
+// document may put a corner at the end of the range, where a move would wrap it round to the other.
+bool shiftStaysInRange(const itemRec_t& item, Point by);
 // The header's page rectangle in pixels from the page in units, the unit scales and the zoom.
 void updateHeaderGeometry(itemRec_t& header);
 

@@ -150,16 +150,20 @@ int runArrange(const std::vector<std::string>& args) {
         return 1;
     if (!selectItems(document, o.items))
         return fail(kCommand, o.file, str(arrangestr::KlmrNoSuchItem));
+    ArrangeOutcome moved = ArrangeOutcome::NothingMoved;
     bool changed = false;
     switch (o.action) {
-    case Action::Align: changed = alignSelection(document, o.edge, o.reference, pageBoxOf(document)); break;
-    case Action::Distribute: changed = distributeSelection(document, o.how); break;
+    case Action::Align: moved = alignSelection(document, o.edge, o.reference, pageBoxOf(document)); break;
+    case Action::Distribute: moved = distributeSelection(document, o.how); break;
     case Action::Raise: changed = raiseOneStep(document); break;
     case Action::Lower: changed = lowerOneStep(document); break;
     case Action::Front: bringToFront(document); changed = true; break;
     case Action::Back: sendToBack(document); changed = true; break;
     case Action::None: break;
     }
+    if (moved == ArrangeOutcome::OutOfRange)
+        return fail(kCommand, o.file, str(arrangestr::KlmrMoveOutOfRange));
+    changed = changed || moved == ArrangeOutcome::Moved;
     if (changed) {
         const WriteResult written = writeDocument(o.file, document);
         if (!written.ok())

@@ -42,6 +42,7 @@ constexpr Str SizeTooSmall{7129};
 
 constexpr Str SnapToItems{7130};
 constexpr Str SnapToItemsHint{7131};
+constexpr Str MoveOutOfRange{7132};
 
 // "Undo %1" / "Redo %1" and the step names.
 constexpr Str UndoNamed{7140};
@@ -75,5 +76,6 @@ constexpr Str KlmrBadArrangeValue{7169};
 constexpr Str KlmrNoSuchItem{7170};
 constexpr Str KlmrArranged{7171};
 constexpr Str KlmrNothingMoved{7172};
+constexpr Str KlmrMoveOutOfRange{7173};
 
 } // namespace kelmora::arrangestr

@@ -76,6 +76,7 @@ std::string_view arrangeText(Str id) {
     case int(SizeTooSmall): return "The width and the height must be above zero.";
     case int(SnapToItems): return "Snap to Items";
     case int(SnapToItemsHint): return "Edges and centers snap to other items and to the page center.";
+    case int(MoveOutOfRange): return "Nothing was moved: an item lies so far off the page that this move would take it past the farthest position a document can hold.";
     case int(UndoNamed): return "Undo %1";
     case int(RedoNamed): return "Redo %1";
     case int(StepMove): return "Move";
@@ -105,6 +106,7 @@ std::string_view arrangeText(Str id) {
     case int(KlmrNoSuchItem): return "no item of that number (klmr info lists the items)";
     case int(KlmrArranged): return "arranged";
     case int(KlmrNothingMoved): return "nothing to move; the document is unchanged";
+    case int(KlmrMoveOutOfRange): return "an item lies so far off the page that this move would take it past the farthest position a document can hold; the document is unchanged";
     default: return {};
     }
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace kelmora;
 using namespace kelmora::testdocs;
@@ -128,7 +129,7 @@ TEST_F(MixedSelection, AlignTable) {
         SCOPED_TRACE(c.what);
         const std::vector<Rect> before = unitBoxes();
         const Point groupCentre{now(group).body.x1, now(group).body.y1};
-        ASSERT_TRUE(alignSelection(doc, c.edge, c.reference, page));
+        ASSERT_EQ(alignSelection(doc, c.edge, c.reference, page), ArrangeOutcome::Moved);
         const std::vector<Rect> after = unitBoxes();
         for (std::size_t i = 0; i < after.size(); ++i) {
             const Rect& r = after[i];
@@ -190,16 +191,43 @@ TEST_F(MixedSelection, DistributeGivesEqualGapsAndKeepsTheEnds) {
 
 TEST_F(MixedSelection, NothingToMoveMakesNoStep) {
     const std::int32_t steps = nextStep(doc);
-    ASSERT_TRUE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}));
-    EXPECT_FALSE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {})); // lined up already
+    ASSERT_EQ(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}), ArrangeOutcome::Moved);
+    // Lined up already.
+    EXPECT_EQ(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}), ArrangeOutcome::NothingMoved);
     EXPECT_EQ(nextStep(doc), steps + 1);
     deselectAll(doc);
-    EXPECT_FALSE(distributeSelection(doc, DistributeBy::GapsAcross));
+    EXPECT_EQ(distributeSelection(doc, DistributeBy::GapsAcross), ArrangeOutcome::NothingMoved);
     // One item lines up with the page, never with itself.
     doc.setSelected(*current(doc, rect), true);
-    EXPECT_FALSE(alignSelection(doc, AlignEdge::Right, AlignReference::Selection, {0, 0, 800, 600}));
-    ASSERT_TRUE(alignSelection(doc, AlignEdge::Right, AlignReference::Page, {0, 0, 800, 600}));
+    EXPECT_EQ(alignSelection(doc, AlignEdge::Right, AlignReference::Selection, {0, 0, 800, 600}),
+              ArrangeOutcome::NothingMoved);
+    ASSERT_EQ(alignSelection(doc, AlignEdge::Right, AlignReference::Page, {0, 0, 800, 600}), ArrangeOutcome::Moved);
     EXPECT_EQ(boxNow(rect).right, 800);
+}
+
+// A damaged document's picture that spans nearly the whole coordinate range: lining it up with the
+// page would carry one of its edges past the int32 range, which once wrapped round and was saved. The
+// move is refused whole, with no step in the history; the items that stay in range still line up.
+TEST(SelectionArrange, AMoveThatWouldLeaveTheCoordinateRangeIsRefused) {
+    ItemList doc = newDocument();
+    itemRec_t* far = draw(doc, ikClip, {INT32_MIN, 50}, {INT32_MAX - 100, 74});
+    itemRec_t* near = draw(doc, ikClip, {50, 50}, {114, 98});
+    itemRec_t* other = draw(doc, ikRectangle, {300, 300}, {348, 364});
+    const Rect page{0, 0, 800, 600};
+    const std::int32_t steps = nextStep(doc);
+    for (AlignEdge edge : {AlignEdge::Left, AlignEdge::Centre, AlignEdge::Right}) {
+        SCOPED_TRACE(int(edge));
+        select(doc, {near, far, other});
+        EXPECT_EQ(alignSelection(doc, edge, AlignReference::Page, page), ArrangeOutcome::OutOfRange);
+    }
+    EXPECT_FALSE(moveSelectionTo(doc, {0, 0}));
+    EXPECT_EQ(nextStep(doc), steps);
+    EXPECT_EQ(current(doc, far->body.sequence), far);
+    EXPECT_EQ(far->body.x1, INT32_MIN);
+    EXPECT_EQ(far->body.x2, INT32_MAX - 100);
+
+    select(doc, {near, other});
+    EXPECT_EQ(alignSelection(doc, AlignEdge::Left, AlignReference::Page, page), ArrangeOutcome::Moved);
 }
 
 TEST(SelectionArrange, ShapesLineUpByTheirOutlineNotByTheBoxGrownForTheirMarkers) {
@@ -215,7 +243,7 @@ TEST(SelectionArrange, ShapesLineUpByTheirOutlineNotByTheBoxGrownForTheirMarkers
     EXPECT_EQ(arrangeBoxOf(*ellipse), (Rect{260, 280, 340, 320}));
 
     select(doc, {rect, ellipse, photo});
-    ASSERT_TRUE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}));
+    ASSERT_EQ(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}), ArrangeOutcome::Moved);
     EXPECT_EQ(current(doc, rect->body.sequence)->points[0].vertex, (Point{20, 100}));
     EXPECT_EQ(current(doc, ellipse->body.sequence)->points[0].vertex, (Point{60, 300}));
     EXPECT_EQ(current(doc, photo->body.sequence)->body.x1, 20);
@@ -237,7 +265,7 @@ TEST(SelectionArrange, ATurnedBarcodeLinesUpResizesAndCopiesByItsTurnedBox) {
 
     // Left edges: the turned box's, not the box before the turn.
     select(doc, {current(doc, sequence), current(doc, photo->body.sequence)});
-    ASSERT_TRUE(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}));
+    ASSERT_EQ(alignSelection(doc, AlignEdge::Left, AlignReference::Selection, {}), ArrangeOutcome::Moved);
     EXPECT_EQ(arrangeBoxOf(*current(doc, sequence)), (Rect{20, 50, 120, 250}));
 
     // Half as wide on the page: the side that now runs across shrinks, and the turn stays.

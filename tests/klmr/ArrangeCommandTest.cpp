@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,23 @@ TEST(KlmrArrange, WrongCallsLeaveTheDocumentAsItWas) {
         EXPECT_EQ(runKlmr("arrange '" + path + "' " + call.args), call.status);
         EXPECT_EQ(readAll(path), before);
     }
+}
+
+// A damaged document's picture whose left edge lies at the end of the coordinate range: lined up with
+// the page, its right edge would pass the other end. The command once said "arranged" and saved the
+// wrapped position; it refuses and leaves the file as it was.
+TEST(KlmrArrange, AMovePastTheCoordinateRangeIsRefusedAndNothingSaved) {
+    ItemList doc;
+    testdocs::addHeader(doc, 1, 400, 300, 100);
+    testdocs::addGridlines(doc, 100);
+    setDefiningPoints(*createNewItem(doc, ikClip), {INT32_MIN, 50}, {232, 74}, doc.screen());
+    setDefiningPoints(*createNewItem(doc, ikRectangle), {100, 60}, {130, 90}, doc.screen());
+    const std::string path = testdocs::tempPath("far-item.klmr");
+    ASSERT_TRUE(writeDocument(path, doc).ok());
+    const std::string before = readAll(path);
+    EXPECT_EQ(runKlmr("arrange '" + path + "' --align left --to page"), 1);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(runKlmr("arrange '" + path + "' --align left --to page --items 2"), 0);
 }
 
 } // namespace
