@@ -32,9 +32,20 @@ ItemList& ItemList::operator=(ItemList&& other) noexcept {
     screen_ = other.screen_;
     maybeSelected_ = std::move(other.maybeSelected_);
     other.maybeSelected_.clear();
+    stepNames_ = std::move(other.stepNames_);
+    other.stepNames_.clear();
     invalidateCaches();
     other.invalidateCaches();
     return *this;
+}
+
+void ItemList::nameStep(const itemRec_t& record, StepKind kind) {
+    stepNames_[record.linkNumber] = kind;
+}
+
+std::optional<StepKind> ItemList::stepName(const itemRec_t& record) const {
+    const auto found = stepNames_.find(record.linkNumber);
+    return found == stepNames_.end() ? std::nullopt : std::optional(found->second);
 }
 
 itemRec_t* ItemList::header() const {

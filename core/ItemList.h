@@ -12,13 +12,16 @@
 // `setSelected`, so that "deselect everything" touches only the records that may be selected.
 
 #include "core/Geometry.h"
+#include "core/StepKind.h"
 #include "core/ValueIndex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -141,6 +144,11 @@ public:
     iterator begin() const { return iterator(first_); }
     iterator end() const { return iterator(); }
 
+    // The name an edit gave the step of `record` as it made it (see core/StepNames.h), for this
+    // session only: never written to a file.
+    void nameStep(const itemRec_t& record, StepKind kind);
+    std::optional<StepKind> stepName(const itemRec_t& record) const;
+
 private:
     struct Indexes {
         SequenceMap bySequence;
@@ -170,6 +178,8 @@ private:
     // Every record whose `selected` may be non-zero (a superset: deselected records may linger).
     std::unordered_set<itemRec_t*> maybeSelected_;
     SelectionTag lastSelectionTag_;
+    // By the records' link numbers, which no other record of the list ever takes.
+    std::unordered_map<std::uint64_t, StepKind> stepNames_;
 };
 
 } // namespace kelmora

@@ -77,6 +77,8 @@ StepKind changeOf(const itemRec_t& old, const itemRec_t& c) {
 // copies change their group as its new group record does), so a large step is not walked to the end;
 // only copies that changed nothing a name tells of look further.
 StepKind kindOf(const ItemList& list, const itemRec_t* from, std::int32_t state, bool backwards) {
+    if (const std::optional<StepKind> named = list.stepName(*from))
+        return *named;
     StepKind found = StepKind::None;
     forStepRecords(from, state, backwards, [&](const itemRec_t& r) {
         const itemRec_t* old = r.body.replaces ? findSequence(list, r.body.replaces) : nullptr;

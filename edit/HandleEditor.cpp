@@ -383,12 +383,17 @@ void HandleEditor::commit(QPoint canvas) {
     if (!active_)
         return;
     step(canvas);
+    // A drag of the body is a move, though a shape's box is worked out anew on the way (a shape
+    // just drawn is tidied by its first edit): the step says what the user did.
+    const bool moved = isMoveDrag();
     for (const Lifted& l : lifted_) {
         itemRec_t& item = *l.item;
         if (isShape(item.body.kind)) {
             finishShape(item);
             updateBox(item);
         }
+        if (moved)
+            context_.document().nameStep(item, StepKind::Move);
     }
     active_ = false;
     lifted_.clear();

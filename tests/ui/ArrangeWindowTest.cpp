@@ -139,6 +139,49 @@ TEST(ArrangeWindow, StackingKeysMoveOneStepOrToTheEndsAndUndoNamesTheStep) {
     EXPECT_EQ(a.stack(), (std::vector<std::int32_t>{1, 3, 2, 4}));
 }
 
+// A rectangle or an ellipse just drawn with the mouse, dragged by its body, read "Undo Resize": the
+// name came from comparing the stored shapes, which a first drag also tidies. A drag of the body is a
+// move, whatever it tidies on the way.
+TEST(ArrangeWindow, DraggingAJustDrawnShapeByItsBodyIsAMove) {
+    // 0: a rectangle as a script adds it, its box alone; the others drawn with the mouse.
+    for (const int tool : {modes::RectangleTool, modes::EllipseTool, 0}) {
+        SCOPED_TRACE(tool);
+        ArrangeFixture a;
+        HeaderBody& h = a.doc().header()->header;
+        h.snapH = h.snapV = 0;
+        QWidget* surface = a.window->documentView().surface();
+        const auto click = [&](QPoint at) {
+            QTest::mouseMove(surface, at);
+            QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+        };
+        if (tool != 0) {
+            a.f.window->setMode(tool);
+            // Drawn from the bottom right to the top left, as a hand may.
+            click(a.window->toCanvas({260, 200}));
+            click(a.window->toCanvas({100, 200}));
+            click(a.window->toCanvas({100, 100}));
+        } else {
+            a.add(ikRectangle, {100, 100}, {260, 200});
+        }
+        a.f.window->setMode(modes::Pointer);
+        const itemRec_t* drawn = lastUndoable(a.doc());
+        ASSERT_NE(drawn, nullptr);
+        const Point middle{(drawn->body.boxLeft + drawn->body.boxRight) / 2, (drawn->body.boxTop + drawn->body.boxBottom) / 2};
+        const QPoint press = a.window->toCanvas(middle);
+        QTest::mouseMove(surface, press);
+        QTest::mousePress(surface, Qt::LeftButton, {}, press);
+        QTest::mouseMove(surface, press + QPoint(15, 5));
+        QTest::mouseMove(surface, press + QPoint(30, 10));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, press + QPoint(30, 10));
+        ASSERT_NE(lastUndoable(a.doc()), drawn) << "dragged";
+        EXPECT_EQ(a.f.window->menu().undo->text().toStdString(),
+                  uiText(arrangestr::UndoNamed).arg(uiText(arrangestr::StepMove)).toStdString());
+        a.f.window->menu().undo->trigger();
+        EXPECT_EQ(a.f.window->menu().redo->text().toStdString(),
+                  uiText(arrangestr::RedoNamed).arg(uiText(arrangestr::StepMove)).toStdString());
+    }
+}
+
 TEST(ArrangeWindow, FormatMenuAlignsToThePageAndDistributes) {
     ArrangeFixture a;
     const std::int32_t line = a.add(ikLine, {20, 95}, {80, 105});
