@@ -75,7 +75,7 @@ QString programHelpText() {
 }
 
 QString programVersionText() {
-    return QStringLiteral("kelmora %1\n").arg(QStringLiteral(KELMORA_VERSION));
+    return QString::fromStdString(versionText("kelmora", KELMORA_VERSION));
 }
 
 } // namespace kelmora

@@ -203,7 +203,7 @@ std::string_view programVersion() {
 }
 
 std::string toolVersion() {
-    return "klmr " + std::string(programVersion()) + "\n";
+    return versionText("klmr", programVersion());
 }
 
 } // namespace kelmora::klmr

@@ -41,6 +41,11 @@ std::string optionItem(std::string_view name, std::string_view value, Str descri
     return ".TP\n" + label + "\n" + roff(description) + "\n";
 }
 
+// The same copyright and licence as `--version` prints, in both manual pages.
+std::string copyrightSection() {
+    return ".SH COPYRIGHT\n" + roff(installstr::ProgramCopyright) + "\n.PP\n" + roff(installstr::ProgramLicence) + "\n";
+}
+
 } // namespace
 
 std::string klmrManual() {
@@ -64,6 +69,7 @@ std::string klmrManual() {
     page += optionItem(helpOption().name, "", helpOption().description);
     page += optionItem(versionOption().name, "", versionOption().description);
     page += ".SH EXIT STATUS\n" + roff(installstr::KlmrExitStatus) + "\n";
+    page += copyrightSection();
     page += ".SH SEE ALSO\n.BR kelmora (1)\n";
     return page;
 }
@@ -80,6 +86,7 @@ std::string kelmoraManual() {
         page += optionItem(shortName + "--" + std::string(option.name), option.value, option.description);
     }
     page += ".SH FILES\n" + roff(installstr::KelmoraFilesSection) + "\n";
+    page += copyrightSection();
     page += ".SH SEE ALSO\n.BR klmr (1)\n";
     return page;
 }

@@ -53,6 +53,7 @@ QString metainfoText(const MetainfoFacts& facts) {
                                   "<component type=\"desktop-application\">\n"
                                   "  <id>%1</id>\n"
                                   "  <metadata_license>CC0-1.0</metadata_license>\n"
+                                  "  <project_license>GPL-3.0-or-later</project_license>\n"
                                   "  <name>%2</name>\n"
                                   "  <summary>%3</summary>\n"
                                   "  <description>\n"

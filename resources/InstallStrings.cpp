@@ -17,6 +17,11 @@ std::string_view installText(Str id) {
         return "0 when the command succeeded, 1 when it failed (a line on standard error says why), 2 when its "
                "arguments were not understood.";
     case int(installstr::KlmrUnknownCommand): return "unknown command";
+    case int(installstr::ProgramCopyright): return "Copyright (C) 2026 the Kelmora developers.";
+    case int(installstr::ProgramLicence):
+        return "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.";
     case int(installstr::KlmrInfoSummary): return "List the records of a document, one line each, then a summary.";
     case int(installstr::KlmrRenderSummary): return "Write what the canvas shows, one tile of it, as a PNG picture.";
     case int(installstr::KlmrExportSummary):
@@ -116,6 +121,11 @@ std::string_view installText(Str id) {
         return "The first release: designs of eleven kinds, printing and export, and the klmr command-line tool.";
     default: return {};
     }
+}
+
+std::string versionText(std::string_view program, std::string_view version) {
+    return std::string(program) + ' ' + std::string(version) + '\n' + std::string(str(installstr::ProgramCopyright)) +
+           '\n' + std::string(str(installstr::ProgramLicence)) + '\n';
 }
 
 } // namespace kelmora

@@ -6,6 +6,8 @@
 
 #include "resources/StringTable.h"
 
+#include <string>
+
 namespace kelmora::installstr {
 
 // klmr.
@@ -16,6 +18,9 @@ constexpr Str KlmrOptionsHeading{3203};
 constexpr Str KlmrHelpHint{3204};
 constexpr Str KlmrExitStatus{3205};
 constexpr Str KlmrUnknownCommand{3206};
+// Both programs' copyright and licence, for --version, the manual pages and the About page.
+constexpr Str ProgramCopyright{3207};
+constexpr Str ProgramLicence{3208};
 constexpr Str KlmrInfoSummary{3210};
 constexpr Str KlmrRenderSummary{3211};
 constexpr Str KlmrExportSummary{3212};
@@ -93,3 +98,11 @@ constexpr Str MetainfoScreenshotPreview{3267};
 constexpr Str MetainfoRelease010{3268};
 
 } // namespace kelmora::installstr
+
+namespace kelmora {
+
+// What `PROGRAM --version` prints, as GNU programs do: the name and version on the first line (for
+// scripts that read it), then the copyright and the licence.
+std::string versionText(std::string_view program, std::string_view version);
+
+} // namespace kelmora

@@ -4,6 +4,7 @@
 #include "shell/Workbench.h"
 #include "shell/Messages.h"
 #include "settings/QtText.h"
+#include "resources/InstallStrings.h"
 
 #include <QRadioButton>
 #include <QCoreApplication>
@@ -28,6 +29,13 @@ AboutPage::AboutPage(QWidget* parent) : HostPage(parent) {
     auto* description = new QLabel(uiText(Str::AboutDescription), this);
     description->setWordWrap(true);
     layout->addWidget(description);
+    layout->addWidget(new QLabel(uiText(installstr::ProgramCopyright), this));
+    // Plain text: the licence's "<https://...>" must show as written, not be taken for a tag.
+    auto* licence = new QLabel(uiText(installstr::ProgramLicence), this);
+    licence->setTextFormat(Qt::PlainText);
+    licence->setWordWrap(true);
+    licence->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(licence);
     layout->addStretch(1);
 }
 

@@ -10,7 +10,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || 
   cat "$work/cpack.log"
   exit 1
 }
-version=$("$build/klmr/klmr" --version | cut -d' ' -f2)
+version=$("$build/klmr/klmr" --version | sed -n '1s/^klmr //p')
 deb=$work/kelmora_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || {
   ls "$work"

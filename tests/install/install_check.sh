@@ -40,7 +40,21 @@ done
 file "$work/page.png" | grep -q "PNG image data" || fail "installed klmr export wrote no PNG"
 headless=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
 version=$("${headless[@]}" "$usr/bin/kelmora" --version) || fail "kelmora --version failed"
-[[ $version == "kelmora $("$usr/bin/klmr" --version | cut -d' ' -f2)" ]] || fail "kelmora --version printed: $version"
+tool_version=$("$usr/bin/klmr" --version)
+[[ $(head -1 <<<"$version") == "kelmora $(head -1 <<<"$tool_version" | cut -d' ' -f2)" ]] ||
+  fail "kelmora --version printed: $version"
+# Both programs, their manual pages and the software centre's entry state the licence.
+licence='License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.'
+for text in "$version" "$tool_version"; do
+  grep -qF "$licence" <<<"$text" || fail "--version does not state the licence: $text"
+done
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no project licence"
+# The copyright file in Debian's machine-readable format, its licence the one the programs state.
+copyright=$usr/share/doc/kelmora/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -q '^License: GPL-3+$' "$copyright" && grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
+  fail "the copyright file does not grant GPL-3+"
 help=$("${headless[@]}" "$usr/bin/kelmora" --help) || fail "kelmora --help failed"
 for option in --open --screenshot --help --version FILE; do
   grep -q -- "$option" <<<"$help" || fail "kelmora --help does not list $option"
@@ -69,6 +83,9 @@ for word in info render export print help --json --zoom --tile --smooth --areas 
 done
 for word in -open --screenshot --help --version; do
   grep -q -- "$word" "$work/kelmora.txt" || fail "kelmora.1 does not mention $word"
+done
+for page in kelmora klmr; do
+  grep -q "GPLv3+" "$work/$page.txt" || fail "$page.1 does not state the licence"
 done
 
 # The completion, loaded by bash as bash-completion loads it.

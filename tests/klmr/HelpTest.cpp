@@ -39,9 +39,14 @@ TEST(KlmrHelp, TheToolPrintsItsHelpAndVersion) {
     for (const CommandSpec& command : commandTable())
         EXPECT_NE(toolHelp().find("klmr " + std::string(command.name) + " "), std::string::npos) << command.name;
 
+    // The version alone on the first line, for scripts; then the licence, as GNU tools state it.
     const KlmrRun version = runKlmr({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "klmr " KELMORA_VERSION "\n");
+    EXPECT_TRUE(version.out.starts_with("klmr " KELMORA_VERSION "\n")) << version.out;
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"),
+              std::string::npos)
+        << version.out;
+    EXPECT_NE(version.out.find("There is NO WARRANTY"), std::string::npos) << version.out;
 }
 
 TEST(KlmrHelp, EveryCommandHasItsHelpFromTheTable) {

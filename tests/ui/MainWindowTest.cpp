@@ -1,5 +1,6 @@
 // The main window on real widgets: the Tools menu follows the grid shown, pages that do not exist yet,
-// the side panel after Cut, the zoom track bar, the hidden Screenshot command and the about page.
+// the side panel after Cut, the zoom track bar, the hidden Screenshot command and the about page
+// with its licence.
 
 #include "UiTestSupport.h"
 
@@ -29,6 +30,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -210,6 +212,20 @@ TEST(MainWindow, TheAboutPagesWebButtonOpensTheDocumentationThatComesWithTheProg
     ASSERT_TRUE(documentation.isLocalFile());
     EXPECT_TRUE(QFileInfo(documentation.toLocalFile()).isFile());
     EXPECT_TRUE(documentation.toLocalFile().endsWith(QStringLiteral("README.md")));
+}
+
+TEST(MainWindow, TheAboutPageStatesTheLicence) {
+    uitest::ensureApplication();
+    AboutPage page(nullptr);
+    const QLabel* licence = nullptr;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("GNU GPL version 3 or later")))
+            licence = label;
+    ASSERT_NE(licence, nullptr);
+    // The address in angle brackets shows as written, not swallowed as a tag of rich text.
+    EXPECT_TRUE(licence->text().contains(QStringLiteral("<https://gnu.org/licenses/gpl.html>")));
+    EXPECT_TRUE(licence->textFormat() == Qt::PlainText || !Qt::mightBeRichText(licence->text()));
+    EXPECT_TRUE(licence->text().contains(QStringLiteral("NO WARRANTY")));
 }
 
 } // namespace
