@@ -18,7 +18,7 @@ packages=(
   glabels-data
   imagemagick
   libglib2.0-bin
-  desktop-file-utils appstream libxml2-utils man-db bash-completion dpkg-dev fakeroot file lintian
+  desktop-file-utils shared-mime-info appstream libxml2-utils man-db bash-completion dpkg-dev fakeroot file lintian
 )
 
 missing=()

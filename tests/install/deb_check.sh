@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: made by CPack from the build, then read back with dpkg-deb, and checked by
-# lintian when it is installed (its errors fail the check).
+# lintian when it is installed (any tag it reports fails the check).
 # Usage: deb_check.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
@@ -28,7 +28,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libjpeg62-turbo libgif7 qt6-qpa-plugins; do
   field Depends | grep -q "\b$package\b" || fail "Depends lacks $package: $(field Depends)"
 done
-field Recommends | grep -q qt6-image-formats-plugins || fail "Recommends: $(field Recommends)"
+# The image plugins read TIFF and WebP; glabels-data holds the label and card products the product
+# search and `klmr templates` offer.
+for package in qt6-image-formats-plugins glabels-data; do
+  field Recommends | grep -q "\b$package\b" || fail "Recommends lacks $package: $(field Recommends)"
+done
 description=$(field Description)
 [[ $(wc -l <<<"$description") -gt 2 ]] || fail "no long description: $description"
 
@@ -45,10 +49,12 @@ if grep -v ' root/root ' <<<"$contents" | grep -q .; then
 fi
 
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+  # Every tag, down to the pedantic and informational ones (the hardening of the binaries among them):
+  # the package is meant to be clean of all of them.
+  lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
   cat "$work/lintian.txt"
-  errors=$(grep -c '^E:' "$work/lintian.txt" || true)
-  ((errors == 0)) || fail "lintian reports $errors errors"
+  tags=$(grep -E '^[EWIPX]: ' "$work/lintian.txt" || true)
+  [[ -z $tags ]] || fail "lintian reports: $tags"
 fi
 
 finish "package check passed: $(basename "$deb")"

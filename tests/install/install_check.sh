@@ -88,6 +88,12 @@ for page in kelmora klmr; do
   grep -q "GPLv3+" "$work/$page.txt" || fail "$page.1 does not state the licence"
 done
 
+# No link of the installed README leads to a file that was not installed with it.
+readme=$usr/share/doc/kelmora/README.md
+for link in $(grep -o '](\([^):#][^):]*\))' "$readme" | sed -E 's/^]\(([^)#]*).*$/\1/' | sort -u); do
+  [[ -f $(dirname "$readme")/$link ]] || fail "the installed README links to $link, which is not installed"
+done
+
 # The completion, loaded by bash as bash-completion loads it.
 mkdir -p "$work/files/sub"
 touch "$work/files/a.klmr" "$work/files/b.png" "$work/files/c.pdf" "$work/files/d.txt"
@@ -139,5 +145,20 @@ home=$(start_program "$usr/share:/usr/share")
 home=$(start_program "/usr/share")
 [[ -f $home/data/applications/Kelmora.Toolbox.desktop ]] ||
   fail "a program the desktop does not know as installed did not register itself for the user"
+
+# Installed for one user alone, into a prefix of that user's HOME: the prefix's own MIME database knows
+# .klmr at once and its desktop database opens it with the program, with no system folder involved.
+user=$work/user
+mkdir -p "$user" "$work/no-system-data"
+HOME=$user cmake --install "$build" --prefix "$user/.local" >"$work/user-install.log" 2>&1 || {
+  cat "$work/user-install.log"
+  fail "the install into $user/.local failed"
+}
+cp "$document" "$work/photos.klmr"
+type=$(env -u XDG_DATA_HOME HOME=$user XDG_DATA_DIRS=$work/no-system-data GIO_USE_VFS=local \
+  gio info -a standard::content-type "$work/photos.klmr" | sed -n 's/^ *standard::content-type: //p') || true
+[[ $type == application/x-kelmora ]] || fail "after the install into ~/.local a .klmr file is $type"
+grep -q '^application/x-kelmora=.*Kelmora\.Toolbox\.desktop' "$user/.local/share/applications/mimeinfo.cache" ||
+  fail "the install into ~/.local did not bring its desktop database up to date"
 
 finish "install check passed"
