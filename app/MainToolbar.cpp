@@ -85,6 +85,9 @@ TProcs::TProcs(QWidget* parent) : QToolBar(parent), trackBar_(new QSlider(Qt::Ho
         button->setStatusTip(hint);
         button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
         button->setAutoRaise(true);
+        // A flat toolbar button shows no focus, so it never takes the keyboard: Space or Return would
+        // press it unseen. Its command is in the menus, with their keys.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setCheckable(spec.mode != 0);
         button->installEventFilter(this);
         // A pressed look follows the mode, not the click: showMode and showGrid set it.

@@ -3,7 +3,9 @@
 #include "barcode/BarcodeCommands.h"
 
 #include "output/ExportCommand.h"
+#include "app/DocumentView.h"
 #include "app/MainMenu.h"
+#include "app/PaintSurface.h"
 #include "app/MainToolbar.h"
 #include "app/OpenRequest.h"
 #include "output/PrintCommand.h"
@@ -314,7 +316,12 @@ void TForm1::setMode(int mode, bool skipIfSame) {
     const int oldCanvasMode = canvasMode();
     if (page && !wasPage)
         modeBeforePage_ = modes_->mode();
+    // A panel that goes while one of its fields has the keyboard would leave it to whatever comes next
+    // in the window (the zoom slider): it goes back to the canvas, where the user sees it.
+    const bool panelHadKeyboard = panelArea_->isAncestorOf(QApplication::focusWidget());
     modes_->setMode(mode, false);
+    if (panelHadKeyboard && window && !panelArea_->isAncestorOf(QApplication::focusWidget()))
+        window->documentView().surface()->setFocus(Qt::OtherFocusReason);
     procs_->showMode(mode);
     if (const int tool = lastToolOf(mode))
         lastTool_ = tool;

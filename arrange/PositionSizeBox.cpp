@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,7 @@ PositionSizeBox::PositionSizeBox(Workbench& workbench, QWidget* parent)
         grid->addWidget(edit, row, pair * 2 + 1);
         const auto which = Field(i);
         connect(edit, &QLineEdit::editingFinished, this, [this, which] { fieldEdited(which); });
+        edit->installEventFilter(this);
     }
     grid->addWidget(lock_, 2, 2, 1, 2);
     column->addLayout(grid);
@@ -133,12 +135,27 @@ void PositionSizeBox::refresh() {
         geometry.angleDegrees ? QString::number(*geometry.angleDegrees, 'f', 1) : QString()};
     for (int i = 0; i < FieldCount; ++i) {
         QLineEdit* edit = fields_[std::size_t(i)];
-        if (!edit->hasFocus() || !edit->isModified())
+        // Setting a text drops the field's selection and caret, so a field is written only when its
+        // value changed: the follow timer would otherwise undo a Ctrl+A or Shift+Home within moments.
+        if ((!edit->hasFocus() || !edit->isModified()) && edit->text() != texts[std::size_t(i)])
             edit->setText(texts[std::size_t(i)]);
     }
     const bool angle = geometry.any && geometry.anglesApply;
     labels_[Angle]->setVisible(angle);
     fields_[Angle]->setVisible(angle);
+}
+
+bool PositionSizeBox::eventFilter(QObject* watched, QEvent* event) {
+    // Escape takes back what was typed: the field shows the selection's value again and keeps the
+    // keyboard, where the user sees it.
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        edit->setModified(false);
+        showError({});
+        refresh();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PositionSizeBox::showError(const QString& text) {

@@ -41,6 +41,9 @@ public:
     QLabel* errorLabel() const { return error_; }
     QToolButton* alignButton(AlignEdge edge) const { return alignButtons_[std::size_t(edge)]; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fieldEdited(Field which);
     void showError(const QString& text);
