@@ -57,15 +57,21 @@ SnapTargets itemSnapTargets(const ItemList& document, bool selectionMoves) {
     return targets;
 }
 
-BoxSnap snapBoxToTargets(const Rect& box, const SnapTargets& targets, double tolerance, bool acrossX,
-                         bool acrossY) {
-    const AxisSnap x = acrossX ? snapAxis(box.left, box.right, targets.xs, tolerance) : AxisSnap{};
-    const AxisSnap y = acrossY ? snapAxis(box.top, box.bottom, targets.ys, tolerance) : AxisSnap{};
+BoxSnap snapBoxToTargets(const Rect& box, const SnapTargets& targets, double tolerance, const GridShift& grid) {
+    const auto axis = [tolerance](double low, double high, const std::vector<double>& targets,
+                                  std::optional<double> gridShift) {
+        AxisSnap item = snapAxis(low, high, targets, tolerance);
+        if (gridShift && (!item.guide || std::abs(*gridShift) <= std::abs(item.shift)))
+            return AxisSnap{*gridShift, std::nullopt};
+        return item;
+    };
+    const AxisSnap x = axis(box.left, box.right, targets.xs, grid.x);
+    const AxisSnap y = axis(box.top, box.bottom, targets.ys, grid.y);
     // A centre between two pixels snaps to the nearer whole shift.
     return {{roundHalfEven(x.shift), roundHalfEven(y.shift)}, {x.guide, y.guide}};
 }
 
-ItemSnapAxes itemSnapAxes(const ItemList& document) {
+GridShift gridShiftOf(const ItemList& document, Point raw, Point gridSnapped) {
     const itemRec_t* header = document.header();
     const itemRec_t* gridlines = findKind(document, ikGridlines);
     if (!header || !gridlines)
@@ -74,19 +80,26 @@ ItemSnapAxes itemSnapAxes(const ItemList& document) {
         return std::any_of(lines.begin(), lines.end(), [](const GridAnchor& g) { return !g.deleted; });
     };
     // The gridlines of x positions snap x (snapH), those of y positions snap y (snapV).
-    return {!(header->header.snapH && anyLine(gridlines->gridX)), !(header->header.snapV && anyLine(gridlines->gridY))};
+    GridShift shift;
+    if (header->header.snapH && anyLine(gridlines->gridX))
+        shift.x = double(gridSnapped.x) - raw.x;
+    if (header->header.snapV && anyLine(gridlines->gridY))
+        shift.y = double(gridSnapped.y) - raw.y;
+    return shift;
 }
 
 double itemSnapTolerance(double zoom) {
     return zoom > 0 ? kScreenPixels / zoom : kScreenPixels;
 }
 
-Point snapPointToItems(const ItemList& document, Point point, double zoom, SnapGuides& guides) {
-    const ItemSnapAxes axes = itemSnapAxes(document);
-    const BoxSnap snap = snapBoxToTargets({point.x, point.y, point.x, point.y}, itemSnapTargets(document, false),
-                                          itemSnapTolerance(zoom), axes.x, axes.y);
+Point snapPointToItems(const ItemList& document, const SnapTargets& targets, Point raw, Point gridSnapped,
+                       double zoom, SnapGuides& guides) {
+    const BoxSnap snap = snapBoxToTargets({raw.x, raw.y, raw.x, raw.y}, targets, itemSnapTolerance(zoom),
+                                          gridShiftOf(document, raw, gridSnapped));
     guides = snap.guides;
-    return {point.x + snap.shift.x, point.y + snap.shift.y};
+    // An axis that snaps to neither keeps the grid's answer, which is the point itself there.
+    return {snap.shift.x != 0 || snap.guides.x ? raw.x + snap.shift.x : gridSnapped.x,
+            snap.shift.y != 0 || snap.guides.y ? raw.y + snap.shift.y : gridSnapped.y};
 }
 
 std::vector<std::pair<Point, Point>> guideLines(const SnapGuides& guides, const Rect& page) {

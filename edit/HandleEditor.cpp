@@ -54,9 +54,25 @@ Point HandleEditor::docOf(QPoint canvas) const {
 Point HandleEditor::snapped(Point doc) const {
     // The gridlines record found at the press serves the whole drag.
     const ItemList& document = const_cast<EditContext&>(context_).document();
-    if (active_)
-        return snapPoint(document, gridlines_, doc, context_.view().zoom);
-    return snapPoint(document, doc, context_.view().zoom);
+    if (!active_)
+        return snapPoint(document, doc, context_.view().zoom);
+    return snapPoint(document, gridlines_, doc, context_.view().zoom);
+}
+
+Point HandleEditor::snappedHandle(Point doc) const {
+    const Point gridded = snapped(doc);
+    if (!active_ || !snapItems_ || isMoveDrag())
+        return gridded;
+    // A corner or end dragged to change a shape lands on the other items' edges too, the nearer of
+    // them and the grid.
+    const ItemList& document = const_cast<EditContext&>(context_).document();
+    SnapGuides guides;
+    const Point at = snapPointToItems(document, itemTargets_, doc, gridded, context_.view().screenZoom(), guides);
+    if (guides.x)
+        handleGuides_.x = guides.x;
+    if (guides.y)
+        handleGuides_.y = guides.y;
+    return at;
 }
 
 QRect HandleEditor::itemArea(const itemRec_t& item) const {
@@ -128,7 +144,7 @@ bool HandleEditor::begin(int markerCode, QPoint canvas) {
     originCanvas_ = canvas;
     originDoc_ = docOf(canvas);
     gridlines_ = visibleGridlines(document);
-    snapItems_ = context_.params().state.snapItems != 0 && isMoveDrag();
+    snapItems_ = context_.params().state.snapItems != 0;
     if (snapItems_) {
         itemTargets_ = itemSnapTargets(document);
         bool first = true;
@@ -181,17 +197,19 @@ bool HandleEditor::isMoveDrag() const {
 
 void HandleEditor::snapToItems(Point raw) {
     itemShift_ = {};
-    if (!snapItems_)
+    if (!snapItems_ || !isMoveDrag())
         return;
-    // A picture alone follows the mouse with its centre; everything else the grid-snapped mouse.
+    // A picture alone follows the mouse with its centre; everything else the grid-snapped mouse. The
+    // box is tried where the mouse itself takes it, and the grid's snap competes with the items'.
     const bool pictureAlone = singleKind_ == ikClip && dragCode_ == kMarkerMove;
-    const Point delta = minus(pictureAlone ? raw : snapped(raw), originDoc_);
+    const Point gridded = snapped(raw);
+    const Point delta = minus(raw, originDoc_);
     const Rect moved{startBox_.left + delta.x, startBox_.top + delta.y, startBox_.right + delta.x,
                      startBox_.bottom + delta.y};
-    const ItemSnapAxes axes = itemSnapAxes(context_.document());
-    const BoxSnap snap =
-        snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().screenZoom()), axes.x, axes.y);
-    itemShift_ = snap.shift;
+    const GridShift grid = pictureAlone ? GridShift{} : gridShiftOf(context_.document(), raw, gridded);
+    const BoxSnap snap = snapBoxToTargets(moved, itemTargets_, itemSnapTolerance(context_.view().screenZoom()), grid);
+    // applyStep moves by the grid-snapped mouse (the mouse itself for a picture alone) and this shift.
+    itemShift_ = minus(plus(raw, snap.shift), pictureAlone ? raw : gridded);
     for (const auto& line : guideLines(snap.guides, pageBoxOf(context_.document())))
         guides_.push_back(line);
 }
@@ -199,10 +217,12 @@ void HandleEditor::snapToItems(Point raw) {
 void HandleEditor::applyStep(itemRec_t& item, QPoint canvas) {
     ItemList& document = context_.document();
     const Point raw = docOf(canvas);
-    const Point mouse = snapped(raw);
-    // Only a move snaps to items: itemShift_ is none for every other drag.
+    // A move goes by the grid-snapped mouse, and itemShift_ to the items; a dragged corner or end
+    // goes by the mouse itself and snaps where it lands, to the grid and the items together
+    // (snappedHandle), so that an edge lands on the edge it nears.
+    const Point mouse = snapItems_ && !isMoveDrag() ? raw : snapped(raw);
     const Point delta = plus(minus(mouse, originDoc_), itemShift_);
-    const SnapFunction snap = [this](Point p) { return snapped(p); };
+    const SnapFunction snap = [this](Point p) { return snappedHandle(p); };
     ItemBody& b = item.body;
     const int code = dragCode_;
 
@@ -350,11 +370,14 @@ void HandleEditor::step(QPoint canvas) {
     // Last move's guides go with the items' old place.
     QRect restore = guideRect_;
     guides_.clear();
+    handleGuides_ = {};
     snapToItems(docOf(canvas));
     for (Lifted& l : lifted_) {
         restore |= l.area;
         applyStep(*l.item, canvas);
     }
+    for (const auto& line : guideLines(handleGuides_, pageBoxOf(context_.document())))
+        guides_.push_back(line);
     for (Lifted& l : lifted_) {
         l.area = itemArea(*l.item);
         restore |= l.area;

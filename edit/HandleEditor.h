@@ -105,9 +105,12 @@ private:
     void collectGuides(const itemRec_t& item);
     QRect drawGuides();
     // Snapping to items while the selection moves: the shift that brings the moved box's nearest edge
-    // or centre onto another item's (itemShift_), with its guide lines across the page.
+    // or centre onto another item's (itemShift_), where that is nearer than the grid's snap, with its
+    // guide lines across the page. A dragged corner or end snaps the same way in snappedHandle(),
+    // which leaves its guides in handleGuides_.
     bool isMoveDrag() const;
     void snapToItems(Point raw);
+    Point snappedHandle(Point doc) const;
 
     EditContext& context_;
     InsertTool* insertTool_ = nullptr;
@@ -126,6 +129,7 @@ private:
     SnapTargets itemTargets_;
     Rect startBox_;
     Point itemShift_;
+    mutable SnapGuides handleGuides_;
     SaveUnder background_;
     QRect lastMoveRect_;
 };

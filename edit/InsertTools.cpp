@@ -141,7 +141,8 @@ Point InsertTool::snapped(Point doc) const {
     Point at = snapPoint(document, doc, context_.view().zoom);
     SnapGuides guides;
     if (context_.params().state.snapItems)
-        at = snapPointToItems(document, at, context_.view().screenZoom(), guides); // a reach in screen pixels
+        at = snapPointToItems(document, itemSnapTargets(document, false), doc, at, context_.view().screenZoom(),
+                              guides); // a reach in screen pixels
     if (guides != itemGuides_) {
         itemGuides_ = guides;
         const_cast<EditContext&>(context_).updateOverlay();

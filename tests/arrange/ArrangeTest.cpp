@@ -393,16 +393,34 @@ TEST(ItemSnap, EdgesAndCentresSnapToOtherItemsAndThePageCentre) {
     }
     EXPECT_DOUBLE_EQ(itemSnapTolerance(2.0), 2.5); // five screen pixels at 200 %
 
-    // Where the grid snaps, the grid has the say: items snap only the other axis.
+    // Where the grid snaps an axis too, the nearer of the grid and an item wins, the grid when they
+    // are as near; the grid draws no guide.
+    struct GridCase {
+        const char* what;
+        Rect box;
+        GridShift grid;
+        Point shift;
+        SnapGuides guides;
+    };
+    const GridCase gridCases[] = {
+        {"the grid farther on x", {388, 290, 410, 312}, {-3.0, std::nullopt}, {1, -1}, {400.0, 300.0}},
+        {"the grid as near on x", {388, 290, 410, 312}, {-1.0, std::nullopt}, {-1, -1}, {std::nullopt, 300.0}},
+        {"already on a gridline on y", {388, 290, 410, 312}, {std::nullopt, 0.0}, {1, 0}, {400.0, std::nullopt}},
+        {"no item near: the grid", {60, 50, 70, 60}, {4.0, -6.0}, {4, -6}, {}},
+    };
+    for (const GridCase& c : gridCases) {
+        SCOPED_TRACE(c.what);
+        const BoxSnap snap = snapBoxToTargets(c.box, targets, 5, c.grid);
+        EXPECT_EQ(snap.shift, c.shift);
+        EXPECT_EQ(snap.guides, c.guides);
+    }
+    // Which axes the grid snaps: those whose snap is on and that have gridlines.
     HeaderBody& h = doc.header()->header;
     h.snapH = 1;
     h.snapV = 0;
-    const ItemSnapAxes axes = itemSnapAxes(doc);
-    EXPECT_FALSE(axes.x);
-    EXPECT_TRUE(axes.y);
-    const BoxSnap snap = snapBoxToTargets({388, 290, 410, 312}, targets, 5, axes.x, axes.y);
-    EXPECT_EQ(snap.shift, (Point{0, -1}));
-    EXPECT_EQ(snap.guides, (SnapGuides{std::nullopt, 300.0}));
+    const GridShift grid = gridShiftOf(doc, {10, 10}, {14, 8});
+    EXPECT_EQ(grid.x, 4.0);
+    EXPECT_FALSE(grid.y);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "arrange/PositionSize.h"
 #include "arrange/PositionSizeBox.h"
 #include "arrange/SelectionArrange.h"
+#include "edit/CanvasEditor.h"
 #include "core/ItemKinds.h"
 #include "core/ListEditing.h"
 #include "core/ListQueries.h"
@@ -265,6 +266,60 @@ TEST(ArrangeWindow, PositionAndSizeFieldsTakeTypedLengthsWithUnits) {
     menu.undo->trigger();
     a.select({rect, circle}, modes::MixedSelection);
     EXPECT_EQ(selectionGeometry(a.doc()).box, before);
+}
+
+// Snap to Items did nothing while the grid snapped. Both work together: the nearer of a gridline and
+// an item's edge wins, for a moved item and for a dragged corner.
+TEST(ArrangeWindow, WithTheGridSnappingTheNearerOfAGridlineAndAnItemEdgeWins) {
+    ArrangeFixture a;
+    HeaderBody& h = a.doc().header()->header;
+    h.snapH = h.snapV = 1;
+    itemRec_t* gridlines = visibleGridlines(a.doc());
+    ASSERT_NE(gridlines, nullptr);
+    gridlines->gridX.clear();
+    gridlines->gridY.clear();
+    for (int at = 0; at <= 400; at += 50) {
+        appendGridline(gridlines->gridX, gridVertical, at);
+        appendGridline(gridlines->gridY, gridHorizontal, at);
+    }
+    const auto rectangle = [&](Point from, Point to) {
+        const std::int32_t sequence = a.add(ikRectangle, from, to);
+        itemRec_t* item = a.now(sequence);
+        for (const Point& p : {from, Point{to.x, from.y}, to, Point{from.x, to.y}}) {
+            PointNode node{};
+            node.vertex = node.vertexStart = node.handleIn = node.handleOut = node.handleInStart = node.handleOutStart = p;
+            item->points.push_back(node);
+        }
+        return sequence;
+    };
+    rectangle({50, 50}, {150, 100});
+    rectangle({303, 120}, {380, 263});
+    const std::int32_t moving = rectangle({200, 200}, {260, 240});
+    a.window->documentView().documentReplaced();
+    PaintSurface* surface = a.window->documentView().surface();
+    const auto drag = [&](Point from, Point to) {
+        const QPoint press = a.window->toCanvas(from), release = a.window->toCanvas(to);
+        QTest::mouseMove(surface, press);
+        QTest::mousePress(surface, Qt::LeftButton, {}, press);
+        QTest::mouseMove(surface, (press + release) / 2);
+        QTest::mouseMove(surface, release);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, release);
+    };
+    // The mouse lets go at (183, 72): the gridlines at 200 and 50 are 17 and 22 away, the other
+    // rectangle's right and top edges 3 and 2.
+    a.select({moving}, modes::RectanglesSelected);
+    drag({230, 220}, {183, 72});
+    EXPECT_EQ(arrangeBoxOf(*a.now(moving)), (Rect{150, 50, 210, 90}));
+
+    // Its bottom-right corner dragged to (305, 261): the gridlines at 300 and 250 are 5 and 11 away,
+    // the third rectangle's left and bottom edges 2 and 2.
+    a.f.window->menu().undo->trigger();
+    a.select({moving}, modes::RectanglesSelected);
+    a.window->editor()->refreshMarkers();
+    drag({260, 240}, {305, 261});
+    const Rect resized = arrangeBoxOf(*a.now(moving));
+    EXPECT_EQ(resized.right, 303);
+    EXPECT_EQ(resized.bottom, 263);
 }
 
 TEST(ArrangeWindow, ADraggedPictureSnapsToTheEdgesOfAnotherUnlessSnappingToItemsIsOff) {
