@@ -556,12 +556,13 @@ void TSandbox::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     if (QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
-    const bool several = std::count_if(files.begin(), files.end(), isPictureFile) > 1;
-    // The pictures land on the drop point, each a little below and right of the one before.
+    // The pictures land whole on the drop point, each a little below and right of the one before; the
+    // insert-picture frame, for clips, opens from Insert > Picture. Documents open as they would from
+    // File > Open.
     const Point dropped = toDocument(view_->canvasPixelAt(view_->surface()->mapFrom(this, event->position().toPoint())));
     int placedCount = 0;
     for (const QString& path : files) {
-        if (!several || !isPictureFile(path)) {
+        if (!isPictureFile(path)) {
             insertFile(path);
             continue;
         }

@@ -362,18 +362,23 @@ void drop(TSandbox& window, const QStringList& paths, QPoint at = {50, 50}) {
     QApplication::sendEvent(&window, &event);
 }
 
-TEST(InsertPictureFrame, DroppedPhotosOpenTheFrameOrAreEachPlacedWhole) {
+// A single photo dropped opened the insert-picture frame and landed top-left after Insert; the guide
+// says dropped photos land where they are let go. One or several, each is placed whole at once.
+TEST(InsertPictureFrame, DroppedPhotosAreEachPlacedWholeWhereTheyAreLetGo) {
     MainWindowFixture f;
     QTemporaryDir dir;
     const QString first = writeFile(dir, QStringLiteral("one.jpg"), samples::jpeg(quadrants(120, 90)));
     const QString second = writeFile(dir, QStringLiteral("two.bmp"), samples::bmp(quadrants(80, 60)));
     TSandbox* window = f.documents().newDocument();
 
-    drop(*window, {first});
-    InsertPicturePage* page = shownFrame(f);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->frame().path(), first);
-    f.window->largeHost().cancelButton()->click();
+    const QPoint at = window->documentView().surface()->mapTo(window, window->toCanvas({300, 200}));
+    drop(*window, {first}, at);
+    EXPECT_EQ(shownFrame(f), nullptr) << "no frame to confirm";
+    ASSERT_EQ(live(*window, ikClip).size(), 1u);
+    const ItemBody& one = live(*window, ikClip).front()->body;
+    EXPECT_NEAR((one.boxLeft + one.boxRight) / 2.0, 300, 2) << "centred on the drop point";
+    EXPECT_NEAR((one.boxTop + one.boxBottom) / 2.0, 200, 2);
+    window->undo();
     EXPECT_TRUE(live(*window, ikClip).empty());
 
     drop(*window, {first, second, dir.filePath(QStringLiteral("notes.txt"))});
