@@ -479,6 +479,8 @@ private:
         const double rotation = std::isfinite(b.rotation) ? b.rotation : 0.0;
         const int frame = b.framed ? std::max(0, view.penPixels(b.lineWidth)) : 0;
         const QPoint p1 = view.toCanvas({b.x1, b.y1}), p2 = view.toCanvas({b.x2, b.y2});
+        // A round clip's square; its radius held where twice it still fits an int (a damaged document
+        // may put its two points at the ends of the range).
         const int roundSide = 2 * roundHalfEven(std::min(distance({p1.x(), p1.y()}, {p2.x(), p2.y()}), 1e9));
         const QSize place = b.clipShape == clipRound
                                 ? QSize(roundSide, roundSide)
@@ -492,8 +494,7 @@ private:
         painter_.save();
         painter_.setRenderHint(QPainter::SmoothPixmapTransform);
         if (b.clipShape == clipRound) {
-            const int side = 2 * roundHalfEven(distance({p1.x(), p1.y()}, {p2.x(), p2.y()}));
-            const QRectF square(view.toCanvas({b.boxLeft, b.boxTop}), QSizeF(side, side));
+            const QRectF square(view.toCanvas({b.boxLeft, b.boxTop}), QSizeF(roundSide, roundSide));
             if (frame > 0) {
                 // The ring lies just outside the picture's circle.
                 painter_.setPen(QPen(toQColor(b.lineColor), frame));
@@ -506,7 +507,7 @@ private:
             painter_.translate(square.center());
             painter_.rotate(-rotation * 180.0 / std::numbers::pi);
             painter_.scale(signOf(b.scaleX), signOf(b.scaleY));
-            const QRectF centred(-side / 2.0, -side / 2.0, side, side);
+            const QRectF centred(-roundSide / 2.0, -roundSide / 2.0, roundSide, roundSide);
             if (!standIn.isNull()) {
                 // The square around the circle is white where it lies past the picture.
                 const int r = roundHalfEven(distance({b.srcX1, b.srcY1}, {b.srcX2, b.srcY2}));

@@ -272,11 +272,13 @@ struct EllipseRings {
     double stretch1 = 1, stretch2 = 1;
     double lightU = 0, lightV = 0; // the highlight in the stretched frame
     int n = 1;
+    // In 64 bits, as the sphere's: an ellipse stretched over the int range saturates the rounded
+    // distance and makes n as large as an int holds.
     std::int64_t operator()(int x, int y) const {
         const double wx = x - cx, wy = y - cy;
         const double u = (wx * e1x + wy * e1y) * stretch1 - lightU;
         const double v = (wx * e2x + wy * e2y) * stretch2 - lightV;
-        return roundHalfEven(std::hypot(u, v)) + n / 2;
+        return std::int64_t(roundHalfEven(std::hypot(u, v))) + n / 2;
     }
 };
 
