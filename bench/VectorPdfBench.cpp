@@ -7,14 +7,20 @@
 // over an A4 page; 40 clips showing nearly all of a 24-megapixel photo; 300 cuts of a 4000 x 4000
 // PNG): `klmr export` of each to PDF and to PNG as a program of its own, with the peak memory of each
 // run (maximum resident size). Goal: the PDF's peak within 1.5 times the PNG's. And the time of every
-// output of the 300 cuts, which once decoded the picture for each clip. `--write-heavy-pages DIR`
-// writes the three pages for timing `klmr` on them by hand.
+// output of the 300 cuts, which once decoded the picture for each clip.
+//
+// The pages whose PDF once took far longer than their picture (200 rectangles with a rounded surface
+// over an A4 page; 2,000 shadowed ones; one text of 40,000 lines on a sheet of 30 labels): the vector
+// PDF against the export to a PNG picture, both as `klmr export` makes them. Goal: the PDF within three
+// times the picture's time. `--write-heavy-pages DIR` writes all six pages for timing `klmr` on them by
+// hand.
 
 #include "RenderDocuments.h"
 
 #include "core/DocumentFile.h"
 #include "output/ExportPicture.h"
 #include "output/RenderToBitmap.h"
+#include "output/SaveBitmap.h"
 #include "output/VectorPdf.h"
 #include "pictures/PictureCodecs.h"
 #include "render/DecodedPictures.h"
@@ -28,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -122,13 +129,21 @@ ItemList heavyPage(int which) {
         return rendertest::fullPageSurfaces(50);
     case 1:
         return rendertest::clipCollage(rendertest::samplePhoto(6000, 4000), pfJpeg, 40, true);
-    default:
+    case 2:
         return rendertest::clipCollage(rendertest::samplePhoto(4000, 4000), pfPng, 300, false);
+    case 3:
+        return rendertest::fullPageSurfaces(200);
+    case 4:
+        return rendertest::fullPageShadows(2000);
+    default:
+        return rendertest::longTextOnLabelSheet(40000);
     }
 }
 
-const char* const kHeavyPageNames[] = {"50 full-page 3-D rectangles", "40 near-whole clips of a 24 MP JPEG",
-                                       "300 cuts of a 4000 x 4000 PNG"};
+const char* const kHeavyPageNames[] = {"50 full-page 3-D rectangles",   "40 near-whole clips of a 24 MP JPEG",
+                                       "300 cuts of a 4000 x 4000 PNG", "200 full-page 3-D rectangles",
+                                       "2,000 shadowed full-page rectangles", "a text of 40,000 lines on 30 labels"};
+constexpr int kHeavyPages = 6;
 
 void BM_VectorPdfPeakMemory(benchmark::State& state) {
     const int which = int(state.range(0));
@@ -153,6 +168,36 @@ void BM_VectorPdfPeakMemory(benchmark::State& state) {
     state.counters["document_KB"] = double(QFileInfo(file).size()) / 1024.0;
 }
 BENCHMARK(BM_VectorPdfPeakMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Seconds `output` took, or a negative number when it failed.
+double secondsOf(const std::function<bool()>& output) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!output())
+        return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The vector PDF and the PNG picture of one page, as `klmr export` writes each.
+void BM_VectorPdfAgainstPng(benchmark::State& state) {
+    const int which = int(state.range(0));
+    state.SetLabel(kHeavyPageNames[which]);
+    const ItemList page = heavyPage(which);
+    QTemporaryDir dir;
+    double pdf = 0, png = 0;
+    for (auto _ : state) {
+        pdf = secondsOf([&] { return writeVectorPdf(page, dir.filePath("page.pdf")).ok(); });
+        png = secondsOf([&] {
+            const ExportBitmap bitmap = exportExactBitmap(page);
+            return bitmap.ok() && SaveBitmapAs(bitmap.image, dir.filePath("page.png")).ok();
+        });
+        if (pdf < 0 || png < 0)
+            state.SkipWithError("an export failed");
+    }
+    state.counters["pdf_s"] = pdf;
+    state.counters["png_s"] = png;
+    state.counters["pdf_over_png"] = png > 0 ? pdf / png : 0.0;
+}
+BENCHMARK(BM_VectorPdfAgainstPng)->DenseRange(3, 5)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Every output of the 300 cuts, from a cold start of the decoded pictures each time.
 void BM_CollageOfCuts(benchmark::State& state) {
@@ -181,7 +226,7 @@ int main(int argc, char** argv) {
     rendertest::ensureGui();
     // `--write-heavy-pages DIR` writes the heavy pages as DIR/heavy-0.klmr ... for timing `klmr` on them.
     if (argc == 3 && std::string(argv[1]) == "--write-heavy-pages") {
-        for (int which = 0; which < 3; ++which) {
+        for (int which = 0; which < kHeavyPages; ++which) {
             ItemList page = heavyPage(which);
             const std::string file = std::string(argv[2]) + "/heavy-" + std::to_string(which) + ".klmr";
             if (!writeDocument(file, page).ok())

@@ -6,6 +6,7 @@
 #include "core/SafeFileWriter.h"
 #include "pictures/ColourProfile.h"
 #include "pictures/PictureCodecs.h"
+#include "output/OpaqueCover.h"
 #include "output/OutputLayout.h"
 #include "output/PdfJpegEmbedding.h"
 #include "output/WriterDevice.h"
@@ -54,6 +55,8 @@ constexpr std::int64_t kMaxLayerPixels = std::int64_t(1) << 27;
 // Effect images are made and written in bands of about this many pixels, so that an effect over a whole
 // page needs no more memory than a few bands while it is made.
 constexpr std::int64_t kLayerBandPixels = std::int64_t(1) << 18;
+// The most rectangles a band of an effect image is made of where later items hide some of it.
+constexpr int kMostLayerPieces = 4;
 // The clips' own-resolution pictures kept for clips that share them.
 constexpr std::int64_t kCutPicturesBudget = std::int64_t(64) << 20;
 
@@ -133,6 +136,21 @@ EffectLayer layerFrom(const QImage& onWhite, const QImage& onBlack, QPoint at) {
     return {layer.copy(used), at + used.topLeft()};
 }
 
+// The pixels of a view `factor` times coarser that lie wholly inside `region` (output pixels).
+QRegion coarser(const QRegion& region, int factor) {
+    if (factor == 1)
+        return region;
+    QRegion out;
+    const auto down = [factor](int v) { return v >= 0 ? v / factor : -((-v + factor - 1) / factor); };
+    for (const QRect& r : region) {
+        const QRect inside(QPoint(down(r.left() + factor - 1), down(r.top() + factor - 1)),
+                           QPoint(down(r.right() + 1) - 1, down(r.bottom() + 1) - 1));
+        if (inside.isValid())
+            out += inside;
+    }
+    return out;
+}
+
 // A card to draw: its area on the page in output pixels, and how far the first card's drawing moves to
 // land on it.
 struct CardPlace {
@@ -208,8 +226,10 @@ public:
     // effect images, its picture) is written once and let go before the next item; false when `step`,
     // told after each item, said to stop.
     bool drawItems(const std::function<bool()>& step) {
-        for (const itemRec_t* item : inDrawingOrder(document_, isOutputItem)) {
-            drawItem(*item);
+        const std::vector<const itemRec_t*> items = inDrawingOrder(document_, isOutputItem);
+        const OpaqueCover cover(items, view_);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            drawItem(*items[i], cover.after(i));
             if (!step())
                 return false;
         }
@@ -242,24 +262,25 @@ private:
         }
     }
 
-    void drawItem(const itemRec_t& item) {
+    // `hidden`: what the items drawn after this one cover on the page.
+    void drawItem(const itemRec_t& item, const QRegion& hidden) {
         const ItemBody& b = item.body;
         if (b.kind == ikClip) {
             if (has3DFrame(item)) {
-                drawLayer(item, standardPaintHooks());
+                drawLayer(item, standardPaintHooks(), hidden);
                 return;
             }
             if (hasShadow(item)) {
                 PaintHooks shadowOnly = standardPaintHooks();
                 shadowOnly.picture = [](Canvas&, const RenderView&, const itemRec_t&, bool) {};
-                drawLayer(item, shadowOnly);
+                drawLayer(item, shadowOnly, hidden);
             }
             onEveryCard([&] { drawVector(item, 1.0); });
             return;
         }
         const bool surface = b.surface != 0;
         if (hasShadow(item) || surface)
-            drawLayer(item, standardPaintHooks());
+            drawLayer(item, standardPaintHooks(), hidden);
         // A 3-D surface is the item's own pixels: its vector copy would cover the shading. Texts are
         // still written, invisibly, so the PDF can be searched for them.
         if (!surface)
@@ -335,32 +356,48 @@ private:
 
     // The item with its pixel effects as images over its area, a band of rows at a time: each band is
     // made, drawn on every card and let go before the next, so an effect over a whole large page never
-    // needs its pixels at once.
-    void drawLayer(const itemRec_t& item, const PaintHooks& hooks) {
+    // needs its pixels at once. What later items hide (`hidden`, output pixels) is left out: a band
+    // is made only over the part of it that may show.
+    void drawLayer(const itemRec_t& item, const PaintHooks& hooks, const QRegion& hidden) {
         const std::optional<LayerPlace> place = layerPlace(item);
         if (!place)
             return;
         const QRect& area = place->area;
+        const QRegion shows = QRegion(area).subtracted(coarser(hidden, place->factor));
+        if (shows.isEmpty())
+            return;
         const int rows = std::max(1, int(kLayerBandPixels / area.width()));
         for (int top = area.top(); top <= area.bottom(); top += rows) {
             const QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top));
-            const EffectLayer layer = makeLayer(item, hooks, place->view, band);
-            if (layer.image.isNull())
-                continue;
-            ++costs.effectImages;
-            if (jpegs_)
-                jpegs_->noteOtherImage(layer.image.size());
-            costs.largestEffectImage = std::max(costs.largestEffectImage, std::int64_t(layer.image.width()) * layer.image.height());
-            if (place->factor == 1) {
-                onEveryCard([&] { painter_.drawImage(layer.at, layer.image); });
+            // A band is made piece by piece where it shows in a few rectangles (the strips beside a
+            // cover), and over the bounds of what shows where that is more ragged.
+            const QRegion part = shows.intersected(band);
+            if (part.rectCount() <= kMostLayerPieces) {
+                for (const QRect& piece : part)
+                    drawLayerPiece(item, hooks, *place, piece);
             } else {
-                const double f = place->factor;
-                const QRectF target(QPointF(layer.at) * f, QSizeF(layer.image.size()) * f);
-                onEveryCard([&] {
-                    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-                    painter_.drawImage(target, layer.image);
-                });
+                drawLayerPiece(item, hooks, *place, part.boundingRect());
             }
+        }
+    }
+
+    void drawLayerPiece(const itemRec_t& item, const PaintHooks& hooks, const LayerPlace& place, const QRect& piece) {
+        const EffectLayer layer = makeLayer(item, hooks, place.view, piece);
+        if (layer.image.isNull())
+            return;
+        ++costs.effectImages;
+        if (jpegs_)
+            jpegs_->noteOtherImage(layer.image.size());
+        costs.largestEffectImage = std::max(costs.largestEffectImage, std::int64_t(layer.image.width()) * layer.image.height());
+        if (place.factor == 1) {
+            onEveryCard([&] { painter_.drawImage(layer.at, layer.image); });
+        } else {
+            const double f = place.factor;
+            const QRectF target(QPointF(layer.at) * f, QSizeF(layer.image.size()) * f);
+            onEveryCard([&] {
+                painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter_.drawImage(target, layer.image);
+            });
         }
     }
 

@@ -6,8 +6,9 @@
 // document (output/PdfJpegEmbedding); other pictures, and JPEGs with colour adjustments or a bevelled
 // frame, are images at their own resolution, cut to what the clip shows, stored once however many
 // cards show them. Shadows, 3-D surfaces and 3-D frames, which are made of pixels,
-// are images at the output resolution in their place among the items. Each printed card is drawn
-// with its own clip; crossed-out cards are left out.
+// are images at the output resolution in their place among the items, left out where a filled
+// rectangle drawn later hides them (output/OpaqueCover). Each printed card is drawn with its own clip,
+// and a text's lines that lie wholly outside it are not written; crossed-out cards are left out.
 //
 // The printer's PDF (printToPdf) is another thing: the page as raster tiles, as a printer gets it.
 

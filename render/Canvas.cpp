@@ -617,4 +617,12 @@ void Canvas::clearClip() {
     clip_ = image_.rect();
 }
 
+QRectF Canvas::visibleArea() const {
+    if (!vector_)
+        return QRectF(clip_);
+    if (painter_->hasClipping())
+        return painter_->clipBoundingRect();
+    return painter_->worldTransform().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(extent_)));
+}
+
 } // namespace kelmora

@@ -121,6 +121,10 @@ public:
     // Limits drawing to `rect` until clearClip().
     void setClip(const QRect& rect);
     void clearClip();
+    // Where drawing can still change anything, in the canvas's coordinates: the raster's clip, or the
+    // bounds of a vector painter's clip (of its extent without one). Renderers leave out what lies
+    // wholly outside, such as the lines of a long text that run far past a card.
+    QRectF visibleArea() const;
 
 private:
     void applyPen();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace kelmora {
 
@@ -56,6 +57,44 @@ bool movingFurtherOut(std::int64_t coordinate, int step) {
     return (coordinate > kFarOutside && step > 0) || (coordinate < -kFarOutside && step < 0);
 }
 
+// Whether a line whose baseline starts at `start` can reach `visible`: whether some of that area lies
+// within `reach` of the baseline's line, measured across it (`up` is the unit vector towards the text's
+// top). However long the line, its glyphs stay within a line's height of that line.
+bool lineReaches(const QRectF& visible, QPoint start, PointF up, double reach) {
+    if (visible.isEmpty())
+        return false;
+    double nearest = 0.0, farthest = 0.0;
+    bool first = true;
+    for (const QPointF corner : {visible.topLeft(), visible.topRight(), visible.bottomLeft(), visible.bottomRight()}) {
+        const double across = (corner.x() - start.x()) * up.x + (corner.y() - start.y()) * up.y;
+        nearest = first ? across : std::min(nearest, across);
+        farthest = first ? across : std::max(farthest, across);
+        first = false;
+    }
+    return farthest >= -reach && nearest <= reach;
+}
+
+// Where each line lies in `text`: its first character and its length, line after line; none for an
+// empty text.
+std::vector<std::pair<std::size_t, std::size_t>> lineSpans(const std::u16string& text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    if (text.empty())
+        return spans;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t separator = text.find(kLineSeparator, from);
+        const std::size_t to = separator == std::u16string::npos ? text.size() : separator;
+        spans.emplace_back(from, to - from);
+        if (separator == std::u16string::npos)
+            return spans;
+        from = separator + 1;
+    }
+}
+
+QString spanText(const std::u16string& text, std::pair<std::size_t, std::size_t> span) {
+    return QString::fromUtf16(text.data() + span.first, qsizetype(span.second));
+}
+
 } // namespace
 
 std::size_t LineCount(const itemRec_t& item) {
@@ -67,19 +106,11 @@ QString LineText(const itemRec_t& item, std::size_t k) {
 }
 
 std::vector<QString> TextLines(const itemRec_t& item) {
-    std::vector<QString> lines;
     const std::u16string text = getText(item);
-    if (text.empty())
-        return lines;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t separator = text.find(kLineSeparator, from);
-        const std::size_t to = separator == std::u16string::npos ? text.size() : separator;
-        lines.push_back(QString::fromUtf16(text.data() + from, qsizetype(to - from)));
-        if (separator == std::u16string::npos)
-            return lines;
-        from = separator + 1;
-    }
+    std::vector<QString> lines;
+    for (const auto& span : lineSpans(text))
+        lines.push_back(spanText(text, span));
+    return lines;
 }
 
 FontSpec BuildFont(const itemRec_t& item, double scale, const ScreenResolution& screen, int quality) {
@@ -145,14 +176,25 @@ void DrawTextLine(Canvas& canvas, Colour colour, const itemRec_t& item, const QS
 
 void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, int depth,
                const std::function<void(int line, const QString& text, QPoint start, QPoint end)>& beforeLine) {
-    const std::vector<QString> lines = TextLines(item);
+    // The lines are made into strings only where they are drawn or asked for: a card showing two lines
+    // of a text of 40,000 makes two.
+    const std::u16string text = getText(item);
+    const std::vector<std::pair<std::size_t, std::size_t>> lines = lineSpans(text);
     if (lines.empty())
         return;
     const ItemBody& b = item.body;
     // The last line sits on the baseline P1-P2; each earlier one a line height further up the text.
-    const PointF up = towardsTop(textAngleRadians(b), LineHeight(canvas, item, view.screen) * view.zoom);
+    const double lineHeight = LineHeight(canvas, item, view.screen) * view.zoom;
+    const PointF up = towardsTop(textAngleRadians(b), lineHeight);
     const int stepX = roundHalfEven(up.x);
     const int stepY = roundHalfEven(up.y);
+    // Lines that lie wholly outside what the canvas shows are not drawn (their shadows, which reach
+    // further, are still asked for): a text of 40,000 lines on a card shows a few, and a vector canvas
+    // would otherwise write every one of them for every card. The reach leaves room for glyphs
+    // that stand out of their line.
+    const QRectF visible = canvas.visibleArea();
+    const PointF across = towardsTop(textAngleRadians(b), 1.0);
+    const double reach = 4.0 * lineHeight + 4.0;
     const QPoint start = view.toCanvas(startPoint(b));
     const QPoint end = view.toCanvas(endPoint(b));
     std::int64_t x = start.x(), y = start.y();
@@ -163,12 +205,19 @@ void paintText(Canvas& canvas, const RenderView& view, const itemRec_t& item, in
         const QPoint lineStart{int(x), int(y)};
         const QPoint lineEnd(int(std::clamp<std::int64_t>(x + toEndX, INT32_MIN, INT32_MAX)),
                              int(std::clamp<std::int64_t>(y + toEndY, INT32_MIN, INT32_MAX)));
-        if (beforeLine)
-            beforeLine(int(k), lines[k - 1], lineStart, lineEnd);
-        if (depth < 1)
-            DrawTextLine(canvas, b.textColor, item, lines[k - 1], lineStart, view.zoom, view.screen);
-        else
-            drawSurfaceTextLine(canvas, item, lines[k - 1], lineStart, lineEnd, view, depth);
+        const bool shows = lineReaches(visible, lineStart, across, reach);
+        if (beforeLine || shows) {
+            const QString line = spanText(text, lines[k - 1]);
+            if (beforeLine)
+                beforeLine(int(k), line, lineStart, lineEnd);
+            if (!shows) {
+                // nothing of it would show
+            } else if (depth < 1) {
+                DrawTextLine(canvas, b.textColor, item, line, lineStart, view.zoom, view.screen);
+            } else {
+                drawSurfaceTextLine(canvas, item, line, lineStart, lineEnd, view, depth);
+            }
+        }
         x += stepX;
         y += stepY;
     }

@@ -179,8 +179,9 @@ TEST(VectorPdf, WhatTheWriterHoldsIsBoundedWhateverThePageHolds) {
     QTemporaryDir dir;
     const VectorPdfResult surfaces = writeVectorPdf(fullPageSurfaces(3), dir.filePath("surfaces.pdf"));
     ASSERT_TRUE(surfaces.ok());
-    // A page of 2481 x 3509 pixels at 300 per inch: each surface is 34 bands of at most 2^18 pixels.
-    EXPECT_GE(surfaces.costs.effectImages, 3 * 34);
+    // A page of 2481 x 3509 pixels at 300 per inch: the top surface is 34 bands of at most 2^18 pixels
+    // (it hides the two under it).
+    EXPECT_GE(surfaces.costs.effectImages, 34);
     EXPECT_LE(surfaces.costs.largestEffectImage, std::int64_t(1) << 18);
     const QImage page = pdfPage(dir.filePath("surfaces.pdf"), 24, dir);
     ASSERT_EQ(page.size(), QSize(199, 281));
@@ -194,6 +195,65 @@ TEST(VectorPdf, WhatTheWriterHoldsIsBoundedWhateverThePageHolds) {
     ASSERT_TRUE(clips.ok());
     EXPECT_LE(clips.costs.peakPictureBytes, std::int64_t(64) << 20);
     EXPECT_EQ(pdfImages(dir.filePath("clips.pdf")).size(), 20u);
+}
+
+// Effects are images at the output resolution: 200 rounded rectangles stacked over a page once made
+// a page-sized image each and took 107 seconds, where the exported picture took 2. What a filled
+// rectangle drawn later hides is left out; what it does not hide (it has no fill, it stands turned, it
+// covers part of the page) is drawn, and the page looks the same either way.
+TEST(VectorPdf, EffectsHiddenUnderLaterFilledRectanglesAreLeftOut) {
+    ensureGui();
+    QTemporaryDir dir;
+    const auto write = [&](const ItemList& doc, const QString& name) {
+        const VectorPdfResult result = writeVectorPdf(doc, dir.filePath(name));
+        EXPECT_TRUE(result.ok());
+        return result.costs.effectImages;
+    };
+    const std::int64_t one = write(fullPageSurfaces(1), "one.pdf");
+    EXPECT_EQ(write(fullPageSurfaces(4), "four.pdf"), one);
+    EXPECT_EQ(pdfPage(dir.filePath("four.pdf"), 24, dir), pdfPage(dir.filePath("one.pdf"), 24, dir));
+
+    const std::vector<Point> page{{0, 0}, {794, 0}, {794, 1123}, {0, 1123}};
+    struct Case {
+        const char* what;
+        std::vector<Point> corners; // of a rectangle drawn over the surface
+        std::int32_t fill;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"a clear rectangle hides nothing", page, -1, false},
+        {"a turned one is not taken as cover", {{397, -100}, {1000, 561}, {397, 1223}, {-200, 561}}, 0x30B0E0, false},
+        {"over the top half, it hides part", {{0, 0}, {794, 0}, {794, 561}, {0, 561}}, 0x30B0E0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemList doc = fullPageSurfaces(1);
+        addShape(doc, ikRectangle, c.corners, 0x204080, c.fill, 1);
+        const std::int64_t images = write(doc, "covered.pdf");
+        if (c.hides)
+            EXPECT_LT(images, one);
+        else
+            EXPECT_EQ(images, one);
+        const QImage drawn = pdfPage(dir.filePath("covered.pdf"), 24, dir);
+        EXPECT_FALSE(outputtest::isWhite(drawn, 100, 250)); // the surface below the top half
+    }
+}
+
+// One text of many lines on a sheet of 30 labels, all but its last lines far above the label: every
+// card once wrote every line (40,000 lines took 9 seconds and 300 MB). A card writes the lines that
+// reach it, and the page looks as it did.
+TEST(VectorPdf, ACardWritesOnlyTheLinesOfATextThatReachIt) {
+    ensureGui();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("labels.pdf");
+    ASSERT_TRUE(writeVectorPdf(longTextOnLabelSheet(2000), pdf).ok());
+    const QString text = run("pdftotext", {pdf, "-"});
+    // A card shows two of the lines; those a few lines beyond its edges may be written too. Every
+    // line on the page, as each card wrote them, came to some fourteen a card.
+    EXPECT_GE(text.count('x'), 30);
+    EXPECT_LE(text.count('x'), 30 * 8);
+    const QImage page = pdfPage(pdf, 96, dir);
+    EXPECT_FALSE(outputtest::allWhite(page, 18, 48, 270, 144)); // the last lines on the first label
 }
 
 // An effect over more than 2^27 output pixels (a rounded rectangle over a banner 200 inches long) was

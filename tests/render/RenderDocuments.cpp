@@ -656,6 +656,35 @@ ItemList fullPageSurfaces(int count) {
     return doc;
 }
 
+ItemList fullPageShadows(int count) {
+    ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "794"}, {textPaperHeight, "1123"}}});
+    for (int k = 0; k < count; ++k)
+        castShadow(addShape(doc, ikRectangle, {{0, 0}, {794, 0}, {794, 1123}, {0, 1123}}, 0x204080, 0x30B0E0, 1), 50,
+                   20, 110);
+    return doc;
+}
+
+ItemList longTextOnLabelSheet(int lines) {
+    ensureGui();
+    ItemList doc = pageDocument({designLabels,
+                                 unitInches,
+                                 {{textPaperWidth, "8.5"},
+                                  {textPaperHeight, "11"},
+                                  {textCardWidth, "2.625"},
+                                  {textCardHeight, "1"},
+                                  {textLeftMargin, "0.1875"},
+                                  {textTopMargin, "0.5"},
+                                  {textRows, "10"},
+                                  {textColumns, "3"},
+                                  {textRowGap, "0"},
+                                  {textColumnGap, "0.125"}}});
+    std::u16string text = u"x";
+    for (int k = 1; k < lines; ++k)
+        text += {kLineSeparator, u'x'};
+    addText(doc, {10, 29}, {17, 29}, text, 0, 12);
+    return doc;
+}
+
 ItemList clipCollage(const QImage& picture, std::int32_t format, int count, bool nearlyWhole) {
     ItemList doc = pageDocument({designIllustrations, unitPixels, {{textPaperWidth, "794"}, {textPaperHeight, "1123"}}});
     itemRec_t& source = addPictureSource(doc, 701, u"collage.picture");

@@ -71,6 +71,13 @@ ItemList photoCardSheet(const QImage& photo);
 ItemList fullPageSurfaces(int count);
 ItemList clipCollage(const QImage& picture, std::int32_t format, int count, bool nearlyWhole);
 
+// Pages whose vector PDF once took far longer than their export to a picture: `count` rectangles over
+// the whole A4 page in pixels, each with a shadow; one text of `lines` lines of one letter on the first
+// label of a letter sheet of 30 address labels (2.625 x 1 inch, three columns of ten), its last line
+// near the label's top and the others far above it, which every label of the sheet repeats.
+ItemList fullPageShadows(int count);
+ItemList longTextOnLabelSheet(int lines);
+
 // The reference documents: a name (the file is NAME.klmr) and the document.
 struct NamedDocument {
     std::string name;
