@@ -267,6 +267,11 @@ void addDrawn(ItemList& document, const Options& o, Point topLeft, Point size) {
         b.textAngle = 0;
         LayoutText(*item, screen);
         refitTextBox(*item, screen);
+        // The points are the last line's baseline; --x and --y are the top-left corner of the box
+        // around every line, as the text tool makes it.
+        const Rect box = MeasureText(*item, screen).textBox;
+        shiftItem(*item, {topLeft.x - box.left, topLeft.y - box.top}, screen);
+        LayoutText(*item, screen);
         break;
     }
     case Kind::Line:

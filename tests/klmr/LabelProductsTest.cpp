@@ -195,6 +195,44 @@ TEST(KlmrLabelProducts, PipesAndDevicesWhereTemplateFilesBelongAreReportedAndNev
     }
 }
 
+// `klmr add text --y` is the top of the text, as the text tool places it: a five-line address at
+// --y 3 printed only its last line, whose baseline stood at 3 mm.
+TEST(KlmrLabelProducts, AddedTextStartsAtItsTopLeftCornerWithEveryLine) {
+    QTemporaryDir dir;
+    for (const int lines : {1, 5}) {
+        SCOPED_TRACE(lines);
+        const QString doc = dir.filePath(QStringLiteral("card.klmr")), png = dir.filePath(QStringLiteral("card.png"));
+        ASSERT_EQ(klmr({"new", doc, "--type", "2", "--units", "mm"}).status, 0);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("Line %1").arg(i + 1);
+        const KlmrRun added = klmr({"add", doc, "text", "--x", "3", "--y", "3", "--size", "20", "--text", text.join("\\n")});
+        ASSERT_EQ(added.status, 0) << added.err.toStdString();
+        // 254 dots per inch: ten pixels a millimetre.
+        ASSERT_EQ(klmr({"export", doc, png, "--card", "--dpi", "254"}).status, 0);
+        const QImage card(png);
+        ASSERT_FALSE(card.isNull());
+        // The rows that hold ink, in bands: one band a line.
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < card.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < card.width() && !ink; ++x)
+                ink = qGray(card.pixel(x, y)) < 128;
+            if (!ink)
+                continue;
+            if (!bands.empty() && bands.back().second == y - 1)
+                bands.back().second = y;
+            else
+                bands.emplace_back(y, y);
+        }
+        ASSERT_EQ(int(bands.size()), lines) << "every line is on the card";
+        // The first line's letters start below the box's top by less than a millimetre and a half (the
+        // font's own space above its capitals), never above it.
+        EXPECT_GE(bands.front().first, 30);
+        EXPECT_LE(bands.front().first, 45);
+    }
+}
+
 TEST(KlmrLabelProducts, WrongCallsSayWhatWasWrongAndLeaveTheDocumentAsItWas) {
     QTemporaryDir dir;
     const QString doc = dir.filePath(QStringLiteral("doc.klmr"));

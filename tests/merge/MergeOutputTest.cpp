@@ -84,7 +84,7 @@ QStringList textIn(const QString& pdf, int page, const QRectF& area) {
 TEST_F(MergeOutput, AnAddressSheetFromCardFiveFillsTwoSheetsLabelByLabel) {
     const QString doc = path("labels.klmr");
     klmrOk({"new", doc, "--template", "Testco E-8"});
-    klmrOk({"add", doc, "text", "--x", "8", "--y", "30", "--size", "9", "--text", "${Name}\\n${Company}\\n${Street}\\n${City}"});
+    klmrOk({"add", doc, "text", "--x", "8", "--y", "14", "--size", "9", "--text", "${Name}\\n${Company}\\n${Street}\\n${City}"});
     QByteArray csv = "Name,Company,Street,City\n";
     for (int i = 1; i <= 25; ++i)
         csv += QStringLiteral("Person %1,%2,%1 Main Street,Town %1\n").arg(i).arg(i % 3 ? "ACME" : "").toUtf8();
