@@ -1,6 +1,7 @@
 #include "klmr/AddCommand.h"
 
 #include "barcode/BarcodeData.h"
+#include "barcode/BarcodeSymbol.h"
 #include "barcode/BarcodeTypes.h"
 #include "core/BarcodeTurn.h"
 #include "klmr/CommandSupport.h"
@@ -313,10 +314,15 @@ void addDrawn(ItemList& document, const Options& o, Point topLeft, Point size) {
     deselectAll(document);
 }
 
-void addBarcode(ItemList& document, const Options& o, Point topLeft, Point size) {
+// Empty when the barcode is added; otherwise why its data makes no symbol (the document is then not
+// saved: a script must not take a crossed box for its barcode).
+std::string addBarcode(ItemList& document, const Options& o, Point topLeft, Point size) {
     itemRec_t* item = insertBarcode(document, *barcodeTypeByName(o.barcodeType),
                                     QString::fromStdString(o.data).toStdU16String(), topLeft,
                                     {topLeft.x + size.x, topLeft.y + size.y});
+    const auto symbol = encodeBarcode(barcodeOptionsOf(item->body), barcodeEncodedData(*item));
+    if (!symbol->ok())
+        return symbol->reason;
     item->body.textColor = o.colour;
     if (o.fill)
         item->body.barcodeBackground = *o.fill;
@@ -325,6 +331,7 @@ void addBarcode(ItemList& document, const Options& o, Point topLeft, Point size)
         updateBoxFromCorners(*item);
     }
     deselectAll(document);
+    return {};
 }
 
 } // namespace
@@ -347,7 +354,9 @@ int runAdd(const std::vector<std::string>& args) {
         if (!addPicture(document, o, topLeft, size, why))
             return fail(kCommand, o.picture, why.empty() ? str(Str::KlmrPictureNotRead) : why);
     } else if (o.kind == Kind::Barcode) {
-        addBarcode(document, o, topLeft, {std::max(1, size.x), std::max(1, size.y)});
+        if (const std::string refused = addBarcode(document, o, topLeft, {std::max(1, size.x), std::max(1, size.y)});
+            !refused.empty())
+            return fail(kCommand, o.data, refused);
     } else {
         Point drawn = size;
         if (o.kind == Kind::Rectangle || o.kind == Kind::Ellipse) {

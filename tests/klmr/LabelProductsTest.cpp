@@ -257,6 +257,7 @@ TEST(KlmrLabelProducts, WrongCallsSayWhatWasWrongAndLeaveTheDocumentAsItWas) {
         {{"add", doc, "barcode", "--type", "qrcode2", "--data", "x", "--size", "5,5"}, 1, "not a barcode type"},
         {{"add", doc, "barcode", "--type", "qr", "--data", "x", "--size", "5,x"}, 1, "not a number"},
         {{"add", doc, "barcode", "--type", "qr", "--data", "x", "--size", "5,5", "--angle", "left"}, 1, "not an angle"},
+        {{"add", doc, "barcode", "--type", "ean13", "--data", "12", "--size", "30,20"}, 1, "EAN-13 takes 12 digits"},
         {{"add", doc, "text", "--text", "a", "--angle", "30"}, 2, "usage: klmr add"},
         {{"add", doc, "text"}, 1, "a text item needs --text"},
         {{"add", doc, "picture"}, 1, "a picture item needs --picture FILE"},
