@@ -76,7 +76,6 @@ TSandbox* DocumentWindows::createWindow(std::int32_t docNumber) {
     auto* window = new TSandbox(*this, docNumber);
     QMdiSubWindow* frame = host_.mdiArea()->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->resize(720, 520);
     placeNewDocumentFrame(*host_.mdiArea(), *frame);
     return window;
 }

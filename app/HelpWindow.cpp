@@ -1,6 +1,7 @@
 #include "app/HelpWindow.h"
 
 #include "settings/QtText.h"
+#include "shell/ScreenFit.h"
 
 #include <QPointer>
 #include <QTextBrowser>
@@ -19,7 +20,7 @@ HelpWindow::HelpWindow(const QUrl& guide, QWidget* parent)
     // Links within the guide stay in the window; web addresses go to the desktop's browser.
     browser_->setOpenExternalLinks(true);
     browser_->setSource(guide);
-    resize(900, 700);
+    fitOnScreen(*this, QSize(900, 700));
 }
 
 HelpWindow* showUserGuide(const QUrl& guide, QWidget* parent) {

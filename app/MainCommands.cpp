@@ -294,6 +294,8 @@ void TForm1::connectMenus() {
             if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
                 mdiArea_->setActiveSubWindow(frame);
     });
+    connect(m.tile, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+    connect(m.cascade, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
 
     // Help.
     connect(m.showAll, &QAction::triggered, this, [this] { setAllHints(true); });

@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 #include "resources/PictureStrings.h"
+#include "resources/WindowStrings.h"
 
 #include "settings/QtText.h"
 #include "settings/RecentFiles.h"
@@ -149,6 +150,9 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
 
     // Window.
     window = bar->addMenu(uiText(Str::MenuWindow));
+    tile = item(window, windowstr::MenuTile);
+    cascade = item(window, windowstr::MenuCascade);
+    window->addSeparator();
     window->menuAction()->setVisible(false);
 
     // Help.
@@ -173,9 +177,12 @@ void MainMenu::rebuildRecentFiles(const reopenarr_t& recent) {
 }
 
 void MainMenu::rebuildWindowList(const std::vector<WindowEntry>& windows) {
-    window->clear();
+    for (QAction* entry : windowEntries_)
+        delete entry;
+    windowEntries_.clear();
     for (const WindowEntry& entry : windows) {
         QAction* action = window->addAction(entry.title);
+        windowEntries_.push_back(action);
         action->setCheckable(true);
         action->setChecked(entry.active);
         action->setData(entry.docNumber);

@@ -33,7 +33,7 @@ public:
     // Entry n shows recent file n without folder and extension; empty entries are hidden and the
     // submenu is enabled when any entry is present.
     void rebuildRecentFiles(const reopenarr_t& recent);
-    // One item per open document; the menu disappears with the last one.
+    // Tile and Cascade, then one item per open document; the menu disappears with the last one.
     void rebuildWindowList(const std::vector<WindowEntry>& windows);
     // Checks the Zoom item of the zoom's percentage; none for a zoom between the levels.
     void showZoom(double zoom);
@@ -69,6 +69,7 @@ public:
     // Colors, Line Weights, Line Patterns, Alignments, Font sizes, Text angles, Shadows.
     std::array<QAction*, 7> customizeItems{};
     QAction *showAll, *showNone, *userGuide, *about;
+    QAction *tile, *cascade;
 
 signals:
     void recentFileChosen(int index);
@@ -76,6 +77,8 @@ signals:
 
 private:
     std::array<QAction*, 4> addChoices(QMenu* menu);
+
+    std::vector<QAction*> windowEntries_;
 };
 
 } // namespace kelmora

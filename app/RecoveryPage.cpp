@@ -1,6 +1,7 @@
 #include "app/RecoveryPage.h"
 
 #include "settings/QtText.h"
+#include "shell/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -34,7 +35,10 @@ RecoveryPage::RecoveryPage(const std::vector<RecoveryEntry>& entries, const QStr
     : QDialog(parent) {
     setObjectName(QStringLiteral("RecoveryPage"));
     setWindowTitle(uiText(Str::AppTitle));
-    auto* layout = new QVBoxLayout(this);
+    // The list and the note of damaged copies can be long: they scroll, the buttons under them don't.
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(uiText(Str::RecoveryIntro), this));
 
     list_ = new QTreeWidget(this);
@@ -75,8 +79,10 @@ RecoveryPage::RecoveryPage(const std::vector<RecoveryEntry>& entries, const QStr
     if (!any) // only damaged copies to report: the page is a message
         buttons->addButton(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    resize(std::max(sizeHint().width(), 560), sizeHint().height());
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scrollingBody(body, this), 1);
+    outer->addWidget(buttons);
+    fitOnScreen(*this, QSize(std::max(sizeHint().width(), 560), sizeHint().height()));
 }
 
 } // namespace kelmora

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -49,8 +50,27 @@ void placeNewDocumentFrame(QMdiArea& area, QMdiSubWindow& frame) {
     const QMdiSubWindow* active = area.activeSubWindow();
     const bool maximized = (active && active != &frame && active->isMaximized()) ||
                            (area.window() && area.window()->isMaximized());
-    if (maximized)
+    if (maximized) {
         frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
+        return;
+    }
+    // The area places a frame as it is added, before the frame has its size: a frame grown after
+    // that reached past the area's edges. An area not laid out yet has no size to go by. A frame
+    // leaves a fifth of a small area free, so that the next one can open a step further on.
+    const QRect room = area.isVisible() ? area.viewport()->rect() : QRect();
+    frame.resize(room.isEmpty() ? kPreferredDocumentFrameSize
+                                : kPreferredDocumentFrameSize.boundedTo(room.size() * 4 / 5));
+    QPoint at = room.topLeft();
+    const QList<QMdiSubWindow*> stacked = area.subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+        if (*it != &frame && (*it)->isVisible() && !(*it)->isMinimized()) {
+            const int step = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+            at = (*it)->pos() + QPoint(step, step);
+            break;
+        }
+    if (!room.isEmpty() && !room.contains(QRect(at, frame.size())))
+        at = room.topLeft();
+    frame.move(at);
 }
 
 } // namespace kelmora

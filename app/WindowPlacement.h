@@ -1,7 +1,8 @@
 #pragma once
 // Where the main window opens: where the user left it last time, or, the first time and whenever
 // that place is no longer on any screen, at a size that fits the screen it opens on. Document
-// windows open maximized inside the main window when it is maximized or its active document is.
+// windows open maximized inside the main window when it is maximized or its active document is, and
+// otherwise wholly inside its document area, a step below and right of the active one.
 
 #include <QRect>
 #include <QSize>
@@ -26,8 +27,12 @@ bool restoreMainWindowPlace(QMainWindow& window, const RegistryStore& store);
 // Remembers the window's place (size, position, maximized) in the store.
 void rememberMainWindowPlace(const QMainWindow& window, RegistryStore& store);
 
+// The size a document window likes, when the document area has room for it.
+inline constexpr QSize kPreferredDocumentFrameSize{720, 520};
+
 // Maximizes a new document window's frame when the main window is maximized or the active document
-// window is.
+// window is; otherwise sizes it to fit the document area and places it inside, cascading from the
+// active window and back to the top-left corner where the next step would leave the area.
 void placeNewDocumentFrame(QMdiArea& area, QMdiSubWindow& frame);
 
 } // namespace kelmora

@@ -10,6 +10,7 @@
 #include "render/Colour.h"
 #include "settings/Params.h"
 #include "settings/QtText.h"
+#include "shell/ScreenFit.h"
 #include "shell/CommandHooks.h"
 #include "shell/EditContext.h"
 #include "shell/Messages.h"
@@ -44,9 +45,11 @@ namespace kelmora {
 // places with it.
 class CollagePreview : public QWidget {
 public:
+    // It likes 360 x 480 and makes do with less, so the dialog fits a small screen.
     explicit CollagePreview(CollageDialog& dialog) : QWidget(&dialog), dialog_(dialog) {
-        setMinimumSize(360, 480);
+        setMinimumSize(240, 320);
     }
+    QSize sizeHint() const override { return {360, 480}; }
     // Lengths in page pixels.
     void setPage(QSizeF page, double cornerRadius, double border, QColor borderColour) {
         page_ = page;
@@ -226,7 +229,9 @@ CollageDialog::CollageDialog(const ItemList& document, QWidget* parent, const st
     form->addRow(uiText(Str::CollageBorder), border_);
     form->addRow(rounded_);
     form->addRow(uiText(Str::CollageCornerRadius), cornerRadius_);
-    auto* side = new QVBoxLayout;
+    auto* sideBody = new QWidget(this);
+    auto* side = new QVBoxLayout(sideBody);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(addFiles);
     side->addWidget(addFolder);
     side->addWidget(status_);
@@ -239,12 +244,16 @@ CollageDialog::CollageDialog(const ItemList& document, QWidget* parent, const st
     side->addLayout(form);
     side->addWidget(colour);
     side->addStretch(1);
-    side->addWidget(insert_);
-    side->addWidget(close);
+    // The choices scroll on a screen too small for them; Insert and Cancel stay in reach under them.
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->addWidget(scrollingBody(sideBody, this), 1);
+    sideColumn->addWidget(insert_);
+    sideColumn->addWidget(close);
     auto* row = new QHBoxLayout(this);
     row->addWidget(preview_, 1);
-    row->addLayout(side);
+    row->addLayout(sideColumn);
     arrange();
+    fitOnScreen(*this);
 }
 
 CollageDialog::~CollageDialog() {

@@ -9,6 +9,7 @@
 #include "output/PrintEngine.h"
 #include "pictures/PictureCodecs.h"
 #include "settings/QtText.h"
+#include "shell/ScreenFit.h"
 #include "shell/EditContext.h"
 #include "shell/FileChooser.h"
 #include "shell/Workbench.h"
@@ -59,7 +60,10 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
     setWindowTitle(uiText(Str::MergeWindowTitle));
     settings_ = documentMerge(document.document()).value_or(MergeSettings{});
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything above the buttons is the body, which scrolls on a screen too small for the window.
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* dataRow = new QHBoxLayout;
     dataRow->addWidget(new QLabel(uiText(Str::MergeDataFileLabel), this));
     dataLabel_ = new QLabel(uiText(Str::MergeNoDataFile), this);
@@ -136,7 +140,6 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
 
     status_ = new QLabel(this);
     status_->setWordWrap(true);
-    layout->addWidget(status_);
     auto* buttons = new QHBoxLayout;
     auto* print = new QPushButton(uiText(Str::MergePrint), this);
     auto* pdf = new QPushButton(uiText(Str::MergePrintPdf), this);
@@ -147,7 +150,12 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
     buttons->addWidget(pictures);
     buttons->addStretch(1);
     buttons->addWidget(close);
-    layout->addLayout(buttons);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scrollingBody(body, this), 1);
+    // What a job reports stays in sight with the buttons that start it.
+    outer->addWidget(status_);
+    outer->addLayout(buttons);
+    fitOnScreen(*this);
 
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString path = workbench_.fileChooser().fileOfType(this, false, uiText(Str::MergeWindowTitle),

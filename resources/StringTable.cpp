@@ -2,6 +2,7 @@
 #include "resources/ArrangeStrings.h"
 #include "resources/PictureStrings.h"
 #include "resources/ScreenStrings.h"
+#include "resources/WindowStrings.h"
 
 namespace kelmora {
 
@@ -36,6 +37,15 @@ std::string_view screenText(Str id) {
                "tiles of 1600 x 1600 logical pixels, as on a screen with that scale.";
     case int(screenstr::OptionSmoothScreen): return "Draw the canvas as Smooth Screen shows it.";
     case int(screenstr::RenderBadRatio): return "The pixel ratio must be a number from 1 to 8.";
+    default: return {};
+    }
+}
+
+// The texts numbered in WindowStrings.h.
+std::string_view windowText(Str id) {
+    switch (int(id)) {
+    case int(windowstr::MenuTile): return "Tile";
+    case int(windowstr::MenuCascade): return "Cascade";
     default: return {};
     }
 }
@@ -122,6 +132,8 @@ std::string_view str(Str id) {
     if (const std::string_view text = arrangeText(id); !text.empty())
         return text;
     if (const std::string_view text = screenText(id); !text.empty())
+        return text;
+    if (const std::string_view text = windowText(id); !text.empty())
         return text;
     if (const std::string_view text = installText(id); !text.empty())
         return text;

@@ -1,6 +1,7 @@
 #include "shell/HostWindow.h"
 
 #include "settings/QtText.h"
+#include "shell/ScreenFit.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -44,7 +45,8 @@ THostWindow::THostWindow(HostKind kind, const HostPageRegistry& registry, Placem
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(clientArea_, 1);
+    // The page scrolls on a screen too small for it; the confirm and cancel buttons stay in reach.
+    layout->addWidget(scrollingBody(clientArea_, this), 1);
     layout->addWidget(splitter_);
     layout->addWidget(buttonBar_);
 

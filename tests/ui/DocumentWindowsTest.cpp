@@ -337,7 +337,8 @@ TEST(DocumentWindows, TheWindowMenuListsTheDocumentsAndTheLastCloseResetsTheMain
     TSandbox* second = f.documents().newDocument();
     QMenu* windowMenu = f.window->menu().window;
     ASSERT_TRUE(windowMenu->menuAction()->isVisible());
-    const QList<QAction*> items = windowMenu->actions();
+    // Tile, Cascade and a separator, then one entry per document.
+    const QList<QAction*> items = windowMenu->actions().mid(3);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Untitled 1"));
     EXPECT_FALSE(items[0]->isChecked());
