@@ -655,6 +655,11 @@ void InsertTool::resetCreation() {
     firstClick_ = secondClick_ = Point{};
     preview_.discard();
     guide_.discard();
+    // The snap guide belongs to the point being placed: once the item is made or dropped, it goes.
+    if (itemGuides_ != SnapGuides{}) {
+        itemGuides_ = {};
+        context_.updateOverlay();
+    }
     showGestureHint();
 }
 
