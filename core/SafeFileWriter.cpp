@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,21 +108,41 @@ void closeIfOpen(int& fd) {
     fd = -1;
 }
 
-// Writing through a symbolic link replaces the file it points to, not the link.
+// Writing through a symbolic link replaces the file it points to, not the link; a link that points to
+// no file yet makes that file.
 std::string resolveTarget(const std::string& target) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::string path = target;
+    // As many links as the system follows before it calls a chain a loop.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
         char resolved[PATH_MAX];
-        if (::realpath(target.c_str(), resolved))
+        if (::realpath(path.c_str(), resolved))
             return resolved;
+        // A dangling link: follow its text, relative to the link's own folder.
+        std::vector<char> text(PATH_MAX);
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size() - 1);
+        if (length <= 0)
+            return path;
+        const std::string next(text.data(), std::size_t(length));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
     }
     return target;
+}
+
+// A pipe, a terminal or a device (/dev/stdout, a FIFO, /proc/self/fd/N) is written to as it is: put
+// in its place, a new file would take the name from whatever reads there, and nobody would get the
+// bytes.
+bool isStreamTarget(const std::string& target) {
+    struct stat st {};
+    return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 } // namespace
 
 SafeFileWriter::SafeFileWriter(std::string target, const WriteFaults* faults)
-    : target_(resolveTarget(target)), faults_(faults) {}
+    : target_(isStreamTarget(target) ? target : resolveTarget(target)), faults_(faults), stream_(isStreamTarget(target)) {}
 
 SafeFileWriter::~SafeFileWriter() {
     if (!committed_)
@@ -192,6 +213,15 @@ bool SafeFileWriter::nameTemp() {
 }
 
 bool SafeFileWriter::open() {
+    if (stream_) {
+        // Without a reader a pipe would keep the program waiting: it is refused at once instead.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0)
+            return fail(saveText(Str::SaveCannotWrite, target_), errno);
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        buffer_.reserve(kBufferSize);
+        return true;
+    }
     if (injected(WriteStep::CreateTemp))
         return fail(saveText(Str::SaveCannotCreateTemporary, target_), 0);
     removeStaleTemps(target_);
@@ -282,6 +312,8 @@ bool SafeFileWriter::finishTemp() {
 }
 
 bool SafeFileWriter::stageInto(SafeFileSet& set) {
+    if (stream_)
+        return commit(); // a stream cannot wait for the others: it has what it was given
     if (!finishTemp())
         return false;
     closeIfOpen(lockFd_);
@@ -292,6 +324,16 @@ bool SafeFileWriter::stageInto(SafeFileSet& set) {
 }
 
 bool SafeFileWriter::commit() {
+    if (stream_) {
+        // A stream keeps what it was given; there is nothing to flush to disk or rename.
+        if (failed_ || fd_ < 0 || !flushBuffer())
+            return false;
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0)
+            return fail(saveText(Str::SaveCannotClose, target_), errno);
+        committed_ = true;
+        return true;
+    }
     if (!finishTemp())
         return false;
     // Keep a second name for the old file until the new one is durable, so that a failure to flush

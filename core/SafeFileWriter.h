@@ -10,6 +10,10 @@
 // folder is flushed; NAME cut short when that would pass the longest name the folder allows) the writer
 // holds a lock on the file, and the next save of the same target removes every such file that nobody
 // holds: the leftovers of a writer that was killed.
+//
+// A target that is a pipe or a device (a FIFO, /dev/stdout, /proc/self/fd/N) is written to directly,
+// never replaced. A link is written through: the file it points to is replaced, or made when the link
+// points to no file yet.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +73,7 @@ private:
     const WriteFaults* faults_;
     int fd_ = -1;
     int lockFd_ = -1; // keeps the temporary file's lock after fd_ is closed, until the rename is done
+    bool stream_ = false; // a pipe or device, written to directly
     bool failed_ = false;
     bool committed_ = false;
     std::uint64_t written_ = 0;

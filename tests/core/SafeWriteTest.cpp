@@ -151,6 +151,53 @@ TEST_F(SafeWrite, WritingThroughASymlinkReplacesItsTarget) {
     EXPECT_EQ(fileBytes(path_), testdocs::bytesOf(doc));
 }
 
+// Put in place of a pipe or device, a new file took the name and whoever read there got nothing (run
+// as root, `klmr export doc.klmr /dev/stdout` replaced the machine's /dev/stdout); a link to no file
+// yet became a file itself. A stream is written to, a link is written through.
+TEST_F(SafeWrite, PipesAreWrittenToAndLinksThroughToTheFileTheyName) {
+    const std::string text = "written through";
+    const auto save = [&](const std::string& target) {
+        SafeFileWriter writer(target);
+        return writer.open() && writer.write(text.data(), text.size()) && writer.commit();
+    };
+    // A FIFO with a reader, and the same pipe by its /proc/self/fd name.
+    const std::string fifo = folder_ + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string procName = "/proc/self/fd/" + std::to_string(ends[1]);
+    const auto readAll = [](int fd) {
+        std::string got(64, '\0');
+        const ssize_t n = ::read(fd, got.data(), got.size());
+        return got.substr(0, std::size_t(std::max<ssize_t>(n, 0)));
+    };
+    ASSERT_TRUE(save(fifo));
+    EXPECT_EQ(readAll(reader), text);
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "still the pipe";
+    ASSERT_TRUE(save(procName));
+    EXPECT_EQ(readAll(ends[0]), text);
+    ::close(reader);
+    ::close(ends[0]);
+    ::close(ends[1]);
+
+    // Nobody reads the pipe: refused at once, not waited on.
+    SafeFileWriter unread(fifo);
+    EXPECT_FALSE(unread.open());
+    EXPECT_FALSE(unread.error().empty());
+
+    // A link to no file yet makes the file it names, relative to the link's folder, and stays a link.
+    const std::string dangling = folder_ + "/dangling.klmr";
+    fs::create_symlink("made/by-link.klmr", dangling);
+    fs::create_directories(folder_ + "/made");
+    ASSERT_TRUE(save(dangling));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    const std::vector<std::uint8_t> made = fileBytes(folder_ + "/made/by-link.klmr");
+    EXPECT_EQ(std::string(made.begin(), made.end()), text);
+    EXPECT_EQ(folderEntries(folder_), (std::vector<std::string>{"card.klmr", "dangling.klmr", "made", "pipe"}));
+}
+
 TEST_F(SafeWrite, AnUnwritableFolderIsReported) {
     ItemList doc = testdocs::largeDocument(3);
     const WriteResult result = writeDocument(folder_ + "/no/such/folder/x.klmr", doc);
