@@ -195,6 +195,10 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
+    // A field being typed in says it is finished when it loses the keyboard, which the teardown takes
+    // from it, perhaps only once the documents the field would change are gone: nothing is finished now.
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->blockSignals(true);
     // The hosts' pages and the document windows go before the parameters they read.
     delete hostX_;
     delete hostY_;
