@@ -145,6 +145,52 @@ TEST(Stacking, DraggingAPhotoLeavesTheCaptionOnTopOnTheCanvasAndInTheSavedFile) 
 
 // A click at each spot picks the item named; the document holds, bottom to top, a caption under a
 // photo, a line under a filled rectangle, a photo under a line, and a line under an unfilled rectangle.
+// Raise One Step twice on the lowest of three overlapping filled squares, as a newcomer drew them (a
+// shadow and a 3-D surface on each): what shows where all three overlap is the top one's fill after
+// every stacking command and every undo of one, on the plain and the smoothed screen.
+TEST(Stacking, EveryStackingCommandShowsTheNewOrderOnTheCanvas) {
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "Smooth Screen" : "plain");
+        PageFixture p;
+        p.window->documentView().setSmoothScreen(smooth);
+        constexpr Colour kFills[] = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue as drawn, lowest first
+        std::vector<std::int32_t> squares;
+        for (int i = 0; i < 3; ++i) {
+            itemRec_t& square = rendertest::addShape(p.doc(), ikRectangle,
+                                                     {{100 + 20 * i, 100 + 20 * i}, {220 + 20 * i, 100 + 20 * i},
+                                                      {220 + 20 * i, 220 + 20 * i}, {100 + 20 * i, 220 + 20 * i}},
+                                                     0, std::int32_t(kFills[i]), 0);
+            square.body.shadowElevation = 20;
+            square.body.surface = 1;
+            squares.push_back(square.body.sequence);
+        }
+        p.shown();
+        const auto topFill = [&] {
+            QCoreApplication::processEvents();
+            // The 3-D surface shades the fill: the strongest channel tells which square shows.
+            const QRgb seen = p.surface()->grab().toImage().pixel(p.canvas({170, 170}));
+            const int channels[] = {qRed(seen), qGreen(seen), qBlue(seen)};
+            return kFills[std::max_element(std::begin(channels), std::end(channels)) - std::begin(channels)];
+        };
+        ASSERT_EQ(topFill(), kFills[2]);
+        p.click({105, 105}); // the red one's corner, where it is alone
+        ASSERT_TRUE(isSelectedItem(*liveSuccessor(p.doc(), squares[0])));
+        const auto press = [&](Qt::KeyboardModifiers modifiers, int key) {
+            QTest::keyClick(p.surface(), Qt::Key(key), modifiers);
+        };
+        press(Qt::ControlModifier, Qt::Key_Up);
+        EXPECT_EQ(topFill(), kFills[2]) << "red is in the middle now";
+        press(Qt::ControlModifier, Qt::Key_Up);
+        EXPECT_EQ(topFill(), kFills[0]) << "red is on top";
+        press(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Down);
+        EXPECT_EQ(topFill(), kFills[2]) << "red went to the back";
+        press(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Up);
+        EXPECT_EQ(topFill(), kFills[0]) << "red came to the front";
+        p.f.window->menu().undo->trigger();
+        EXPECT_EQ(topFill(), kFills[2]) << "undone: at the back again";
+    }
+}
+
 TEST(Picking, AClickPicksWhatIsSeenThereNotWhatLiesBeneath) {
     PageFixture p;
     const std::int32_t hiddenCaption = p.caption({70, 160}, {210, 160});
