@@ -359,12 +359,22 @@ void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResoluti
     updateBoxFromCorners(item);
 }
 
+namespace {
+
+// A coordinate moved, held at the ends of its range: a damaged document may hold coordinates near
+// them, and no move may wrap one round to the other side.
+std::int32_t shifted(std::int32_t value, std::int32_t by) {
+    return std::int32_t(std::clamp<std::int64_t>(std::int64_t(value) + by, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
 void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen) {
     ItemBody& b = item.body;
-    b.x1 += by.x;
-    b.y1 += by.y;
-    b.x2 += by.x;
-    b.y2 += by.y;
+    b.x1 = shifted(b.x1, by.x);
+    b.y1 = shifted(b.y1, by.y);
+    b.x2 = shifted(b.x2, by.x);
+    b.y2 = shifted(b.y2, by.y);
     b.refX1 = b.x1;
     b.refY1 = b.y1;
     b.refX2 = b.x2;
@@ -372,14 +382,14 @@ void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen) {
     for (PointNode& node : item.points)
         for (Point* p : {&node.vertex, &node.vertexStart, &node.handleOut, &node.handleIn,
                          &node.handleOutStart, &node.handleInStart}) {
-            p->x += by.x;
-            p->y += by.y;
+            p->x = shifted(p->x, by.x);
+            p->y = shifted(p->y, by.y);
         }
     updateScaledCoords(item, screen);
-    b.boxLeft += by.x;
-    b.boxRight += by.x;
-    b.boxTop += by.y;
-    b.boxBottom += by.y;
+    b.boxLeft = shifted(b.boxLeft, by.x);
+    b.boxRight = shifted(b.boxRight, by.x);
+    b.boxTop = shifted(b.boxTop, by.y);
+    b.boxBottom = shifted(b.boxBottom, by.y);
 }
 
 bool shiftStaysInRange(const itemRec_t& item, Point by) {

@@ -153,7 +153,9 @@ void updateBoxFromCorners(itemRec_t& item);
 // and angle along.
 void setDefiningPoints(itemRec_t& item, Point p1, Point p2, const ScreenResolution& screen);
 // Moves the item by `by`: its defining points, reference corners, point list and scaled coordinates.
-// Everything moves by the same amount, so the box moves along and its diagonal stays.
+// Everything moves by the same amount, so the box moves along and its diagonal stays. A coordinate
+// that would leave the int32 range stops at its end (the item is then no longer the same shape:
+// callers that must not change it check shiftStaysInRange first).
 void shiftItem(itemRec_t& item, Point by, const ScreenResolution& screen);
 // Whether shiftItem(item, by) keeps every coordinate it moves inside the int32 range. A damaged
 // document may put a corner at the end of the range, where a move would wrap it round to the other.

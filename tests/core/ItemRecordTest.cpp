@@ -1,9 +1,11 @@
 #include "core/ItemRecord.h"
+#include "core/ItemKinds.h"
 
 #include "support/TestDocuments.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -265,4 +267,19 @@ TEST(ItemRecord, GridlineAnchorsAndHeaderGeometry) {
     EXPECT_EQ(h->header.boxWidth, roundHalfEven(100 * 96 / 25.4 * 2));
     EXPECT_EQ(h->header.x2, h->header.x1 + h->header.boxWidth);
     EXPECT_EQ(h->header.boxHeight, roundHalfEven(50 * 96 / 25.4 * 2));
+}
+
+// Keyboard nudges, paste and Bring Into Page move items without asking first: on a damaged document
+// whose item stands at the end of the coordinate range, a move stops there instead of wrapping round.
+TEST(ItemRecord, AMovePastTheCoordinateRangeStopsAtItsEnd) {
+    ItemList doc{ScreenResolution{}};
+    itemRec_t& item = *createItem(doc, ikRectangle);
+    item.points.push_back(PointNode{{INT32_MAX - 5, INT32_MIN + 5}});
+    setDefiningPoints(item, {INT32_MAX - 10, INT32_MIN + 10}, {INT32_MAX - 5, INT32_MIN + 5}, doc.screen());
+    EXPECT_FALSE(shiftStaysInRange(item, {100, -100}));
+    shiftItem(item, {100, -100}, doc.screen());
+    EXPECT_EQ(item.body.x1, INT32_MAX);
+    EXPECT_EQ(item.body.y1, INT32_MIN);
+    EXPECT_EQ(item.points[0].vertex.x, INT32_MAX);
+    EXPECT_EQ(item.points[0].vertex.y, INT32_MIN);
 }
