@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <algorithm>
 #include <array>
@@ -76,6 +77,11 @@ TSandbox* DocumentWindows::createWindow(std::int32_t docNumber) {
     auto* window = new TSandbox(*this, docNumber);
     QMdiSubWindow* frame = host_.mdiArea()->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's own menu binds the desktop's Close keys as well; File > Close owns them, since two
+    // commands on one key make the key do nothing.
+    if (QMenu* frameMenu = frame->systemMenu())
+        for (QAction* action : frameMenu->actions())
+            action->setShortcuts({});
     placeNewDocumentFrame(*host_.mdiArea(), *frame);
     return window;
 }

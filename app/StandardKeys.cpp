@@ -24,6 +24,10 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey standard, std::initia
 }
 
 void applyStandardKeys(MainMenu& m) {
+    m.saveAs->setShortcuts(standardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
+    m.close->setShortcuts(standardKeys(QKeySequence::Close, {QKeySequence(Qt::CTRL | Qt::Key_W)}));
+    m.exit->setShortcuts(standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+    m.userGuide->setShortcuts(standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}));
     m.undo->setShortcuts(standardKeys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     m.redo->setShortcuts(standardKeys(QKeySequence::Redo,
                                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},

@@ -1,7 +1,7 @@
 #pragma once
 // The keys every Linux desktop program has taught its users, put beside the program's own shortcuts
-// on the Edit menu's commands: the desktop's standard binding is the one the menu shows, the
-// program's own keys keep working.
+// on the File, Edit and Help menus' commands: the desktop's standard binding is the one the menu
+// shows, the program's own keys keep working.
 
 #include <QKeySequence>
 #include <QList>
@@ -17,7 +17,8 @@ class MainMenu;
 QList<QKeySequence> standardKeys(QKeySequence::StandardKey standard, std::initializer_list<QKeySequence> usual,
                                  std::initializer_list<QKeySequence> specified = {});
 
-// Sets the Edit menu's shortcuts: Undo, Redo, Cut, Copy, Paste, Select All, Duplicate and Erase.
+// Sets the shortcuts of Save As, Close, Exit, the Edit menu's Undo, Redo, Cut, Copy, Paste, Select
+// All, Duplicate and Erase, and the User Guide.
 void applyStandardKeys(MainMenu& menu);
 
 } // namespace kelmora

@@ -385,7 +385,7 @@ std::string_view str(Str id) {
     case Str::ExportDialogTitle: return "Export";
     case Str::ExportFilterJpeg: return "JPEG Image Files (*.jpg,*.jpeg)";
     case Str::ExportFilterBitmaps: return "Bitmaps (*.bmp)";
-    case Str::MenuFile: return "File";
+    case Str::MenuFile: return "&File";
     case Str::MenuNew: return "New";
     case Str::MenuOpen: return "Open";
     case Str::MenuReopen: return "Reopen";
@@ -404,7 +404,7 @@ std::string_view str(Str id) {
     case Str::MenuSmooth: return "Smooth";
     case Str::MenuScreenshot: return "Screenshot";
     case Str::MenuExit: return "Exit";
-    case Str::MenuEdit: return "Edit";
+    case Str::MenuEdit: return "&Edit";
     case Str::MenuUndo: return "Undo";
     case Str::MenuRedo: return "Redo";
     case Str::MenuClearUndoRedo: return "Clear Undo and Redo";
@@ -414,7 +414,7 @@ std::string_view str(Str id) {
     case Str::MenuCopyToClipboard: return "Copy to Clipboard";
     case Str::MenuJoinItems: return "Join Items";
     case Str::MenuSplitGroup: return "Split Group";
-    case Str::MenuInsert: return "Insert";
+    case Str::MenuInsert: return "&Insert";
     case Str::InsertPicture: return "Picture";
     case Str::InsertText: return "Text";
     case Str::InsertLine: return "Line";
@@ -431,7 +431,7 @@ std::string_view str(Str id) {
     case Str::InsertStar: return "Star";
     case Str::InsertSolid: return "Solid";
     case Str::InsertOblong: return "Oblong";
-    case Str::MenuZoom: return "Zoom";
+    case Str::MenuZoom: return "&Zoom";
     case Str::Zoom25: return "25%";
     case Str::Zoom50: return "50%";
     case Str::Zoom75: return "75%";
@@ -442,7 +442,7 @@ std::string_view str(Str id) {
     case Str::Zoom200: return "200%";
     case Str::Zoom300: return "300%";
     case Str::ZoomPercentSign: return "%";
-    case Str::MenuTools: return "Tools";
+    case Str::MenuTools: return "&Tools";
     case Str::MenuGrid: return "Grid";
     case Str::MenuAnchors: return "Anchors";
     case Str::MenuSnap: return "Snap";
@@ -461,8 +461,8 @@ std::string_view str(Str id) {
     case Str::MenuFontSizes: return "Font sizes";
     case Str::MenuTextAngles: return "Text angles";
     case Str::MenuShadows: return "Shadows";
-    case Str::MenuWindow: return "Window";
-    case Str::MenuHelp: return "Help";
+    case Str::MenuWindow: return "&Window";
+    case Str::MenuHelp: return "&Help";
     case Str::MenuHints: return "Hints";
     case Str::MenuShowAll: return "Show All";
     case Str::MenuShowNone: return "Show None";
@@ -660,7 +660,7 @@ std::string_view str(Str id) {
     case Str::RecoveryMenuMinutes: return "min";
     case Str::RecoveryMenuKeepPrevious: return "Keep Previous Version (NAME.klmr~)";
     case Str::RecoveryMenuSeconds: return "s";
-    case Str::FormatMenu: return "Format";
+    case Str::FormatMenu: return "F&ormat";
     case Str::FormatColor: return "Color...";
     case Str::FormatFillColor: return "Fill Color";
     case Str::FormatOtherColor: return "Other Color...";
