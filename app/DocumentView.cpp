@@ -210,6 +210,13 @@ QPoint DocumentView::viewportOrigin() const {
     return {box.left - scroll.x(), box.top - scroll.y()};
 }
 
+Rect DocumentView::shownDocumentRect() const {
+    const QPoint topLeft = surface_->mapFrom(viewport_, QPoint(0, 0));
+    const QPoint bottomRight = surface_->mapFrom(viewport_, QPoint(viewport_->width(), viewport_->height()));
+    const Point a = toDocument(canvasPixelAt(topLeft)), b = toDocument(canvasPixelAt(bottomRight));
+    return {a.x, a.y, b.x, b.y};
+}
+
 Point DocumentView::toDocument(QPoint canvasPixel) const {
     const RenderView& v = view();
     return {kelmora::toDocument(v.zoom, canvasPixel.x(), v.origin.x()),

@@ -131,6 +131,8 @@ public:
     QPoint scrollPosition() const;
     // The canvas's left and top in viewport pixels.
     QPoint viewportOrigin() const;
+    // The document rectangle the viewport shows now (document pixels), page or not.
+    Rect shownDocumentRect() const;
 
     // The red ruler marks at this canvas pixel; erased.
     void showRulerMarks(QPoint canvasPixel);

@@ -277,6 +277,10 @@ QPoint TSandbox::scrollPosition() const {
     return view_->scrollPosition();
 }
 
+Rect TSandbox::shownDocumentRect() {
+    return view_->shownDocumentRect();
+}
+
 QString TSandbox::title() const {
     return documentTitle(fileName_, untitledNumber_);
 }

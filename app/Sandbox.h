@@ -66,6 +66,7 @@ public:
     // Ends the typing or editing of a text; true when the text was left empty and went with its step.
     bool endTextEntry();
     QPoint scrollPosition() const override;
+    Rect shownDocumentRect() override;
     const EditHooks& editHooks() override { return hooks_; }
     itemRec_t* openText() const override;
     void hideTextCaret() override;

@@ -14,6 +14,7 @@
 #include "render/TextRule.h"
 #include "pictures/PictureCodecs.h"
 #include "pictures/PictureFrame.h"
+#include "render/PaintPipeline.h"
 #include "render/TextRenderer.h"
 #include "resources/InstallStrings.h"
 #include "resources/StringTable.h"
@@ -41,6 +42,7 @@ struct Options {
     std::string file;
     Kind kind = Kind::Text;
     double x = 0.0, y = 0.0;
+    bool placeGiven = false; // --x, --y or --at
     std::optional<double> width, height;
     std::string text, font = "Arial", picture;
     int size = 12;
@@ -112,6 +114,7 @@ int parse(const std::vector<std::string>& args, Options& o) {
             const auto n = number(value);
             if (!n)
                 return fail(kCommand, arg + " " + value, str(Str::KlmrBadNumber));
+            o.placeGiven = o.placeGiven || arg == "--x" || arg == "--y";
             if (arg == "--x")
                 o.x = *n;
             else if (arg == "--y")
@@ -129,6 +132,7 @@ int parse(const std::vector<std::string>& args, Options& o) {
             if (arg == "--at") {
                 o.x = pair->first;
                 o.y = pair->second;
+                o.placeGiven = true;
             } else {
                 o.width = pair->first;
                 o.height = pair->second;
@@ -238,6 +242,12 @@ bool addPicture(ItemList& document, const Options& o, Point topLeft, Point size,
     if (size.x > 0 && size.y > 0)
         fitPictureInto(clip, {topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y}, document.screen());
     centrePictureOn(clip, at, document.screen());
+    // Without a place the picture goes where the window's Insert would put it on a page shown whole:
+    // clear of the last picture, not on top of it at the corner.
+    if (!o.placeGiven) {
+        const QSize page = documentCanvasExtent(document, 1.0);
+        placeNewPictures(document, placed, {0, 0, page.width(), page.height()}, kNewPictureStep);
+    }
     deselectAll(document);
     return true;
 }

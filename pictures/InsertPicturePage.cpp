@@ -66,12 +66,28 @@ void showInserted(EditContext& window) {
     window.requestGuidance(guidance::ClipsInsertedPage, modes::Pointer, inserted.empty() ? nullptr : inserted.back());
 }
 
-// New pictures larger than the page are made to fit it: a photo of a camera's size on a postcard would
-// otherwise reach far off the page with its markers.
-void fitIntoPage(EditContext& window, const std::vector<itemRec_t*>& placed) {
+// The part of the page the window shows: new pictures go where the user looks. A photo of a camera's
+// size on a postcard would otherwise reach far off the page with its markers.
+Rect shownPartOfPage(EditContext& window) {
     const Rect page = pageRectOf(window.document());
+    const Rect shown = window.shownDocumentRect();
+    const Rect part{std::max(page.left, shown.left), std::max(page.top, shown.top), std::min(page.right, shown.right),
+                    std::min(page.bottom, shown.bottom)};
+    return part.right > part.left && part.bottom > part.top ? part : page;
+}
+
+// Dropped pictures keep to the drop point, so only their size is fitted to what is shown.
+void fitIntoShownPage(EditContext& window, const std::vector<itemRec_t*>& placed) {
+    const Rect area = shownPartOfPage(window);
     for (itemRec_t* item : placed)
-        fitPictureInto(*item, page, window.document().screen());
+        fitPictureInto(*item, area, window.document().screen());
+}
+
+// Each new picture a step clear of the last, a step the user sees whatever the zoom.
+void placeInShownPage(EditContext& window, const std::vector<itemRec_t*>& placed) {
+    const double zoom = window.view().screenZoom();
+    const auto step = std::int32_t(std::lround(kNewPictureStep / (zoom > 0.0 ? zoom : 1.0)));
+    placeNewPictures(window.document(), placed, shownPartOfPage(window), std::max(1, step));
 }
 
 void warn(const QString& title, Str text) {
@@ -328,7 +344,7 @@ bool InsertPicturePage::insertNow() {
     case InsertOutcome::inserted:
         // A clip edited in place keeps the size the user gave it.
         if (frame_.mode() != FrameMode::editClip)
-            fitIntoPage(*window, placed);
+            placeInShownPage(*window, placed);
         break;
     case InsertOutcome::pictureNotStored:
         // The file changed or went away since it was shown: nothing placed, the clips kept.
@@ -370,12 +386,16 @@ QString placeWholePicture(EditContext& window, const QString& path, const std::v
     if (frame.insert(window.document(), newPictureId(open, pictureIdRandom()), clipEffectsOf(state), &placed) !=
         InsertOutcome::inserted)
         return uiText(Str::FrameNotStored);
-    fitIntoPage(window, placed);
     if (centre) {
-        // Where the user let go of it, as far as the page allows.
-        for (itemRec_t* item : placed)
-            centrePictureOn(*item, *centre, window.document().screen());
-        fitIntoPage(window, placed);
+        // Where the user let go of it, as far as the page allows, no larger than what is shown.
+        const ScreenResolution& screen = window.document().screen();
+        fitIntoShownPage(window, placed);
+        for (itemRec_t* item : placed) {
+            centrePictureOn(*item, *centre, screen);
+            fitPictureInto(*item, pageRectOf(window.document()), screen);
+        }
+    } else {
+        placeInShownPage(window, placed);
     }
     showInserted(window);
     return {};

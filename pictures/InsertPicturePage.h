@@ -103,9 +103,9 @@ private:
 ClipEffects clipEffectsOf(const currentState_t& state);
 
 // Places the whole picture at `path` in the window's document at its first zoom, as the frame's
-// "Insert" would without a clip (several dropped pictures), made smaller to fit the page when it is
-// larger, and centred on `centre` (document pixels) when one is given. Returns the warning to show,
-// or nothing.
+// "Insert" would without a clip (several dropped pictures), made smaller to fit the part of the page
+// the window shows when it is larger, and centred on `centre` (document pixels) when one is given,
+// else placed as the frame's "Insert" places it. Returns the warning to show, or nothing.
 QString placeWholePicture(EditContext& window, const QString& path, const std::vector<const ItemList*>& open,
                           const currentState_t& state, std::optional<Point> centre = {});
 

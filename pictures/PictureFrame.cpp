@@ -453,6 +453,14 @@ std::int32_t shiftInside(std::int32_t low, std::int32_t high, std::int32_t from,
 
 } // namespace
 
+Rect pictureExtent(const itemRec_t& clip) {
+    const ItemBody& b = clip.body;
+    if (b.clipShape != clipRound)
+        return {b.boxLeft, b.boxTop, b.boxRight, b.boxBottom};
+    const auto r = std::int32_t(std::ceil(distance({b.x1, b.y1}, {b.x2, b.y2})));
+    return {b.x1 - r, b.y1 - r, b.x1 + r, b.y1 + r};
+}
+
 bool fitPictureInto(itemRec_t& clip, const Rect& area, const ScreenResolution& screen) {
     ItemBody& b = clip.body;
     const std::int32_t areaW = area.right - area.left, areaH = area.bottom - area.top;
@@ -484,11 +492,7 @@ bool fitPictureInto(itemRec_t& clip, const Rect& area, const ScreenResolution& s
         b.pictureHeight = std::int32_t(std::lround(sourceH * b.insertScale));
         changed = true;
     }
-    Rect extent{b.boxLeft, b.boxTop, b.boxRight, b.boxBottom};
-    if (round) {
-        const auto r = std::int32_t(std::ceil(distance({b.x1, b.y1}, {b.x2, b.y2})));
-        extent = {b.x1 - r, b.y1 - r, b.x1 + r, b.y1 + r};
-    }
+    const Rect extent = pictureExtent(clip);
     const Point by{shiftInside(extent.left, extent.right, area.left, area.right),
                    shiftInside(extent.top, extent.bottom, area.top, area.bottom)};
     if (by.x != 0 || by.y != 0) {
@@ -496,6 +500,42 @@ bool fitPictureInto(itemRec_t& clip, const Rect& area, const ScreenResolution& s
         changed = true;
     }
     return changed;
+}
+
+void placeNewPictures(const ItemList& document, const std::vector<itemRec_t*>& placed, const Rect& area,
+                      std::int32_t step) {
+    if (placed.empty() || area.right <= area.left || area.bottom <= area.top)
+        return;
+    const ScreenResolution& screen = document.screen();
+    for (itemRec_t* item : placed)
+        fitPictureInto(*item, area, screen);
+    Rect group = pictureExtent(*placed.front());
+    for (const itemRec_t* item : placed) {
+        const Rect e = pictureExtent(*item);
+        group = {std::min(group.left, e.left), std::min(group.top, e.top), std::max(group.right, e.right),
+                 std::max(group.bottom, e.bottom)};
+    }
+    // The newest picture already on the page, by creation: the one the user just put there.
+    const itemRec_t* last = nullptr;
+    for (const itemRec_t& r : document)
+        if (r.body.kind == ikClip && isLive(r) && std::find(placed.begin(), placed.end(), &r) == placed.end() &&
+            (!last || r.body.sequence > last->body.sequence))
+            last = &r;
+    // A step in from the corner of what is shown, or a step on from the last picture while that one
+    // is in sight and the step leaves the new ones in sight too; otherwise back to the corner.
+    Point at{area.left + step, area.top + step};
+    if (last) {
+        const Rect l = pictureExtent(*last);
+        const Point next{l.left + step, l.top + step};
+        const bool lastShown = l.left >= area.left && l.top >= area.top && l.left < area.right && l.top < area.bottom;
+        if (lastShown && next.x + (group.right - group.left) <= area.right &&
+            next.y + (group.bottom - group.top) <= area.bottom)
+            at = next;
+    }
+    for (itemRec_t* item : placed) {
+        shiftItem(*item, {at.x - group.left, at.y - group.top}, screen);
+        fitPictureInto(*item, area, screen);
+    }
 }
 
 void centrePictureOn(itemRec_t& clip, Point at, const ScreenResolution& screen) {

@@ -194,6 +194,16 @@ private:
 // its top-left corner (a round clip its centre) with every size its turns rely on, then moved the least
 // that puts it inside. False when it fitted already.
 bool fitPictureInto(itemRec_t& clip, const Rect& area, const ScreenResolution& screen);
+// How far a new picture lands from the corner of what is shown and from the last one: screen pixels,
+// so document pixels at 100 %.
+constexpr std::int32_t kNewPictureStep = 20;
+
+// Where newly inserted pictures go in `area` (document pixels: the part of the page the user sees):
+// fitted into it when larger, then `step` in from its top-left corner, or `step` below and right of
+// the newest picture already in sight so that they never hide it, back at the corner when that step
+// would take them out of `area`. Several placed together keep their places to one another.
+void placeNewPictures(const ItemList& document, const std::vector<itemRec_t*>& placed, const Rect& area,
+                      std::int32_t step);
 // Moves a placed picture so that the middle of its box is `at`.
 void centrePictureOn(itemRec_t& clip, Point at, const ScreenResolution& screen);
 

@@ -81,6 +81,13 @@ public:
     // The scroll position of the window's scrollable area in pixels: the anchor strips lie along the
     // rulers and scroll with the canvas.
     virtual QPoint scrollPosition() const = 0;
+    // The document rectangle the window shows now (document pixels): where the user looks, so where
+    // new things are put. Without a window, the whole canvas tile.
+    virtual Rect shownDocumentRect() {
+        const QSize tile = canvas().image.size();
+        const Point a = toDocument({0, 0}), b = toDocument({tile.width(), tile.height()});
+        return {a.x, a.y, b.x, b.y};
+    }
 
     // Canvas pixel (tile coordinates) <-> document point, by the view's zoom and tile origin.
     virtual QPoint toCanvas(Point documentPoint) const { return view().toCanvas(documentPoint); }

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -312,4 +315,43 @@ TEST(KlmrLabelProducts, EachAddIsOneSavedChangeOfTheDocument) {
     EXPECT_TRUE(info.out.contains(QStringLiteral("ean13 \"590123412345\""))) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("qr \"https://example.com\" turned 270 degrees")))
         << info.out.toStdString();
+}
+
+// Every picture added without a place landed at the page's top-left corner, on top of the one before:
+// each lands a step clear of the last, inside the page, one larger than the page fitted into it; a
+// place given is kept.
+TEST(KlmrLabelProducts, PicturesAddedWithoutAPlaceLandInThePageEachClearOfTheLast) {
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("doc.klmr"));
+    const QString small = dir.filePath(QStringLiteral("small.png")), large = dir.filePath(QStringLiteral("large.png"));
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(small));
+    ASSERT_TRUE(picture.scaled(3000, 2000).save(large));
+    ASSERT_EQ(klmr({"new", doc, "--type", "1", "--units", "mm"}).status, 0);
+    for (const QString& file : {small, small, large})
+        ASSERT_EQ(klmr({"add", doc, "picture", "--picture", file}).status, 0);
+    ASSERT_EQ(klmr({"add", doc, "picture", "--picture", small, "--at", "50,60"}).status, 0);
+
+    const KlmrRun info = klmr({"info", doc, "--json"});
+    const QJsonDocument json = QJsonDocument::fromJson(info.out.toUtf8());
+    const QJsonObject header = json["records"][0]["body"].toObject();
+    const double pageW = header["pageWidth"].toDouble() * header["unitScaleX"].toDouble();
+    const double pageH = header["pageHeight"].toDouble() * header["unitScaleY"].toDouble();
+    std::vector<QJsonObject> clips;
+    for (const QJsonValue& r : json["records"].toArray())
+        if (r["kindName"].toString() == QStringLiteral("clip"))
+            clips.push_back(r["body"].toObject());
+    ASSERT_EQ(clips.size(), 4u) << info.out.toStdString();
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(clips[i]["boxLeft"].toInt(), 0);
+        EXPECT_GE(clips[i]["boxTop"].toInt(), 0);
+        EXPECT_LE(clips[i]["boxRight"].toInt(), std::ceil(pageW));
+        EXPECT_LE(clips[i]["boxBottom"].toInt(), std::ceil(pageH));
+    }
+    EXPECT_GE(clips[1]["boxLeft"].toInt(), clips[0]["boxLeft"].toInt() + 10) << "clear of the first";
+    EXPECT_GE(clips[1]["boxTop"].toInt(), clips[0]["boxTop"].toInt() + 10);
+    EXPECT_NEAR(clips[3]["boxLeft"].toInt(), std::lround(50 / 25.4 * 96), 1) << "the place given";
+    EXPECT_NEAR(clips[3]["boxTop"].toInt(), std::lround(60 / 25.4 * 96), 1);
 }

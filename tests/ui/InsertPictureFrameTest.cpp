@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +106,7 @@ TEST(InsertPictureFrame, InsertPictureOpensTheFrameAndInsertsTheWholePicture) {
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("beach.jpg"), samples::jpeg(quadrants(400, 300)));
     TSandbox* window = f.documents().newDocument();
+    window->parentWidget()->resize(900, 700); // a window that shows the whole picture
     f.chooser.answers = {path};
     QAction* picture = nullptr;
     for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
@@ -428,6 +430,58 @@ TEST(InsertPictureFrame, PicturesLargerThanThePageFitItAndDroppedOnesLandWhereTh
     const ItemBody& b = clips[1]->body;
     EXPECT_NEAR((b.boxLeft + b.boxRight) / 2, 150, 1);
     EXPECT_NEAR((b.boxTop + b.boxBottom) / 2, 100, 1);
+}
+
+// Insert > Picture with `path` chosen, confirmed in the frame once its picture is shown.
+void insertThroughFrame(MainWindowFixture& f, const QString& path) {
+    f.chooser.answers = {path};
+    for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
+        if (kInsertCommands[i].mode == 0)
+            f.window->menu().insertItems[i]->trigger();
+    ASSERT_NE(shownFrame(f), nullptr);
+    f.window->largeHost().confirmButton()->click();
+}
+
+bool inside(const ItemBody& b, const Rect& area) {
+    return b.boxLeft >= area.left && b.boxTop >= area.top && b.boxRight <= area.right && b.boxBottom <= area.bottom;
+}
+
+// Every inserted picture landed at the page's top-left corner, on top of the one before, out of sight
+// when the window showed another part of the page: each lands in the part shown, clear of the last,
+// and one larger than that part is fitted into it.
+TEST(InsertPictureFrame, InsertedPicturesLandInThePartOfThePageShownEachClearOfTheLast) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    TSandbox* window = f.documents().newDocument();
+    window->parentWidget()->resize(420, 340);
+    makePixelCanvas(window, 3000, 2000);
+    DocumentView& view = window->documentView();
+    view.horizontalScrollBar()->setValue(900);
+    view.verticalScrollBar()->setValue(700);
+    view.finishProgressiveRepaint();
+    const QWidget* viewport = view.viewport();
+    const auto shownAtViewport = [&](QPoint at) {
+        return window->toDocument(view.canvasPixelAt(view.surface()->mapFrom(viewport, at)));
+    };
+    const Point from = shownAtViewport({0, 0}), to = shownAtViewport({viewport->width(), viewport->height()});
+    const Rect shown{from.x, from.y, to.x, to.y};
+    ASSERT_GT(shown.left, 500);
+    ASSERT_GT(shown.top, 500);
+
+    const QString small = writeFile(dir, QStringLiteral("small.png"), samples::png(quadrants(60, 40)));
+    insertThroughFrame(f, small);
+    insertThroughFrame(f, small);
+    const QString large = writeFile(dir, QStringLiteral("large.bmp"), samples::bmp(quadrants(800, 600)));
+    insertThroughFrame(f, large);
+    const std::vector<itemRec_t*> clips = live(*window, ikClip);
+    ASSERT_EQ(clips.size(), 3u);
+    for (const itemRec_t* clip : clips)
+        EXPECT_TRUE(inside(clip->body, shown)) << clip->body.boxLeft << "," << clip->body.boxTop;
+    const ItemBody &first = clips[0]->body, &second = clips[1]->body, &fitted = clips[2]->body;
+    EXPECT_GE(second.boxLeft - first.boxLeft, 10) << "clear of the last";
+    EXPECT_GE(second.boxTop - first.boxTop, 10);
+    EXPECT_LT(fitted.boxWidth, 800);
+    EXPECT_NEAR(double(fitted.boxWidth) / fitted.boxHeight, 4.0 / 3.0, 0.02);
 }
 
 TEST(InsertPictureFrame, APhotoOpenedIntoTheEmptyWindowStartsWithItsSpeedOptionsAndPrintCardsAnew) {
