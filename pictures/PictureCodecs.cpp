@@ -159,9 +159,14 @@ PictureStatus decodeNewPicture(const QString& path, QSize viewSize, QSize scroll
     const PictureStatus status = decodePictureFile(path, wanted, picture, fileFormat, &bytes);
     if (status != PictureStatus::decoded)
         return status;
+    // Every format is first shown at the zoom a JPEG of its size would be: a phone's portrait PNG or
+    // HEIC fits the view as its JPEG does, rather than opening too large to see whole.
+    const QSize eighth = fileFormat == pfJpeg ? picture.size()
+                                              : QSize((picture.width() + 7) / 8, (picture.height() + 7) / 8);
+    const int shown = firstReduction(viewSize.width(), viewSize.height(), scrollBars.width(), scrollBars.height(),
+                                     eighth);
     if (fileFormat == pfJpeg) {
-        wanted = firstReduction(viewSize.width(), viewSize.height(), scrollBars.width(), scrollBars.height(),
-                                picture.size());
+        wanted = shown;
         // Decoded again from the same bytes, not the file: what is shown is what is kept.
         if (wanted != kReductionEighth && !decodePictureBytes(bytes, pfJpeg, wanted, picture))
             return PictureStatus::notValid;
@@ -169,7 +174,7 @@ PictureStatus decodeNewPicture(const QString& path, QSize viewSize, QSize scroll
     reduction = wanted;
     decoded = std::move(picture);
     format = fileFormat;
-    zoom = zoomOfReduction(wanted);
+    zoom = zoomOfReduction(shown);
     if (fileBytes)
         *fileBytes = std::move(bytes);
     return PictureStatus::decoded;

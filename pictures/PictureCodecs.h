@@ -97,8 +97,9 @@ bool redecodeForZoom(int currentReduction, int zoomPercent);
 
 // The first decoding of a file the insert-picture frame opens: at 1/8, then, for a JPEG, again at the
 // reduction firstReduction picks for the view (`viewSize` and `scrollBars` as the frame has them)
-// unless that is 1/8 still. Other formats decode at full size. `zoom` becomes the zoom at which the
-// decoding shows 1:1 (zoomOfReduction; 1.0 for other formats). On failure nothing is changed.
+// unless that is 1/8 still. Other formats decode at full size. `zoom` becomes the zoom at which a
+// JPEG of the picture's size is first shown (zoomOfReduction of what firstReduction picks for an
+// eighth of its size, rounded up), whatever the format. On failure nothing is changed.
 // `fileBytes`, when given, receives the file's bytes: what was decoded.
 PictureStatus decodeNewPicture(const QString& path, QSize viewSize, QSize scrollBars, int& reduction,
                                QImage& decoded, std::int32_t& format, double& zoom,

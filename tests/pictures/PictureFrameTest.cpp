@@ -81,7 +81,8 @@ TEST(PictureFrame, FirstDecodingPicksTheZoomTheViewAllows) {
         {"frame-small.jpg", samples::jpeg(quadrants(400, 300)), 1.0, 0},
         {"frame-large.jpg", samples::jpeg(quadrants(3200, 2400)), 0.25, 2},
         {"frame-wide.jpg", samples::jpeg(quadrants(7200, 800)), 0.125, 3},
-        {"frame-large.bmp", samples::bmp(quadrants(1200, 900)), 1.0, 0},
+        // Other formats decode whole and show at the zoom a JPEG of their size would.
+        {"frame-large.bmp", samples::bmp(quadrants(1200, 900)), 0.5, 0},
     };
     for (const Case& c : cases) {
         const PictureFrame frame = openOn(writeFile(c.name, c.bytes));

@@ -159,6 +159,8 @@ TEST_F(PictureStorageTest, NewPicturesStartAtTheirFirstReduction) {
     const QString large = write("large.jpg", samples::jpeg(samples::quarters(6000, 4000), {{}, false, 50}));
     const QString small = write("small.jpg", samples::jpeg(samples::quarters(400, 300)));
     const QString gif = write("big.gif", samples::gif(std::vector<std::uint8_t>(3000 * 20, 0), 3000, {qRgb(9, 9, 9)}));
+    // A phone's portrait PNG opened at 100 % and was too large to see whole.
+    const QString portrait = write("portrait.png", samples::png(samples::quarters(1200, 1600)));
     const struct {
         QString path;
         int reduction;
@@ -167,7 +169,8 @@ TEST_F(PictureStorageTest, NewPicturesStartAtTheirFirstReduction) {
     } cases[] = {
         {large, 3, 0.125, {750, 500}},
         {small, 0, 1.0, {400, 300}},
-        {gif, 0, 1.0, {3000, 20}},
+        {gif, 0, 0.25, {3000, 20}}, // every format at the zoom of a JPEG of its size: 375 x 3 at 1/8, m = 2
+        {portrait, 0, 0.25, {1200, 1600}}, // 150 x 200 at 1/8: m = 3
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

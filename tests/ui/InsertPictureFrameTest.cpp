@@ -484,6 +484,36 @@ TEST(InsertPictureFrame, InsertedPicturesLandInThePartOfThePageShownEachClearOfT
     EXPECT_NEAR(double(fitted.boxWidth) / fitted.boxHeight, 4.0 / 3.0, 0.02);
 }
 
+// A phone's portrait PNG (and HEIC) opened at 53 %, too large to see whole, where its JPEG was fitted
+// to the frame: every format opens at the zoom its JPEG would, seen whole.
+TEST(InsertPictureFrame, EveryFormatOpensFittedToTheFrameAsItsJpegDoes) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    f.documents().newDocument();
+    const QImage portrait = quadrants(1200, 2400);
+    const std::pair<const char*, samples::Bytes> files[] = {
+        {"portrait.jpg", samples::jpeg(portrait)}, {"portrait.png", samples::png(portrait)},
+        {"portrait.bmp", samples::bmp(portrait)},
+    };
+    QString jpegPercent;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        f.chooser.answers = {writeFile(dir, QString::fromLatin1(name), bytes)};
+        for (std::size_t i = 0; i < kInsertCommands.size(); ++i)
+            if (kInsertCommands[i].mode == 0)
+                f.window->menu().insertItems[i]->trigger();
+        InsertPicturePage* page = shownFrame(f);
+        ASSERT_NE(page, nullptr);
+        if (jpegPercent.isEmpty())
+            jpegPercent = page->percentLabel()->text();
+        EXPECT_EQ(page->percentLabel()->text(), jpegPercent);
+        const QSize view = page->canvas()->parentWidget()->size();
+        EXPECT_LE(page->canvas()->width(), view.width());
+        EXPECT_LE(page->canvas()->height(), view.height());
+        f.window->largeHost().hide();
+    }
+}
+
 TEST(InsertPictureFrame, APhotoOpenedIntoTheEmptyWindowStartsWithItsSpeedOptionsAndPrintCardsAnew) {
     MainWindowFixture f;
     QTemporaryDir dir;
