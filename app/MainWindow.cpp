@@ -702,6 +702,11 @@ QString TForm1::documentTitle(const EditContext& document) {
     return window ? window->title() : QString();
 }
 
+QString TForm1::documentFile(const EditContext& document) {
+    TSandbox* window = documents_->windowOf(document);
+    return window ? window->fileName() : QString();
+}
+
 void TForm1::selectionEdited() {
     commandsChanged();
     // The panel shows what the command changed, as after its own choices.

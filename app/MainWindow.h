@@ -78,6 +78,7 @@ public:
     TSandbox* newDocument() override;
     void activateDocument(EditContext& document) override;
     QString documentTitle(const EditContext& document) override;
+    QString documentFile(const EditContext& document) override;
     HostPageRegistry& pages() override { return pages_; }
     void openPage(int code, std::int32_t number = 0, const QString& text = {}) override;
     void selectionEdited() override;

@@ -141,7 +141,10 @@ private:
 QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int& filterIndex,
                                     ExportDialogChoices* choices) {
     const QStringList filters = exportFilters();
-    QFileDialog dialog(parent, uiText(Str::ExportDialogTitle), dialogFolder(folder));
+    // A file's path offers its name in its folder; a folder (or a file in no folder) starts there.
+    const QFileInfo start(folder);
+    const bool offersName = !folder.isEmpty() && !start.isDir() && start.absoluteDir().exists();
+    QFileDialog dialog(parent, uiText(Str::ExportDialogTitle), offersName ? start.absoluteFilePath() : dialogFolder(folder));
     dialog.setObjectName(QStringLiteral("exportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     ExportChoicesRow* row = nullptr;
@@ -183,16 +186,21 @@ QString FileChooser::exportFileName(QWidget* parent, const QString& folder, int&
 
 namespace {
 
-// The Export dialog with the remembered folder and file type, then the replace question. Empty when
-// the user cancelled either. `choices`, when given, are offered and remembered too.
-QString chooseExportFile(QWidget* parent, currentState_t& state, FileChooser& chooser,
+// The Export dialog, then the replace question. Empty when the user cancelled either. It starts with
+// the document's own folder and name, which is where a user looks for what a document gave; an
+// untitled document has neither, and starts in the folder remembered. The file type is remembered.
+// `choices`, when given, are offered and remembered too.
+QString chooseExportFile(QWidget* parent, currentState_t& state, FileChooser& chooser, const QString& documentFile,
                          ExportDialogChoices* choices = nullptr) {
     int filterIndex = exportFilterIndex(state.expndx);
     if (choices) {
         choices->oneCard = choices->offerCard && state.expcard == 1;
         choices->ppi = std::clamp<int>(state.expppi, kExportMinPpi, kExportMaxPpi);
     }
-    const QString chosen = chooser.exportFileName(parent, state.expdir, filterIndex, choices);
+    const QFileInfo document(documentFile);
+    const QString start = documentFile.isEmpty() ? state.expdir
+                                                 : document.absoluteDir().filePath(document.completeBaseName());
+    const QString chosen = chooser.exportFileName(parent, start, filterIndex, choices);
     if (choices && !chosen.trimmed().isEmpty()) {
         if (choices->offerCard)
             state.expcard = choices->oneCard ? 1 : 0;
@@ -211,8 +219,8 @@ QString chooseExportFile(QWidget* parent, currentState_t& state, FileChooser& ch
 } // namespace
 
 ExportOutcome exportShownPicture(QWidget* parent, const QImage& picture, currentState_t& state,
-                                 FileChooser& chooser) {
-    const QString full = chooseExportFile(parent, state, chooser);
+                                 FileChooser& chooser, const QString& documentFile) {
+    const QString full = chooseExportFile(parent, state, chooser, documentFile);
     if (full.isEmpty())
         return ExportOutcome::Cancelled;
     return savePicture(picture.convertToFormat(QImage::Format_RGB888), full) ? ExportOutcome::Saved
@@ -220,11 +228,11 @@ ExportOutcome exportShownPicture(QWidget* parent, const QImage& picture, current
 }
 
 ExportOutcome exportPicture(EditContext& window, QWidget* parent, bool smooth, currentState_t& state,
-                            FileChooser& chooser) {
+                            FileChooser& chooser, const QString& documentFile) {
     ExportDialogChoices choices;
     choices.offerCard = exportsOneCard(window.document());
     choices.offerResolution = exportsAtResolution(window.document());
-    const QString full = chooseExportFile(parent, state, chooser, &choices);
+    const QString full = chooseExportFile(parent, state, chooser, documentFile, &choices);
     if (full.isEmpty())
         return ExportOutcome::Cancelled;
     if (saveFormatFor(full) == SaveFormat::Pdf)

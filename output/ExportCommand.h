@@ -19,13 +19,15 @@ enum class ExportOutcome { Saved, Cancelled, Failed };
 // "Smooth" renders at the preview's resolution and reduces the result, so its edges come out smoothed;
 // both end at the same size. Failures are shown in a message box naming the file.
 // The dialogs stand over `parent`.
+// The Export dialog starts in the folder of `documentFile` with its name, or, for an untitled document
+// (empty), in the folder exported to last.
 ExportOutcome exportPicture(EditContext& window, QWidget* parent, bool smooth, currentState_t& state,
-                            FileChooser& chooser);
+                            FileChooser& chooser, const QString& documentFile);
 
 // The print preview's export: the Export dialog, then `picture` as it is, in the format of the file's
 // extension.
 ExportOutcome exportShownPicture(QWidget* parent, const QImage& picture, currentState_t& state,
-                                 FileChooser& chooser);
+                                 FileChooser& chooser, const QString& documentFile);
 
 // The hidden "Screenshot" command: asks for a name with the Export dialog (JPEG), captures the
 // window's client area grown by 4 pixels on every side and writes NAME_400w.jpg and NAME_4wx3h.jpg,

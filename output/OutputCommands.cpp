@@ -59,7 +59,7 @@ void installOutputCommands(Workbench& workbench) {
     // does not open the print preview, which would come up unasked and only then ask for the file.
     commands.exportPicture = [&workbench](EditContext& window, bool smooth) {
         exportPicture(window, workbench.dialogParent(&window), smooth, workbench.params().state,
-                      workbench.fileChooser());
+                      workbench.fileChooser(), workbench.documentFile(window));
     };
 }
 
@@ -80,7 +80,8 @@ void PrintDocument(Workbench& workbench, EditContext& window) {
 }
 
 void printNow(Workbench& workbench, EditContext& window) {
-    printWindow(window, workbench.dialogParent(&window), workbench.documentTitle(window), workbench.params().store());
+    printWindow(window, workbench.dialogParent(&window), workbench.documentTitle(window), workbench.params().store(),
+                workbench.documentFile(window));
 }
 
 void PrintWithSelection(Workbench& workbench, std::int32_t docNumber, std::string selection) {

@@ -8,6 +8,8 @@
 #include "settings/QtText.h"
 #include "shell/Messages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -51,6 +53,19 @@ PrintOutcome printVectorPdf(EditContext& window, QWidget* parent, const QString&
     return result.ok() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
+// Print to File starts beside the document, with its name, where the user looks for what a document
+// gave. Naming the file turns the printer into the PDF writer: a printer it was stays chosen, the
+// name kept for the dialog's file entry.
+void offerFileBesideDocument(QPrinter& printer, const QString& documentFile) {
+    if (documentFile.isEmpty())
+        return;
+    const QFileInfo document(documentFile);
+    const bool toPrinter = printer.outputFormat() == QPrinter::NativeFormat;
+    printer.setOutputFileName(document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
+    if (toPrinter)
+        printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
 } // namespace
 
 void setPrintDialogRunner(PrintDialogRunner runner) {
@@ -62,8 +77,10 @@ bool runPrintDialog(QPrinter& printer, QWidget* parent) {
     return runner ? runner(printer, parent) : showPrintDialog(printer, parent);
 }
 
-PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title, const RegistryStore& store) {
+PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title, const RegistryStore& store,
+                         const QString& documentFile) {
     QPrinter printer(QPrinter::HighResolution);
+    offerFileBesideDocument(printer, documentFile);
     if (!runPrintDialog(printer, parent) || printer.copyCount() < 1)
         return PrintOutcome::Cancelled;
     if (printsToPdfFile(printer))

@@ -27,7 +27,9 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Prints the window's document, leaving out the cards its print area selection crosses out, with
 // `title` (the window's caption) as the job's title and the print alignment `store` keeps for the
-// printer. The dialogs stand over `parent`; failures are shown in a message box.
-PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title, const RegistryStore& store);
+// printer. The dialog's Print to File offers `documentFile`'s folder and name (nothing for an untitled
+// document, empty). The dialogs stand over `parent`; failures are shown in a message box.
+PrintOutcome printWindow(EditContext& window, QWidget* parent, const QString& title, const RegistryStore& store,
+                         const QString& documentFile);
 
 } // namespace kelmora

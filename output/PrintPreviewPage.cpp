@@ -368,7 +368,9 @@ void TPreview::showScaled() {
 void TPreview::exportShown() {
     if (state_ != PreviewState::Shown)
         return;
-    exportShownPicture(this, picture_, workbench_.params().state, workbench_.fileChooser());
+    const EditContext* window = workbench_.findDocument(docNumber_);
+    exportShownPicture(this, picture_, workbench_.params().state, workbench_.fileChooser(),
+                       window ? workbench_.documentFile(*window) : QString());
 }
 
 bool TPreview::confirm() {

@@ -31,7 +31,8 @@ public:
     // filter entry of that type (and its extension as the default); any other leaves "All pictures".
     virtual QString pictureOrDesignFileName(QWidget* parent, const QString& folder, const QString& preset,
                                             int& filterIndex);
-    // The file to export a picture to, or empty. `filterIndex` 1 (JPEG) or 2 (bitmaps) picks the filter
+    // The file to export a picture to, or empty. `folder` is where the dialog starts, or a file's path
+    // whose name it offers in its folder. `filterIndex` 1 (JPEG) or 2 (bitmaps) picks the filter
     // entry; the entry chosen comes back in it. `choices`, when given, adds what it offers to the
     // dialog and takes back what was chosen.
     virtual QString exportFileName(QWidget* parent, const QString& folder, int& filterIndex,

@@ -39,6 +39,11 @@ public:
     virtual bool undoActiveDocument() = 0;
     // The document window's caption: the file name without folder and extension, or "Untitled N".
     virtual QString documentTitle(const EditContext& document) = 0;
+    // The document's file, empty while it is untitled.
+    virtual QString documentFile(const EditContext& document) {
+        (void)document;
+        return {};
+    }
 
     // The pages the hosts show, by code, and showing one (on its host, by the page table) for
     // document `number` (0: none) with its text argument.

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QDir>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPrinter>
@@ -91,7 +92,9 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         {"Exact, an icon typed", &MainMenu::exportExact, "icon.ico", 0, "ico", 2},
         {"Exact, PNG chosen, not remembered as the file type", &MainMenu::exportExact, "picture.png", 3, "png", 2},
     };
-    QString expectedFolder = QStringLiteral("/nowhere/earlier");
+    // The dialog started in the folder exported to last, far from the document: it starts beside the
+    // document, with its name, every time.
+    const QString besideDocument = QDir(dir.path()).absoluteFilePath(QStringLiteral("card"));
     int expectedType = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,17 +105,23 @@ TEST(ExportCommand, ExactAndSmoothSaveThePageInTheFormatOfTheExtensionAndRemembe
         if (auto* preview = qobject_cast<TPreview*>(f.window->largeHost().page()))
             preview->renderNow();
         ASSERT_FALSE(f.chooser.exportFolders.isEmpty());
-        EXPECT_EQ(f.chooser.exportFolders.last(), expectedFolder);
+        EXPECT_EQ(f.chooser.exportFolders.last(), besideDocument);
         EXPECT_EQ(f.chooser.exportFiltersOffered.back(), expectedType);
         const Written written = readBack(dir.filePath(QLatin1String(c.typed).trimmed()));
         EXPECT_EQ(written.format, c.format);
         EXPECT_EQ(written.size, QSize(800, 600));
         EXPECT_EQ(state.expdir, QDir(dir.path()).absolutePath());
         EXPECT_EQ(state.expndx, c.rememberedType);
-        expectedFolder = state.expdir;
         expectedType = c.rememberedType;
     }
     EXPECT_TRUE(f.asker.asked.empty());
+
+    // An untitled document has no folder of its own: it starts in the one exported to last.
+    state.expdir = QStringLiteral("/nowhere/earlier");
+    f.documents().newDocument();
+    f.chooser.answers.clear();
+    f.window->menu().exportExact->trigger();
+    EXPECT_EQ(f.chooser.exportFolders.last(), QStringLiteral("/nowhere/earlier"));
 }
 
 // "PDF Documents" in the Export dialog writes the vector PDF of the page; the preview's export of the
@@ -305,6 +314,24 @@ TEST(PrintCommand, PrintToFileWritesTheVectorPdfAndShowsAFailure) {
     EXPECT_EQ(f.asker.asked[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(f.asker.asked[0].text.startsWith(QStringLiteral("card: ")))
         << f.asker.asked[0].text.toStdString();
+}
+
+// Print to File offered a name in the program's own folder: it offers the document's folder and name,
+// and an untitled document the dialog's own.
+TEST(PrintCommand, PrintToFileOffersTheDocumentsFolderAndName) {
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    ASSERT_NE(openDigitalImage(f, dir), nullptr);
+    QStringList offered;
+    setPrintDialogRunner([&offered](QPrinter& printer, QWidget*) {
+        offered << printer.outputFileName();
+        return false;
+    });
+    f.window->menu().print->trigger();
+    f.documents().newDocument();
+    f.window->menu().print->trigger();
+    setPrintDialogRunner(nullptr);
+    EXPECT_EQ(offered, QStringList({QDir(dir.path()).absoluteFilePath(QStringLiteral("card.pdf")), QString()}));
 }
 
 QString runTool(const QString& program, const QStringList& args) {
