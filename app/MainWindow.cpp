@@ -6,6 +6,7 @@
 #include "app/DocumentView.h"
 #include "app/MainMenu.h"
 #include "app/PaintSurface.h"
+#include "app/KeyboardRegions.h"
 #include "app/MainToolbar.h"
 #include "app/OpenRequest.h"
 #include "output/PrintCommand.h"
@@ -137,6 +138,10 @@ TForm1::TForm1(MainWindowOptions options, QWidget* parent)
     installFineTunePanels(*modes_, *this);
     installBarcode(*modes_, *this, formatMenu_);
     installGuidance(sideColumn);
+    new KeyboardRegions(*procs_, *sideColumn, [this]() -> QWidget* {
+        TSandbox* window = activeDocument();
+        return window ? window->documentView().surface() : nullptr;
+    }, this);
     connect(modes_, &ModeSwitcher::toolboxCreated, this, [this](TToolbox* toolbox) {
         connect(toolbox, &TToolbox::insertRequested, this, [this](int mode) {
             if (mode == 0)

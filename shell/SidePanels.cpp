@@ -94,6 +94,9 @@ TToolbox::TToolbox(QWidget* parent) : SidePanel(parent), pageSetupLabel_(new QLa
     layout->addLayout(grid);
     pageSetupLabel_->setWordWrap(true);
     pageSetupLabel_->setTextFormat(Qt::RichText);
+    // The link is reached with Tab after the buttons above it, and followed with Enter.
+    pageSetupLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setTabOrder(buttons_.back(), pageSetupLabel_);
     connect(pageSetupLabel_, &QLabel::linkActivated, this, [this] { emit pageSetupRequested(); });
     layout->addWidget(pageSetupLabel_);
     layout->addStretch(1);
