@@ -156,6 +156,12 @@ MergeWindow::MergeWindow(Workbench& workbench, EditContext& document, QWidget* p
     outer->addWidget(status_);
     outer->addLayout(buttons);
     fitOnScreen(*this);
+    // Enter belongs to the field it is pressed in (the record search searches): no button of this
+    // window is pressed by it, as a dialog's first button otherwise would be.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString path = workbench_.fileChooser().fileOfType(this, false, uiText(Str::MergeWindowTitle),

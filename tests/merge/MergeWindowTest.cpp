@@ -145,6 +145,9 @@ TEST(MergeWindowOnTheProgram, TheRecordBarPagesThroughTheRecords) {
     EXPECT_EQ(m.recordText(), QStringLiteral("Record 1 of 3"));
     EXPECT_EQ(m.cardPreview(), ann);
 
+    // Enter in the search searches; it used to press the window's first button as well, the data
+    // file chooser's, which would take this answer.
+    desk.f.chooser.answers = {desk.path("other.csv")};
     QTest::keyClicks(m.searchBox(), QStringLiteral("rome"));
     QTest::keyClick(m.searchBox(), Qt::Key_Return);
     EXPECT_EQ(m.recordText(), QStringLiteral("Record 2 of 3"));
@@ -153,6 +156,8 @@ TEST(MergeWindowOnTheProgram, TheRecordBarPagesThroughTheRecords) {
     QTest::keyClick(m.searchBox(), Qt::Key_Return);
     EXPECT_EQ(m.statusText(), QStringLiteral("No record holds \"Lima\"."));
     EXPECT_EQ(m.recordText(), QStringLiteral("Record 2 of 3"));
+    EXPECT_EQ(desk.f.chooser.answers.size(), 1u) << "no file chooser opened";
+    desk.f.chooser.answers.clear();
 
     // The document keeps its fields and remembers its data file beside it.
     EXPECT_EQ(documentTexts(desk.window->document()), textsBefore);
